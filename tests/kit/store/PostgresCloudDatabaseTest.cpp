@@ -1,0 +1,231 @@
+#include "CloudTestServer.h"
+
+#include "kit/store/CloudConfiguration.h"
+#include "kit/store/CloudWorkers.h"
+#include "kit/store/Paths.h"
+#include "kit/store/PostgresCloudDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <future>
+#include <set>
+
+namespace {
+
+using kit::Record;
+using kit::RecordID;
+using kit::RecordZoneID;
+
+const RecordZoneID zone{"DataModel"};
+
+Record record(const std::string& name, double modified, const std::string& tag = "custom") {
+    Record r("CD_Item", RecordID{name, zone});
+    r.set("CD_tag", tag);
+    r.set("CD_id", std::int64_t{42});
+    r.set("CD_power", 0.5);
+    r.set("CD_colors", std::vector<std::string>{"A,B", "\"q\"", "back\\slash"});
+    r.setModificationDate(kit::CloudDate{modified});
+    return r;
+}
+
+std::optional<kit::StoreError> modifyZones(kit::CloudDatabase& db, std::vector<kit::RecordZone> save,
+                                           std::vector<RecordZoneID> remove = {}) {
+    auto op = std::make_shared<kit::ModifyRecordZonesOperation>(std::move(save), std::move(remove));
+    std::promise<std::optional<kit::StoreError>> done;
+    op->modifyRecordZonesCompletionBlock = [&](auto, auto, auto e) { done.set_value(e); };
+    db.addOperation(op);
+    return done.get_future().get();
+}
+
+std::optional<kit::StoreError> modify(kit::CloudDatabase& db, std::vector<Record> save, std::vector<RecordID> remove = {}) {
+    auto op = std::make_shared<kit::ModifyRecordsOperation>(std::move(save), std::move(remove));
+    std::promise<std::optional<kit::StoreError>> done;
+    op->modifyRecordsCompletionBlock = [&](auto, auto, auto e) { done.set_value(e); };
+    db.addOperation(op);
+    return done.get_future().get();
+}
+
+struct Listing {
+    std::vector<Record> records;
+    std::size_t pages = 0;
+    std::optional<kit::StoreError> error;
+};
+
+Listing query(kit::CloudDatabase& db, std::size_t pageSize) {
+    Listing out;
+    std::optional<kit::QueryCursor> cursor;
+    do {
+        auto op = cursor ? std::make_shared<kit::QueryOperation>(*cursor) : std::make_shared<kit::QueryOperation>(kit::Query{"CD_Item"});
+        op->zoneID = zone;
+        op->resultsLimit = pageSize;
+        std::promise<void> done;
+        op->recordFetchedBlock = [&](const Record& r) { out.records.push_back(r); };
+        op->queryCompletionBlock = [&](auto next, auto e) {
+            cursor = next;
+            out.error = e;
+            done.set_value();
+        };
+        db.addOperation(op);
+        done.get_future().get();
+        ++out.pages;
+    } while (cursor && !out.error);
+    return out;
+}
+
+struct Changes {
+    std::set<std::string> changed, deleted;
+    std::optional<kit::ServerChangeToken> token;
+    std::optional<kit::StoreError> error;
+};
+
+Changes changes(kit::CloudDatabase& db, std::optional<kit::ServerChangeToken> since) {
+    Changes out;
+    auto op = std::make_shared<kit::FetchRecordZoneChangesOperation>(zone, since);
+    std::promise<void> done;
+    op->recordChangedBlock = [&](const Record& r) { out.changed.insert(r.recordID().recordName); };
+    op->recordWithIDWasDeletedBlock = [&](const RecordID& id, const std::string&) { out.deleted.insert(id.recordName); };
+    op->fetchRecordZoneChangesCompletionBlock = [&](auto token, auto e) {
+        out.token = token;
+        out.error = e;
+        done.set_value();
+    };
+    db.addOperation(op);
+    done.get_future().get();
+    return out;
+}
+
+std::shared_ptr<kit::PostgresCloudDatabase> open(const cloudtest::Database& server) {
+    return std::make_shared<kit::PostgresCloudDatabase>(server.connectionString(), "tinctura.default");
+}
+
+TEST(PostgresCloudDatabase, MakesItsTablesOnceAndKeepsTypedRecordsPagedInCreationOrder) {
+    cloudtest::Database server;
+    SKIP_WITHOUT_SERVER(server);
+    auto db = open(server);
+    ASSERT_FALSE(modifyZones(*db, {{zone}}));
+    std::vector<Record> five;
+    for (int i = 0; i < 5; ++i) five.push_back(record("r" + std::to_string(4 - i), 100));
+    ASSERT_FALSE(modify(*db, five));
+    EXPECT_EQ(server.value("SELECT max(version) FROM tinctura_schema"), "1");
+
+    // A second client finds the tables made and reads what the first wrote.
+    auto other = open(server);
+    auto listing = query(*other, 2);
+    ASSERT_FALSE(listing.error);
+    EXPECT_EQ(listing.pages, 3u);
+    ASSERT_EQ(listing.records.size(), 5u);
+    EXPECT_EQ(listing.records[0].recordID().recordName, "r4");
+    EXPECT_EQ(listing.records[0], five[0]);  // every field with its type, and the change time
+
+    // Zone deletion takes the records; deleting a missing zone is a partial failure.
+    auto e = modifyZones(*db, {}, {zone, RecordZoneID{"missing"}});
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, kit::CloudErrorCode::partialFailure);
+    auto gone = query(*db, 0);
+    ASSERT_TRUE(gone.error);
+    EXPECT_EQ(gone.error->code, kit::CloudErrorCode::zoneNotFound);
+    EXPECT_EQ(server.value("SELECT count(*) FROM tinctura_records"), "0");
+}
+
+TEST(PostgresCloudDatabase, KeepsTheLaterChangeAndReportsChangesSinceAToken) {
+    cloudtest::Database server;
+    SKIP_WITHOUT_SERVER(server);
+    auto db = open(server);
+    ASSERT_FALSE(modifyZones(*db, {{zone}}));
+    ASSERT_FALSE(modify(*db, {record("a", 200, "newer"), record("b", 100), record("c", 100)}));
+    auto first = changes(*db, std::nullopt);
+    ASSERT_FALSE(first.error);
+    EXPECT_EQ(first.changed, (std::set<std::string>{"a", "b", "c"}));
+    ASSERT_TRUE(first.token);
+
+    // An older change does not replace a newer one.
+    ASSERT_FALSE(modify(*db, {record("a", 150, "older"), record("b", 300, "changed")}, {RecordID{"c", zone}}));
+    auto listing = query(*db, 0);
+    for (const auto& r : listing.records)
+        if (r.recordID().recordName == "a") EXPECT_EQ(*r.value("CD_tag"), kit::RecordValue(std::string("newer")));
+
+    auto next = changes(*db, first.token);
+    ASSERT_FALSE(next.error);
+    EXPECT_EQ(next.changed, (std::set<std::string>{"b"}));
+    EXPECT_EQ(next.deleted, (std::set<std::string>{"c"}));
+    EXPECT_TRUE(changes(*db, next.token).changed.empty());
+}
+
+TEST(PostgresCloudDatabase, SeesNothingOfAnotherUsersDatabase) {
+    cloudtest::Database mine, theirs;
+    SKIP_WITHOUT_SERVER(mine);
+    auto a = open(mine);
+    auto b = open(theirs);
+    ASSERT_FALSE(modifyZones(*a, {{zone}}));
+    ASSERT_FALSE(modify(*a, {record("private", 1)}));
+    std::promise<std::optional<std::vector<kit::RecordZone>>> zones;
+    b->fetchAllRecordZones([&](auto list, auto) { zones.set_value(list); });
+    auto seen = zones.get_future().get();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->empty());
+    EXPECT_TRUE(changes(*b, std::nullopt).changed.empty());
+}
+
+TEST(PostgresCloudDatabase, AServerOutOfReachOrRefusingTheLoginIsReportedAsUnreachable) {
+    cloudtest::Database server;
+    SKIP_WITHOUT_SERVER(server);
+    for (const std::string conn : {std::string("host=/nonexistent-socket-dir dbname=x"),
+                                   server.connectionString() + " user=nobody_of_that_name"}) {
+        auto db = std::make_shared<kit::PostgresCloudDatabase>(conn, "c");
+        auto e = modifyZones(*db, {{zone}});
+        ASSERT_TRUE(e) << conn;
+        EXPECT_EQ(e->code, kit::CloudErrorCode::networkUnavailable) << conn;
+        EXPECT_EQ(e->description, "Cloud storage is not reachable");
+    }
+}
+
+TEST(PostgresCloudDatabase, AConnectionDroppedDuringASaveLeavesAllOrNothing) {
+    cloudtest::Database server;
+    SKIP_WITHOUT_SERVER(server);
+    auto db = open(server);
+    ASSERT_FALSE(modifyZones(*db, {{zone}}));
+    std::vector<Record> many;
+    for (int i = 0; i < 20000; ++i) many.push_back(record("n" + std::to_string(i), 1));
+    auto op = std::make_shared<kit::ModifyRecordsOperation>(many, std::vector<RecordID>{});
+    std::promise<std::optional<kit::StoreError>> done;
+    op->modifyRecordsCompletionBlock = [&](auto, auto, auto e) { done.set_value(e); };
+    db->addOperation(op);
+    auto result = done.get_future();
+    // The server ends the session under way, as a crash or a network cut would.
+    while (result.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+        cloudtest::admin(cloudtest::serverString(), "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                                    "datname = '" + server.name() + "' AND pid <> pg_backend_pid()");
+    const auto error = result.get();
+    const auto count = server.value("SELECT count(*) FROM tinctura_records");
+    if (error) EXPECT_EQ(count, "0") << error->text();
+    else EXPECT_EQ(count, "20000");
+    // The next call connects again.
+    EXPECT_FALSE(modify(*db, {record("after", 2)}));
+}
+
+TEST(CloudConfiguration, ComesFromTheEnvironmentOrAPrivateFileAndNeverHoldsAPassword) {
+    kit::TemporaryDataDir dir;
+    unsetenv(kit::CloudConfiguration::environmentVariable);
+    EXPECT_FALSE(kit::CloudConfiguration::connectionString());
+    EXPECT_TRUE(kit::CloudConfiguration::save("host=db.example.org dbname=anna password=secret"));
+    EXPECT_TRUE(kit::CloudConfiguration::save("host=db.example.org dbname='unclosed"));
+    ASSERT_FALSE(kit::CloudConfiguration::save("postgresql://anna@db.example.org/anna?sslmode=verify-full"));
+    struct stat st {};
+    ASSERT_EQ(stat(kit::CloudConfiguration::file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(kit::CloudConfiguration::connectionString(), "postgresql://anna@db.example.org/anna?sslmode=verify-full");
+
+    setenv(kit::CloudConfiguration::environmentVariable, "host=other dbname=anna", 1);
+    EXPECT_EQ(kit::CloudConfiguration::connectionString(), "host=other dbname=anna");
+    setenv(kit::CloudConfiguration::environmentVariable, "postgresql://anna:secret@other/anna", 1);
+    std::string problem;
+    EXPECT_FALSE(kit::CloudConfiguration::connectionString(&problem));
+    EXPECT_NE(problem.find("password"), std::string::npos);
+    unsetenv(kit::CloudConfiguration::environmentVariable);
+    ASSERT_FALSE(kit::CloudConfiguration::save(""));
+    EXPECT_FALSE(kit::CloudConfiguration::connectionString());
+}
+
+} // namespace
