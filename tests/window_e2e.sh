@@ -7,7 +7,9 @@
 #  - a window made larger shows the swatch list across all of it, not the phone between black bars;
 #  - Tab, Tab and Return on the main menu open the second control of its top row (the videos);
 #  - Ctrl+Q and Ctrl+W end the app as the close button does, with its last frame written;
-#  - a second start on the data folder of a running app says so in a message box.
+#  - a second start on the data folder of a running app says so in a message box;
+#  - with another program focused, the one click that brings the window to the front opens "More Tools",
+#    under a click-to-focus window manager and with the focus moved just before the press.
 # The app's checks compare the frame it writes on exit with headless renders of the same screens.
 set -euo pipefail
 
@@ -183,6 +185,61 @@ SECOND
 chmod +x "$work/second-start.sh"
 REFUSAL_BOX=$(dirname "$(realpath "$0")")/refusal_box.sh \
   xvfb-run -a -s "-screen 0 1280x1024x24" "$work/second-start.sh" "$app" "$work/data-held" >"$work/second-start.txt"
+# Another program has the focus; one click on "More Tools" brings the app to the front. With "wm" a
+# click-to-focus window manager focuses the app on the press and passes the press on; with "direct"
+# another client moves the focus to the app right before the press. Both give the app FocusIn, then
+# ButtonPress, within a few milliseconds.
+cat > "$work/focus-click.sh" <<'FOCUS'
+#!/usr/bin/env bash
+# focus-click.sh wm|direct APP ARGS...: prints who had the focus before and after the click.
+set -euo pipefail
+mode=$1
+shift
+window() {
+  for _ in $(seq 1 300); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.1
+  done
+}
+focused() { case $(xdotool getwindowfocus) in "$app") echo app ;; "$other") echo other ;; *) echo none ;; esac; }
+if [ "$mode" = wm ]; then
+  XDG_CONFIG_HOME=$(dirname "$0")/wm-config openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 0.5
+fi
+"$@" &
+pid=$!
+app=$(window '^Tinctura$')
+xmessage -geometry +20+20 "another program" &
+other_pid=$!
+other=$(window '^xmessage$')
+sleep 1
+# Absolute positions: under the window manager the windows sit in its frames.
+eval "$(xwininfo -id "$app" | awk '/Absolute upper-left X/ {print "X=" $4} /Absolute upper-left Y/ {print "Y=" $4}')"
+if [ "$mode" = wm ]; then
+  eval "$(xwininfo -id "$other" | awk '/Absolute upper-left X/ {print "OX=" $4} /Absolute upper-left Y/ {print "OY=" $4}')"
+  xdotool mousemove $((OX + 10)) $((OY + 10)) click 1
+  sleep 0.5
+  echo "before $(focused)"
+  xdotool mousemove $((X + 187)) $((Y + 744)) click 1
+else
+  xdotool windowfocus --sync "$other" mousemove $((X + 187)) $((Y + 744))
+  sleep 0.5
+  echo "before $(focused)"
+  xdotool windowfocus "$app" click 1
+fi
+sleep 1.5
+echo "after $(focused)"
+kill -TERM "$pid"
+wait "$pid"
+kill "$other_pid" ${wm:-}
+FOCUS
+chmod +x "$work/focus-click.sh"
+for mode in wm direct; do
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$work/focus-click.sh" "$mode" \
+    "$app" --device phone --data-dir "$work/data-focus-$mode" --exit-screenshot "$work/focus-$mode.png" >"$work/focus-$mode.txt"
+done
 for screen in MainMenuVC MainMenuSecondPageVC SwatchesVC SettingsVC VideosVC; do shot "$screen"; done
 [ -z "${E2E_KEEP:-}" ] || cp "$work"/*.png "$E2E_KEEP"/
 
@@ -274,6 +331,12 @@ expect('"tinctura"' in props.split("WM_CLASS")[1].splitlines()[0] if "WM_CLASS" 
 expect("Icon (64 x 64)" in props, "the window shows the app's icon")
 said = open(os.path.join(work, "second-start.txt")).read().split()
 expect(said == ["box", "second", "1"], "a second start shows its refusal in a message box (%s)" % " ".join(said))
+for mode, how in (("wm", "under a click-to-focus window manager"), ("direct", "with the focus moved just before the press")):
+    focus = open(os.path.join(work, "focus-%s.txt" % mode)).read().split()
+    opened, stayed = (difference("focus-" + mode, page, 0, 812) for page in ("MainMenuSecondPageVC", "MainMenuVC"))
+    expect(focus == ["before", "other", "after", "app"] and opened < 2 < stayed,
+           "%s, the click that brings the window to the front opens More Tools (focus: %s; differs from "
+           "More Tools by %.1f, from the main menu by %.1f)" % (how, " ".join(focus), opened, stayed))
 chart = open(os.path.join(work, "chart.txt")).read().split()
 print("chart window:", " ".join(chart))
 expect(chart[:2] == ["page", "120.0"], "the wheel over a chart scrolls the page")

@@ -407,6 +407,10 @@ bool SdlWindow::showMessage(const std::string& title, const std::string& message
 bool SdlWindow::open(std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The click that brings the window to the front acts too, as in other desktop programs: SDL
+    // would drop a press that comes within a few milliseconds of the focus, which is exactly when a
+    // click-to-focus window manager passes the click on.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_EVENTS) != 0 || !initVisibleVideo(error)) {
         if (error && error->empty()) *error = SDL_GetError();
         SDL_Quit();
