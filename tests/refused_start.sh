@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A start refused because another holds its data folder shows its message box, and still ends within 2 s
 # of SIGTERM (as a session manager or a script sends it), leaving no process of it behind: not the box's
-# own drawing process either. Needs xvfb-run and xdotool.
+# own drawing process either. The folder stays held when its lock file is deleted: a second start is refused
+# with the very message it got while the file stood. Needs xvfb-run and xdotool.
 #   refused_start.sh APP     prints the seconds from SIGTERM to the end of the refused start
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/refusal_box.sh"
@@ -27,6 +28,27 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 
+# Without a display to show a box in: the refusal on standard error, with the file and after it is deleted.
+second_without_box() {  # second_without_box NAME: the refused start's status, its message in $work/NAME.err
+  local status=0
+  DISPLAY= timeout 60 "$app" --headless --screenshot "$work/never.png" --data-dir "$work/data" \
+    >/dev/null 2>"$work/$1.err" || status=$?
+  echo "$status"
+}
+failed=0
+status=$(second_without_box with-file)
+if [ "$status" -ne 1 ] || ! grep -q "already open on this data folder.* in use by process $first\." "$work/with-file.err"; then
+  echo "a second start beside the lock file: status $status"; cat "$work/with-file.err"; failed=1
+fi
+rm "$work/data/tinctura.lock"
+status=$(second_without_box deleted)
+if [ "$status" -ne 1 ] || ! cmp -s "$work/with-file.err" "$work/deleted.err"; then
+  echo "a second start after the lock file was deleted: status $status, saying"; cat "$work/deleted.err"; failed=1
+else
+  echo "a second start after the lock file was deleted is refused as before: $(cat "$work/deleted.err")"
+fi
+[ -e "$work/never.png" ] && { echo "a refused start wrote its screenshot"; failed=1; }
+
 "$app" --device phone --data-dir "$work/data" >"$work/second.log" 2>&1 &
 second=$!
 box=$(refusal_box "$second")
@@ -48,7 +70,6 @@ done
 [ -z "$ended" ] && kill -KILL $tree 2>/dev/null
 wait "$second" 2>/dev/null || true
 second=""
-failed=0
 if [ -z "$ended" ]; then
   echo "the refused start lives on 2 s after SIGTERM:$alive"; ps -o pid,ppid,stat,cmd -p "${alive// /,}" || true
   failed=1

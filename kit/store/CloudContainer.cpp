@@ -29,7 +29,7 @@ std::shared_ptr<CloudDatabase> openStandIn() {
     const auto path = Paths::dataDir() / "CloudDatabase.sqlite";
     std::optional<StoreError> error;
     auto db = LocalCloudDatabase::open(path.string(), CloudContainer::defaultIdentifier, error);
-    if (!db && fs::exists(path)) {
+    if (!db) {
         if (auto kept = moveAsideUnreadable(path.string())) {
             warn("The cloud database could not be read and was kept as " + *kept + ": " + error->text());
             movedAside = kept;

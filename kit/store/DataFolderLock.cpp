@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace kit {
@@ -24,6 +28,35 @@ std::optional<std::string> unfitness(const struct stat& st) {
 
 DataFolderLock::Refusal failure(const std::filesystem::path& lockFile, int error) {
     return {Cause::cannotLock, lockFile, std::nullopt, std::strerror(error), error};
+}
+
+// The process id a holder wrote in its lock file.
+std::optional<long> pidWrittenIn(int fd) {
+    char text[32] = {};
+    const auto n = ::pread(fd, text, sizeof text - 1, 0);
+    long pid = 0;
+    if (n > 0 && std::from_chars(text, text + n, pid).ec == std::errc{} && pid > 0) return pid;
+    return std::nullopt;
+}
+
+// The process that holds a lock on this folder, as the system lists it (the lock file that names it too
+// may be gone). Lines read "1: FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> 0 EOF", numbers of the
+// device in hexadecimal.
+std::optional<long> folderLockHolder(int folderFd) {
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0) return std::nullopt;
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%llu", ::major(st.st_dev), ::minor(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, device;
+        long pid = 0;
+        if (fields >> number >> kind >> mode >> access >> pid >> device && kind == "FLOCK" && device == id && pid > 0)
+            return pid;
+    }
+    return std::nullopt;
 }
 
 const char* remedyFor(int error) {
@@ -76,40 +109,50 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const auto path = folder / fileName;
-    // No link is followed (one would have the process id written over the file it names, or a file made
-    // where a dangling one points), and a FIFO put there must not hold the start. Close-on-exec: a program
-    // the app starts (a browser) must not keep the folder after the app ends.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0) {
+    // The folder itself is locked: a lock on the file alone goes with the file when a cleaner of stale lock
+    // files, a restored backup or the user deletes it, and a second start would then take a new one.
+    Descriptor folderLock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderLock || ::flock(folderLock.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) refusal = Refusal{Cause::heldByAnother, path, folderLockHolder(folderLock.get()), {}};
+        else refusal = failure(path, errno);
+        return nullptr;
+    }
+    // The file as well: it names the holder for the message of a second start, and holds the folder against
+    // an earlier version, which locks only the file. No link is followed (one would have the process id
+    // written over the file it names, or a file made where a dangling one points), and a FIFO put there must
+    // not hold the start. Close-on-exec: a program the app starts (a browser) must not keep the folder after
+    // the app ends.
+    Descriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
+    if (!file) {
         const int error = errno;
         if (error == ELOOP) refusal = Refusal{Cause::unsafeLockFile, path, std::nullopt, "a symbolic link"};
         else if (error == EISDIR) refusal = Refusal{Cause::unsafeLockFile, path, std::nullopt, "a folder"};
         else refusal = failure(path, error);
         return nullptr;
     }
-    auto refuse = [&](Refusal r) {
-        refusal = std::move(r);
-        ::close(fd);
-        return nullptr;
-    };
+    const int fd = file.get();
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return refuse(failure(path, errno));
-    if (auto unfit = unfitness(st)) return refuse(Refusal{Cause::unsafeLockFile, path, std::nullopt, std::move(*unfit)});
+    if (::fstat(fd, &st) != 0) {
+        refusal = failure(path, errno);
+        return nullptr;
+    }
+    if (auto unfit = unfitness(st)) {
+        refusal = Refusal{Cause::unsafeLockFile, path, std::nullopt, std::move(*unfit)};
+        return nullptr;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK) return refuse(failure(path, errno));
-        Refusal held{Cause::heldByAnother, path, std::nullopt, {}};
-        char text[32] = {};
-        const auto n = ::pread(fd, text, sizeof text - 1, 0);
-        long pid = 0;
-        if (n > 0 && std::from_chars(text, text + n, pid).ec == std::errc{} && pid > 0) held.holder = pid;
-        return refuse(std::move(held));
+        if (errno != EWOULDBLOCK) refusal = failure(path, errno);
+        else refusal = Refusal{Cause::heldByAnother, path, pidWrittenIn(fd), {}};
+        return nullptr;
     }
     // The holder's process id, for the message of a second start (which does without it if this fails).
     const auto pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
-    return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+    return std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(folderLock), std::move(file)));
 }
 
-DataFolderLock::~DataFolderLock() { ::close(fd_); }
+DataFolderLock::Descriptor::~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 } // namespace kit

@@ -1,10 +1,12 @@
 #pragma once
 // Keeps a second process off the data folder this one uses, so that no store is opened twice: an
-// advisory lock on a file in the folder, which the system lets go when the process ends, however it ends.
+// advisory lock on the folder itself and on a file in it, which the system lets go when the process ends,
+// however it ends.
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kit {
 
@@ -33,17 +35,29 @@ public:
     // Takes the folder (making it when missing). Anything short of holding the lock is a refusal: another
     // process holding it, a lock file that is anything but a regular file of this user's (it is never
     // followed to another file, nor made through a dangling link), and any failure to make, open or lock it.
+    // The hold does not depend on the lock file staying: deleting it lets no second process in.
     static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& folder, std::optional<Refusal>& refusal);
-
-    ~DataFolderLock();
-    DataFolderLock(const DataFolderLock&) = delete;
-    DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     static constexpr const char* fileName = "tinctura.lock";
 
 private:
-    explicit DataFolderLock(int fd) : fd_(fd) {}
-    int fd_;
+    // An open file or folder, closed (and so its lock let go) with its owner.
+    class Descriptor {
+    public:
+        explicit Descriptor(int fd) : fd_(fd) {}
+        Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+        Descriptor& operator=(Descriptor&&) = delete;
+        ~Descriptor();
+        int get() const { return fd_; }
+        explicit operator bool() const { return fd_ >= 0; }
+
+    private:
+        int fd_;
+    };
+
+    DataFolderLock(Descriptor folder, Descriptor file) : folder_(std::move(folder)), file_(std::move(file)) {}
+    Descriptor folder_;
+    Descriptor file_;
 };
 
 } // namespace kit

@@ -17,7 +17,6 @@ bool isUnreadableStore(const StoreError& e) {
     return e.code == SQLITE_NOTADB || e.code == SQLITE_CORRUPT || e.code == SQLITE_CANTOPEN || e.code == SQLITE_ERROR;
 }
 
-
 } // namespace
 
 PersistentContainer::PersistentContainer(std::string name, ObjectModel model, const std::string& directory)
@@ -38,7 +37,7 @@ void PersistentContainer::loadPersistentStores(
     std::error_code ec;
     fs::create_directories(fs::path(description.path).parent_path(), ec);
     auto store = ObjectStore::open(description.path, *model_, options, error);
-    if (!store && error && isUnreadableStore(*error) && fs::exists(description.path)) {
+    if (!store && error && isUnreadableStore(*error)) {
         if (auto aside = moveAsideUnreadable(description.path)) {
             movedAside_ = aside;
             error.reset();

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstdio>
+#include <filesystem>
 
 namespace kit::sqlite {
 namespace {
@@ -20,6 +20,16 @@ Error errorOf(sqlite3* db, int rc, std::string message) {
         if (cause == ENOSPC || cause == EDQUOT) code = SQLITE_FULL;
     }
     return Error{code, std::move(message)};
+}
+
+// The path SQLite is given for a store file: its folder's real path, since no link is followed anywhere
+// in the path (a home folder reached through a link must stay usable), only at the file's own name.
+std::string inRealFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    std::error_code ec;
+    const auto folder = fs::canonical(file.has_parent_path() ? file.parent_path() : fs::path("."), ec);
+    return ec ? path : (folder / file.filename()).string();
 }
 
 } // namespace
@@ -70,15 +80,16 @@ std::string Statement::blob(int column) const {
 std::unique_ptr<Database> Database::open(const std::string& path, std::optional<Error>& error) {
     // A new file is the user's alone (SQLite gives its journals the file's permissions): made here empty,
     // which SQLite takes as a new database, since it would otherwise create it as the umask allows.
-    if (path != ":memory:" && !path.empty())
-        if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
-    return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    // A link at the file's name is never created through (O_EXCL) nor opened.
+    if (path == ":memory:" || path.empty()) return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+    return openWith(inRealFolder(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, error);
 }
 
 std::unique_ptr<Database> Database::openReadOnly(const std::string& path, std::optional<Error>& error) {
     // A URI names the file, so its path is escaped where URIs need it.
     std::string uri = "file:";
-    for (unsigned char c : path) {
+    for (unsigned char c : inRealFolder(path)) {
         if (c == '%' || c == '?' || c == '#' || c < 0x20) {
             char escaped[4];
             std::snprintf(escaped, sizeof escaped, "%%%02X", c);
@@ -87,7 +98,7 @@ std::unique_ptr<Database> Database::openReadOnly(const std::string& path, std::o
             uri += static_cast<char>(c);
         }
     }
-    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
     if (auto db = openWith(uri + "?mode=ro", flags, error)) return db;
     error.reset();
     return openWith(uri + "?immutable=1", flags, error);
@@ -98,7 +109,9 @@ std::unique_ptr<Database> Database::openWith(const std::string& name, int flags,
     int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     std::unique_ptr<Database> db(raw ? new Database(raw) : nullptr);
     if (rc != SQLITE_OK) {
-        error = errorOf(raw, rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        if (raw && sqlite3_extended_errcode(raw) == SQLITE_CANTOPEN_SYMLINK)
+            error = Error{SQLITE_CANTOPEN, "the file is a symbolic link, which is never followed"};
+        else error = errorOf(raw, rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return nullptr;
     }
     sqlite3_busy_timeout(raw, 2000);

@@ -49,7 +49,8 @@ private:
 
 class Database {
 public:
-    // Opens (or creates) the file; a file that is not a database is reported here, not at first use.
+    // Opens (or creates) the file; a file that is not a database is reported here, not at first use. A
+    // symbolic link at the file's name is neither opened nor created through (SQLITE_CANTOPEN), here and below.
     static std::unique_ptr<Database> open(const std::string& path, std::optional<Error>& error);
     // Opens an existing file for reading only. Where even its lock and log files cannot be made (a
     // read-only folder), it is read as it stands on disk.

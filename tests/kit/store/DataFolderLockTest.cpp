@@ -23,6 +23,34 @@ std::string readFile(const fs::path& p) {
     s << in.rdbuf();
     return s.str();
 }
+
+// What another process gets when it asks for the folder (after `prepare`, run in it): the refusal's title
+// and message, or that it went ahead.
+std::string takenByAnotherProcess(const fs::path& folder, const std::function<bool()>& prepare = [] { return true; }) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (!prepare()) ::_exit(2);
+        std::optional<DataFolderLock::Refusal> refusal;
+        const auto held = DataFolderLock::acquire(folder, refusal);
+        const std::string said = refusal ? refusal->title() + "|" + refusal->message()
+                                 : held  ? "held" : "went ahead holding nothing";
+        (void)!::write(pipe[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
+    ::close(pipe[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the other process failed, status " + std::to_string(status);
+    return said;
+}
 } // namespace
 
 TEST(DataFolderLock, HoldsTheFolderAgainstASecondTakerAndNamesTheHolder) {
@@ -46,6 +74,43 @@ TEST(DataFolderLock, HoldsTheFolderAgainstASecondTakerAndNamesTheHolder) {
 
     first.reset();
     EXPECT_TRUE(DataFolderLock::acquire(dir.path(), refusal));
+}
+
+// The lock file goes (a cleaner of stale lock files, the user as the refusal allows) or comes back from a
+// backup with another process's id in it: a second start is still refused, with the message it had while
+// the file stood, naming the process that holds the folder.
+TEST(DataFolderLock, HoldsTheFolderWhateverBecomesOfItsLockFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& lock)> change;
+    };
+    const std::vector<Case> cases{
+        {"deleted", [](const fs::path& lock) { fs::remove(lock); }},
+        {"restored from a backup", [](const fs::path& lock) {
+             fs::remove(lock);
+             std::ofstream(lock) << "4242\n";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::TemporaryDataDir dir;
+        std::optional<DataFolderLock::Refusal> refusal;
+        auto first = DataFolderLock::acquire(dir.path(), refusal);
+        ASSERT_TRUE(first);
+        const auto whileTheFileStood = takenByAnotherProcess(dir.path());
+        EXPECT_NE(whileTheFileStood.find("Tinctura is already open|Tinctura is already open on this data folder. The "
+                                         "data folder " + dir.path().string() + " is in use by process " +
+                                         std::to_string(::getpid()) + "."),
+                  std::string::npos)
+            << whileTheFileStood;
+
+        c.change(dir.path() / DataFolderLock::fileName);
+        EXPECT_EQ(takenByAnotherProcess(dir.path()), whileTheFileStood);
+        EXPECT_EQ(takenByAnotherProcess(dir.path()), whileTheFileStood);  // the refused start took nothing over
+
+        first.reset();
+        EXPECT_EQ(takenByAnotherProcess(dir.path()), "held");
+    }
 }
 
 // Whatever stands at the lock file's name that is not the user's own plain file is refused, named, and left as it was.
@@ -129,30 +194,8 @@ TEST(DataFolderLock, RefusesALockFileItCannotOpenAndSaysWhatToDo) {
         const auto lock = folder / DataFolderLock::fileName;
         c.make(folder, lock);
 
-        // The child tells what it got: the refusal's text, or that it went ahead.
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipe[0]);
-            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
-            std::optional<DataFolderLock::Refusal> refusal;
-            const auto held = DataFolderLock::acquire(folder, refusal);
-            const std::string said = refusal ? refusal->title() + "|" + refusal->message()
-                                     : held  ? "held" : "went ahead holding nothing";
-            (void)!::write(pipe[1], said.data(), said.size());
-            ::_exit(0);
-        }
-        ::close(pipe[1]);
-        std::string said;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
-        ::close(pipe[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-
+        const auto said =
+            takenByAnotherProcess(folder, [] { return ::setgid(nobody) == 0 && ::setuid(nobody) == 0; });
         EXPECT_EQ(said.rfind("Tinctura cannot use its data folder|", 0), 0u) << said;
         EXPECT_NE(said.find(lock.string()), std::string::npos) << said;
         EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
