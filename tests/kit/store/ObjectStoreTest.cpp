@@ -208,9 +208,9 @@ TEST(ObjectStoreMigration, AddsColumnsOfNewAttributesWhenAllowed) {
     older.entities[0].attributes.pop_back();
     std::optional<kit::StoreError> error;
     ASSERT_TRUE(kit::ObjectStore::open(path, older, {}, error));
-    EXPECT_FALSE(kit::ObjectStore::open(path, model(), {false}, error));
+    EXPECT_FALSE(kit::ObjectStore::open(path, model(), {false, {}}, error));
     error.reset();
-    EXPECT_TRUE(kit::ObjectStore::open(path, model(), {true}, error));
+    EXPECT_TRUE(kit::ObjectStore::open(path, model(), {true, {}}, error));
 }
 
 } // namespace
