@@ -75,6 +75,25 @@ void syncInTurn(Machine& first, Machine& second, int rounds = 2) {
         for (auto* machine : {&first, &second}) ASSERT_FALSE(machine->sync()) << machine->dir;
 }
 
+// Two machines on one cloud, each on a clock of its own, both holding the record to change and "other".
+struct TwoMachines {
+    explicit TwoMachines(bool onServer) : cloud(onServer) {}
+    void start() {
+        a.emplace(cloud.folder.path / "a", cloud.open(), clocks.a);
+        b.emplace(cloud.folder.path / "b", cloud.open(), clocks.b);
+        a->save({edited, "other"});
+        syncInTurn(*a, *b, 1);
+        clocks.advance(60);
+    }
+    void expectEverywhere(const std::multiset<std::string>& expected) {
+        expectOneValueEverywhere(*cloud.open(), {&*a, &*b}, expected);
+    }
+
+    SharedCloud cloud;
+    Clocks clocks;
+    std::optional<Machine> a, b;
+};
+
 enum class Script {
     editAfterSeeing,        // A edits and syncs; B syncs, and edits 3 s later
     editAfterClockPutRight, // A edits and syncs; its clock is put right; A edits again 10 s later
@@ -118,13 +137,12 @@ struct EditsUnderClocks : ::testing::TestWithParam<ClockRun> {};
 
 TEST_P(EditsUnderClocks, EndWithTheLaterChangeEverywhere) {
     const auto& [edits, onServer, aFirst] = GetParam();
-    SharedCloud cloud(onServer);
-    SKIP_WITHOUT_SERVER(cloud);
-    Clocks clocks;
-    Machine a(cloud.folder.path / "a", cloud.open(), clocks.a), b(cloud.folder.path / "b", cloud.open(), clocks.b);
-    a.save({edited, "other"});
-    syncInTurn(a, b, 1);
-    clocks.advance(60);
+    TwoMachines machines(onServer);
+    SKIP_WITHOUT_SERVER(machines.cloud);
+    machines.start();
+    auto &a = *machines.a, &b = *machines.b;
+    auto &cloud = machines.cloud;
+    auto &clocks = machines.clocks;
     clocks.set(*clocks.a, edits.offsetA);
     clocks.set(*clocks.b, edits.offsetB);
     switch (edits.script) {
@@ -154,7 +172,7 @@ TEST_P(EditsUnderClocks, EndWithTheLaterChangeEverywhere) {
         break;
     }
     syncInTurn(aFirst ? a : b, aFirst ? b : a);
-    expectOneValueEverywhere(*cloud.open(), {&a, &b}, {edits.expected, "other"});
+    machines.expectEverywhere({edits.expected, "other"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditsUnderClocks, ::testing::ValuesIn(clockRuns()), [](const auto& info) {
@@ -205,13 +223,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A record sent by a version that kept no change time learns the cloud's time when a fetch finds the same values
 // there: a database made anew then keeps it over the older copy of a machine that had not synced since.
 TEST(CloudMirrorTimes, ARecordSentWithoutATimeTakesTheCloudsAndOutlivesAnOlderCopy) {
-    SharedCloud cloud(true);
-    SKIP_WITHOUT_SERVER(cloud);
-    Clocks clocks;
-    Machine a(cloud.folder.path / "a", cloud.open(), clocks.a), b(cloud.folder.path / "b", cloud.open(), clocks.b);
-    a.save({edited, "other"});
-    syncInTurn(a, b, 1);
-    clocks.advance(5);
+    TwoMachines machines(true);
+    SKIP_WITHOUT_SERVER(machines.cloud);
+    machines.start();
+    auto &a = *machines.a, &b = *machines.b;
+    auto& cloud = machines.cloud;
     edit(a, "A");
     ASSERT_FALSE(a.sync());  // B does not sync: it keeps the older copy
 
@@ -228,7 +244,7 @@ TEST(CloudMirrorTimes, ARecordSentWithoutATimeTakesTheCloudsAndOutlivesAnOlderCo
 
     cloud.remake({&a, &b});
     syncInTurn(b, a);
-    expectOneValueEverywhere(*cloud.open(), {&a, &b}, {"A", "other"});
+    machines.expectEverywhere({"A", "other"});
 }
 
 // A deletion the cloud took is kept, with its time: a database made anew gets it again, and the copy that a
@@ -237,19 +253,16 @@ struct DeletionAndARemake : ::testing::TestWithParam<std::tuple<bool, bool>> {};
 
 TEST_P(DeletionAndARemake, TheDeletedRecordStaysDeletedEverywhere) {
     const auto [onServer, aFirst] = GetParam();
-    SharedCloud cloud(onServer);
-    SKIP_WITHOUT_SERVER(cloud);
-    Clocks clocks;
-    Machine a(cloud.folder.path / "a", cloud.open(), clocks.a), b(cloud.folder.path / "b", cloud.open(), clocks.b);
-    a.save({edited, "other"});
-    syncInTurn(a, b, 1);
-    clocks.advance(5);
+    TwoMachines machines(onServer);
+    SKIP_WITHOUT_SERVER(machines.cloud);
+    machines.start();
+    auto &a = *machines.a, &b = *machines.b;
     a.remove(edited);
     ASSERT_FALSE(a.sync());  // B does not sync
 
-    cloud.remake({&a, &b});
+    machines.cloud.remake({&a, &b});
     syncInTurn(aFirst ? a : b, aFirst ? b : a);
-    expectOneValueEverywhere(*cloud.open(), {&a, &b}, {"other"});
+    machines.expectEverywhere({"other"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, DeletionAndARemake, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
@@ -258,28 +271,46 @@ INSTANTIATE_TEST_SUITE_P(Orders, DeletionAndARemake, ::testing::Combine(::testin
                                     (std::get<1>(info.param) ? "_ASyncsFirst" : "_BSyncsFirst");
                          });
 
+// Killed once the server deleted again the older copy that B had sent to the database made anew: after the
+// next syncs the record is deleted everywhere.
+TEST(CloudMirrorCrash, AKillAfterAnOlderCopyWasDeletedAgainLeavesTheRecordDeleted) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Handed handed(cloudtest::serverString());
+    if (handed.server.empty()) GTEST_SKIP() << "no test database server (TINCTURA_TEST_PG)";
+    if (handed.parent) {
+        Clocks clocks;
+        Machine a(handed.dir / "a", openCloud(handed, true), clocks.a), b(handed.dir / "b", openCloud(handed, true), clocks.b);
+        a.save({edited, "other"});
+        syncInTurn(a, b, 1);
+        clocks.advance(60);
+        a.remove(edited);
+        ASSERT_FALSE(a.sync());
+        remake(handed.server.substr(handed.server.rfind('=') + 1));
+        b.connect(openCloud(handed, true));
+        ASSERT_FALSE(b.sync());  // B's older copy reaches the new database
+    }
+    killASyncThenSyncAgain(handed, killedAfterCommit(KilledAfterCommit::After::deletions), {"other"});
+}
+
 // A deletion and an edit of the same record that did not see each other: the later by its machine's clock
 // ends everywhere, whichever reached the server last.
 struct DeletionAgainstAnUnseenEdit : ::testing::TestWithParam<bool> {};
 
 TEST_P(DeletionAgainstAnUnseenEdit, TheLaterOfTheTwoEndsEverywhere) {
     const bool editLater = GetParam();
-    SharedCloud cloud(true);
-    SKIP_WITHOUT_SERVER(cloud);
-    Clocks clocks;
-    Machine a(cloud.folder.path / "a", cloud.open(), clocks.a), b(cloud.folder.path / "b", cloud.open(), clocks.b);
-    a.save({edited, "other"});
-    syncInTurn(a, b, 1);
+    TwoMachines machines(true);
+    SKIP_WITHOUT_SERVER(machines.cloud);
+    machines.start();
+    auto &a = *machines.a, &b = *machines.b;
     if (!editLater) edit(b, "B");
-    clocks.advance(2);
+    machines.clocks.advance(2);
     a.remove(edited);
     ASSERT_FALSE(a.sync());
-    clocks.advance(2);
+    machines.clocks.advance(2);
     if (editLater) edit(b, "B");
     ASSERT_FALSE(b.sync());  // the edit reaches the server after the deletion
     syncInTurn(a, b);
-    expectOneValueEverywhere(*cloud.open(), {&a, &b},
-                             editLater ? std::multiset<std::string>{"B", "other"} : std::multiset<std::string>{"other"});
+    machines.expectEverywhere(editLater ? std::multiset<std::string>{"B", "other"} : std::multiset<std::string>{"other"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, DeletionAgainstAnUnseenEdit, ::testing::Bool(),
