@@ -180,6 +180,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditsUnderClocks, ::testing::ValuesIn(clockRuns(
            (info.param.aFirst ? "_ASyncsFirst" : "_BSyncsFirst");
 });
 
+// For a death test's parent: two machines in the handed folder and database, each on a clock of its own, both
+// holding the record to change and "other"; a minute later `then` goes on from there.
+void handTwoMachines(const Handed& handed, const std::function<void(Machine& a, Machine& b, Clocks& clocks)>& then) {
+    if (!handed.parent) return;
+    Clocks clocks;
+    Machine a(handed.dir / "a", openCloud(handed, true), clocks.a), b(handed.dir / "b", openCloud(handed, true), clocks.b);
+    a.save({edited, "other"});
+    syncInTurn(a, b, 1);
+    clocks.advance(60);
+    then(a, b, clocks);
+}
+
 // A's edit, an hour behind B's that it did not see, is refused by the server. A's sync is killed before it hears
 // so, or once it took in the server's copy: after the next syncs B's edit is everywhere, and nothing of A's
 // edit is marked sent.
@@ -196,18 +208,13 @@ TEST_P(KillWhileResolvingARefusedEdit, EndsWithTheServersCopyEverywhere) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Handed handed(cloudtest::serverString());
     if (handed.server.empty()) GTEST_SKIP() << "no test database server (TINCTURA_TEST_PG)";
-    if (handed.parent) {
-        Clocks clocks;
-        Machine a(handed.dir / "a", openCloud(handed, true), clocks.a), b(handed.dir / "b", openCloud(handed, true), clocks.b);
-        a.save({edited, "other"});
-        syncInTurn(a, b, 1);
-        clocks.advance(60);
+    handTwoMachines(handed, [](Machine& a, Machine& b, Clocks& clocks) {
         clocks.set(*clocks.a, -3600);
         edit(b, "B");
         ASSERT_FALSE(b.sync());
         clocks.advance(2);
         edit(a, "A");
-    }
+    });
     killASyncThenSyncAgain(handed, GetParam().killing, {"B", "other"});
 }
 
@@ -277,18 +284,13 @@ TEST(CloudMirrorCrash, AKillAfterAnOlderCopyWasDeletedAgainLeavesTheRecordDelete
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Handed handed(cloudtest::serverString());
     if (handed.server.empty()) GTEST_SKIP() << "no test database server (TINCTURA_TEST_PG)";
-    if (handed.parent) {
-        Clocks clocks;
-        Machine a(handed.dir / "a", openCloud(handed, true), clocks.a), b(handed.dir / "b", openCloud(handed, true), clocks.b);
-        a.save({edited, "other"});
-        syncInTurn(a, b, 1);
-        clocks.advance(60);
+    handTwoMachines(handed, [&](Machine& a, Machine& b, Clocks&) {
         a.remove(edited);
         ASSERT_FALSE(a.sync());
         remake(handed.server.substr(handed.server.rfind('=') + 1));
         b.connect(openCloud(handed, true));
         ASSERT_FALSE(b.sync());  // B's older copy reaches the new database
-    }
+    });
     killASyncThenSyncAgain(handed, killedAfterCommit(KilledAfterCommit::After::deletions), {"other"});
 }
 
