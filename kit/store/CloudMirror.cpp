@@ -200,6 +200,30 @@ std::int64_t changeTime(const Record& record) {
     return std::llround(record.modificationDate().value_or(CloudDate{}).secondsSince1970 * 1000.0);
 }
 
+// Takes in the server's copies of sent rows that it refused as older changes: its copy is the later one.
+std::optional<StoreError> takeServerCopies(
+    ObjectStore& store, const std::vector<std::pair<const EntityDescription*, StoreRow>>& sent,
+    const std::vector<Record>& copies, CloudSyncResult& result) {
+    // The rows stay marked until the copy is in: a crash before sends them again, and they are refused again.
+    std::map<std::string, const std::pair<const EntityDescription*, StoreRow>*> byName;
+    for (const auto& row : sent) byName.emplace(*row.second.cloudName, &row);
+    std::vector<RowChange> changes;
+    for (const auto& copy : copies) {
+        const auto it = byName.find(copy.recordID().recordName);
+        if (it == byName.end()) continue;
+        const auto& [entity, row] = *it->second;
+        // One that cannot be read stays unsent here; it is refused again until a readable change replaces it.
+        auto values = fromRecord(*entity, copy);
+        if (!values) continue;
+        changes.push_back({RowChange::Kind::Update, entity, row.pk, std::move(*values), *row.cloudName, row.changedAt,
+                           changeTime(copy)});
+    }
+    if (changes.empty()) return std::nullopt;
+    if (auto e = store.applyImport(changes)) return e;
+    result.imported = true;
+    return std::nullopt;
+}
+
 } // namespace
 
 CloudMirror::CloudMirror(std::shared_ptr<ObjectStore> store, CloudContainer container, std::string zoneName)
@@ -224,7 +248,8 @@ std::string CloudMirror::identityKey() const { return "database " + zone_.zoneNa
 std::optional<StoreError> CloudMirror::exportChanges() {
     std::optional<StoreError> error;
     queue_->sync([&] {
-        if (auto* s = store(error)) error = exportWith(*s);
+        CloudSyncResult result;
+        if (auto* s = store(error)) error = exportWith(*s, result);
     });
     return error;
 }
@@ -263,7 +288,7 @@ void CloudMirror::runRequested() {
     }
     CloudSyncResult result;
     if (auto* s = store(result.error)) {
-        result.error = exportWith(*s);
+        result.error = exportWith(*s, result);
         // Without the server there is nothing to take in either; with it, an export's partial failure
         // does not keep the other machines' changes out.
         if (import && !isOutOfReach(result.error)) {
@@ -277,7 +302,7 @@ void CloudMirror::runRequested() {
     });
 }
 
-std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store) {
+std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncResult& result) {
     auto db = container_.privateCloudDatabase();
     // Each record's name is kept here before it first goes out, so that a crash after the server took it
     // but before it was marked sent here sends it again under the same name: an update, never a second copy.
@@ -297,6 +322,7 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store) {
             saveRows.emplace_back(&entity, std::move(row));
         }
     auto tombstones = store.tombstones();
+    std::erase_if(tombstones, [](const Tombstone& t) { return t.sent; });
     if (toSave.empty() && tombstones.empty()) return std::nullopt;
     // Made once per run; a zone deleted meanwhile (privacy screen, another machine) is made again below.
     const bool zoneWasMade = zoneMade_;
@@ -309,12 +335,14 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store) {
     for (const auto& t : tombstones) toDelete.push_back(RecordID{t.cloudName, zone_});
     std::optional<StoreError> error;
     std::set<std::string> deleted;
+    std::vector<Record> laterOnServer;
     for (std::size_t from = 0; from < std::max<std::size_t>(toSave.size(), 1) && !error; from += uploadBatch) {
         const std::size_t to = std::min(toSave.size(), from + uploadBatch);
         std::vector<Record> batch(toSave.begin() + static_cast<std::ptrdiff_t>(from),
                                   toSave.begin() + static_cast<std::ptrdiff_t>(to));
         auto op = std::make_shared<ModifyRecordsOperation>(std::move(batch),
                                                            from == 0 ? toDelete : std::vector<RecordID>{});
+        op->serverRecordChangedBlock = [&](const Record& copy) { laterOnServer.push_back(copy); };
         std::promise<void> done;
         op->modifyRecordsCompletionBlock = [&](auto s, auto d, std::optional<StoreError> e) {
             // Marked only now: a row changed again meanwhile stays marked for the next sync.
@@ -337,11 +365,13 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store) {
     }
     if (error && error->code == CloudErrorCode::partialFailure && error->userInfo.find("Zone not found") != std::string::npos) {
         zoneMade_ = false;
-        if (zoneWasMade) return exportWith(store);
+        if (zoneWasMade) return exportWith(store, result);
     }
-    // A record already gone from the cloud needs no deletion either.
+    // A record already gone from the cloud needs no deletion either. The deletion is kept, for a cloud
+    // database made anew and against an older copy coming back.
     for (const auto& t : tombstones)
-        if (deleted.count(t.cloudName)) store.clearTombstone(t);
+        if (deleted.count(t.cloudName)) store.markTombstoneSent(t);
+    if (auto e = takeServerCopies(store, saveRows, laterOnServer, result); e && !error) error = e;
     return error;
 }
 
@@ -389,17 +419,23 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     };
     // Doubles are looked for where the cloud gave all it holds, in the order it took them.
     const bool everything = !db->tracksChanges() || !token_ || otherDatabase;
-    std::set<std::string> deletedHere;
-    for (const auto& t : store.tombstones()) deletedHere.insert(t.cloudName);
+    std::set<std::string> deletedHere, deletedAtAll;  // deletions to send; those and the ones the cloud took
+    std::map<std::string, std::int64_t> deletedBefore;  // deletions the cloud took, at their time
+    for (const auto& t : store.tombstones()) {
+        deletedAtAll.insert(t.cloudName);
+        if (!t.sent) deletedHere.insert(t.cloudName);
+        else if (t.deletedAt != 0) deletedBefore.emplace(t.cloudName, t.deletedAt);
+    }
     std::vector<RowChange> changes;
+    std::vector<RowChange> times;  // rows that learn the time of the values they hold
     std::vector<ExportMark> later;  // sent rows whose copy here is later than the cloud's
-    std::vector<Record> doubles;
+    std::vector<Record> doubles, deletedAgain;
     std::map<std::string, RowChange> doublesHere;  // deleted here once the cloud deleted them
     for (const auto& entity : store.model().entities) {
         const auto& cloud = byType[recordType(entity.name)];
         std::map<std::string, StoreRow> local;
         for (auto& row : store.exportedRows(entity)) local.emplace(*row.cloudName, std::move(row));
-        const auto copies = everything ? laterCopies(entity, cloud.changed, local, deletedHere) : std::set<std::string>{};
+        const auto copies = everything ? laterCopies(entity, cloud.changed, local, deletedAtAll) : std::set<std::string>{};
         for (const auto& record : cloud.changed) {
             if (auto e = closing()) return e;
             const auto& name = record.recordID().recordName;
@@ -416,6 +452,12 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
             unreadable_.erase(name);
             auto values = std::move(*read);
             const auto cloudTime = changeTime(record);
+            // A copy no later than a deletion the cloud took from here came back (sent again to a database made
+            // anew by a machine that had not heard of the deletion): it goes again. A later one is taken in.
+            if (const auto gone = deletedBefore.find(name); gone != deletedBefore.end() && cloudTime <= gone->second) {
+                deletedAgain.push_back(record);
+                continue;
+            }
             auto it = local.find(name);
             if (it == local.end()) {
                 changes.push_back({RowChange::Kind::Insert, &entity, 0, std::move(values), name, 0, cloudTime});
@@ -434,6 +476,10 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
                     later.push_back({&entity, row.pk, name, 0});
                 else
                     changes.push_back({RowChange::Kind::Update, &entity, row.pk, std::move(values), name, 0, cloudTime});
+            } else if (row.lastChange == 0 && record.modificationDate()) {
+                // Sent by a version that kept no time: the cloud's is the time of these values, so that a
+                // database made anew does not take an older copy over them.
+                times.push_back({RowChange::Kind::Update, &entity, row.pk, std::move(values), name, 0, cloudTime});
             }
             local.erase(it);
         }
@@ -447,17 +493,24 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     if (result.skipped) warn("Cloud records left out, as they cannot be read: " + std::to_string(result.skipped));
     if (auto e = closing()) return e;
     // Gone from the cloud first: the deletion marks take the doubles off the other machines too.
-    // A double changed since it was fetched is no double any more: it stays, and comes again with the next sync.
-    if (!doubles.empty()) {
+    // A double changed since it was fetched is no double any more: it stays, and comes again with the next sync;
+    // so does a copy deleted again.
+    if (!doubles.empty() || !deletedAgain.empty()) {
         std::set<std::string> deleted;
+        const auto doubleCount = doubles.size();
+        doubles.insert(doubles.end(), deletedAgain.begin(), deletedAgain.end());
         if (auto e = deleteRecords(*db, doubles, deleted)) return e;
+        std::size_t folded = 0;
+        for (std::size_t i = 0; i < doubleCount; ++i) folded += deleted.count(doubles[i].recordID().recordName);
         for (const auto& name : deleted)
             if (auto here = doublesHere.find(name); here != doublesHere.end()) changes.push_back(here->second);
-        if (!deleted.empty()) warn("Doubled cloud records folded into one: " + std::to_string(deleted.size()));
+        if (folded) warn("Doubled cloud records folded into one: " + std::to_string(folded));
     }
+    const bool taken = !changes.empty();
+    changes.insert(changes.end(), std::make_move_iterator(times.begin()), std::make_move_iterator(times.end()));
     if (!changes.empty()) {
         if (auto e = store.applyImport(changes)) return e;  // not taken in: the next import asks again
-        result.imported = true;
+        if (taken) result.imported = true;
     }
     if (auto e = store.sendAgain(later)) return e;
     // Marked before the token is kept: a crash between the two finds the other database again.
@@ -470,7 +523,7 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     }
     if (!identity.empty() && knownIdentity != identity)
         if (auto e = store.setCloudValue(identityKey(), identity)) return e;
-    if (otherDatabase || !later.empty()) return exportWith(store);
+    if (otherDatabase || !later.empty()) return exportWith(store, result);
     return std::nullopt;
 }
 

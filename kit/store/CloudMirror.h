@@ -5,7 +5,9 @@
 //
 // All of the mirror's work runs on a thread of its own over a store connection of its own, so a slow or
 // missing server never holds the main thread. Changes that could not go out stay marked in the local store
-// and go with the next sync. When the same record changed on two machines, the later change wins. Where
+// and go with the next sync. When the same record changed on two machines, the later change wins: a change
+// the server refuses as older than its copy is not marked sent, and the server's copy is taken in at once.
+// Deletions the cloud took are kept, so that they win over older copies sent to it again. Where
 // the cloud's history was read up to is kept in the store, so that a start asks only for what changed.
 // Each record's cloud name is kept before it first goes out, so that it is never sent under two names; a
 // cloud database made anew gets every record again, at the time of its last change, so that whichever
@@ -52,7 +54,7 @@ public:
 private:
     // On the mirror's thread.
     ObjectStore* store(std::optional<StoreError>& error);
-    std::optional<StoreError> exportWith(ObjectStore& store);
+    std::optional<StoreError> exportWith(ObjectStore& store, CloudSyncResult& result);
     std::optional<StoreError> importWith(ObjectStore& store, CloudSyncResult& result);
     std::string tokenKey() const;
     std::string identityKey() const;

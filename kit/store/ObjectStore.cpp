@@ -1,11 +1,12 @@
 #include "kit/store/ObjectStore.h"
 
+#include "kit/base/Clock.h"
 #include "kit/store/SqliteDatabase.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <filesystem>
 
 namespace kit {
@@ -41,9 +42,10 @@ std::string columnList(const EntityDescription& entity, const std::string& lastC
     return out + ", " + cloudNameColumn + ", " + cloudDirtyColumn + ", " + lastChange;
 }
 
-std::int64_t nowMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+// The time of a local change to a row (?N the clock's time): after the row's last change, and after its
+// unsent one, whatever the clock says.
+std::string changeStamp(const std::string& now) {
+    return std::string("max(") + now + ", " + lastChangeColumn + " + 1, " + cloudDirtyColumn + " + 1)";
 }
 
 void bindValue(sqlite::Statement& stmt, int index, const AttributeDescription& attribute, const AttributeValue& value) {
@@ -121,8 +123,14 @@ std::optional<std::vector<std::string>> decodeStrings(const std::string& bytes) 
     return out;
 }
 
-ObjectStore::ObjectStore(std::string path, ObjectModel model, std::unique_ptr<sqlite::Database> db)
-    : path_(std::move(path)), model_(std::move(model)), db_(std::move(db)), lastChange_(lastChangeColumn) {}
+ObjectStore::ObjectStore(std::string path, ObjectModel model, std::unique_ptr<sqlite::Database> db,
+                         std::shared_ptr<const Clock> clock)
+    : path_(std::move(path)), model_(std::move(model)), db_(std::move(db)), lastChange_(lastChangeColumn),
+      clock_(std::move(clock)) {}
+
+std::int64_t ObjectStore::nowMilliseconds() const {
+    return std::llround((clock_ ? *clock_ : Clock::current()).wallTime() * 1000.0);
+}
 
 ObjectStore::~ObjectStore() = default;
 
@@ -145,7 +153,7 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const std::string& path, const Ob
                                "file " + path};
             return nullptr;
         }
-        std::unique_ptr<ObjectStore> store(new ObjectStore(path, model, std::move(db)));
+        std::unique_ptr<ObjectStore> store(new ObjectStore(path, model, std::move(db), options.clock));
         if (auto e = store->createSchema(options)) {
             error = e;
             return nullptr;
@@ -182,8 +190,14 @@ std::optional<StoreError> ObjectStore::createSchema(Options options) {
         db_->exec("ROLLBACK");
         return e;
     };
-    if (db_->exec("CREATE TABLE IF NOT EXISTS _cloud_tombstones (entity TEXT NOT NULL, name TEXT NOT NULL)"))
+    if (db_->exec("CREATE TABLE IF NOT EXISTS _cloud_tombstones (entity TEXT NOT NULL, name TEXT NOT NULL, "
+                  "deleted_at INTEGER NOT NULL DEFAULT 0, sent INTEGER NOT NULL DEFAULT 0)"))
         return fail("The store could not be prepared");
+    // Files of earlier versions forgot a deletion once it was sent; the time of those they hold is not known.
+    if (!hasColumn("_cloud_tombstones", "sent") &&
+        (db_->exec("ALTER TABLE _cloud_tombstones ADD COLUMN deleted_at INTEGER NOT NULL DEFAULT 0") ||
+         db_->exec("ALTER TABLE _cloud_tombstones ADD COLUMN sent INTEGER NOT NULL DEFAULT 0")))
+        return fail("The store could not be migrated");
     if (db_->exec("CREATE TABLE IF NOT EXISTS _cloud_values (key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
         return fail("The store could not be prepared");
     for (const auto& entity : model_.entities) {
@@ -305,6 +319,16 @@ std::optional<StoreError> ObjectStore::apply(std::vector<RowChange>& changes, bo
             stmt->reset();
             if (failed) return fail("The changes could not be saved");
             c.pk = db_->lastInsertRowId();
+            if (fromCloud && c.cloudName) {
+                auto* forget = db_->cached("DELETE FROM _cloud_tombstones WHERE entity = ?1 AND name = ?2", e);
+                if (!forget) return fail("The changes could not be saved");
+                forget->bind(1, std::string_view(entity.name));
+                forget->bind(2, std::string_view(*c.cloudName));
+                forget->step();
+                failed = forget->error().has_value();
+                forget->reset();
+                if (failed) return fail("The changes could not be saved");
+            }
         } else if (c.kind == RowChange::Kind::Update) {
             std::string sql = "UPDATE " + table + " SET ";
             for (int i = 0; i < n; ++i) sql += sqlite::quoted(entity.attributes[i].name) + " = ?" + std::to_string(i + 1) + ", ";
@@ -313,8 +337,7 @@ std::optional<StoreError> ObjectStore::apply(std::vector<RowChange>& changes, bo
             // A local change's time is its mark (the right side reads the row as it was).
             sql += fromCloud ? changed + "?" + std::to_string(n + 3) + ", " + dirtyColumn + " = 0 WHERE " +
                                    dirtyColumn + " = " + stamp + " AND"
-                             : changed + "max(" + stamp + ", " + dirtyColumn + " + 1), " + dirtyColumn + " = max(" +
-                                   stamp + ", " + dirtyColumn + " + 1) WHERE";
+                             : changed + changeStamp(stamp) + ", " + dirtyColumn + " = " + changeStamp(stamp) + " WHERE";
             sql += " pk = ?" + std::to_string(n + 2);
             auto* stmt = db_->cached(sql, e);
             if (!stmt) return fail("The changes could not be saved");
@@ -328,13 +351,14 @@ std::optional<StoreError> ObjectStore::apply(std::vector<RowChange>& changes, bo
             if (failed) return fail("The changes could not be saved");
         } else {
             if (!fromCloud) {
-                auto* tomb = db_->cached("INSERT INTO _cloud_tombstones (entity, name) SELECT ?1, " +
-                                             std::string(cloudNameColumn) + " FROM " + table + " WHERE pk = ?2 AND " +
-                                             cloudNameColumn + " IS NOT NULL",
+                auto* tomb = db_->cached("INSERT INTO _cloud_tombstones (entity, name, deleted_at) SELECT ?1, " +
+                                             std::string(cloudNameColumn) + ", " + changeStamp("?3") + " FROM " +
+                                             table + " WHERE pk = ?2 AND " + cloudNameColumn + " IS NOT NULL",
                                          e);
                 if (!tomb) return fail("The changes could not be saved");
                 tomb->bind(1, std::string_view(entity.name));
                 tomb->bind(2, c.pk);
+                tomb->bind(3, now);
                 tomb->step();
                 bool failed = tomb->error().has_value();
                 tomb->reset();
@@ -376,11 +400,13 @@ std::optional<StoreError> ObjectStore::batchDelete(const EntityDescription& enti
         return e;
     };
     std::optional<sqlite::Error> e;
-    auto tomb = db_->prepare("INSERT INTO _cloud_tombstones (entity, name) SELECT ?1, " + std::string(cloudNameColumn) +
-                                 " FROM " + table + where + " AND " + cloudNameColumn + " IS NOT NULL",
+    auto tomb = db_->prepare("INSERT INTO _cloud_tombstones (entity, name, deleted_at) SELECT ?1, " +
+                                 std::string(cloudNameColumn) + ", " + changeStamp("?3") + " FROM " + table + where +
+                                 " AND " + cloudNameColumn + " IS NOT NULL",
                              e);
     if (e) return fail();
     tomb.bind(1, std::string_view(entity.name));
+    tomb.bind(3, nowMilliseconds());
     if (predicate) bindValue(tomb, 2, entity.attributes[index], predicate->value);
     tomb.step();
     if (tomb.error()) return fail();
@@ -416,10 +442,10 @@ std::vector<StoreRow> ObjectStore::exportedRows(const EntityDescription& entity)
 
 std::vector<Tombstone> ObjectStore::tombstones() {
     std::optional<sqlite::Error> e;
-    auto stmt = db_->prepare("SELECT entity, name FROM _cloud_tombstones ORDER BY rowid", e);
+    auto stmt = db_->prepare("SELECT entity, name, deleted_at, sent FROM _cloud_tombstones ORDER BY rowid", e);
     std::vector<Tombstone> out;
-    if (e) return out;
-    while (stmt.step()) out.push_back({stmt.text(0), stmt.text(1)});
+    if (e) return out;  // a store only read, from before deletions were kept
+    while (stmt.step()) out.push_back({stmt.text(0), stmt.text(1), stmt.integer(2), stmt.integer(3) != 0});
     return out;
 }
 
@@ -475,13 +501,16 @@ std::optional<StoreError> ObjectStore::sendAgain(const std::vector<ExportMark>& 
 
 std::optional<StoreError> ObjectStore::markAllForResend() {
     if (db_->exec("BEGIN IMMEDIATE")) return error("The records could not be marked to go out again");
+    // At the time of the row's last change, so that of two copies the later change stays on the server.
+    // A row whose time was not kept (sent by an earlier version) goes as 1 ms after 1970: older than any
+    // change a machine made, so the server keeps any copy it has.
+    std::vector<std::string> statements{"UPDATE _cloud_tombstones SET sent = 0"};
     for (const auto& entity : model_.entities)
-        // At the time of the row's last change, so that of two copies the later change stays on the server.
-        // A row whose time was not kept (sent by an earlier version) goes as 1 ms after 1970: older than any
-        // change a machine made, so the server keeps any copy it has.
-        if (db_->exec("UPDATE " + sqlite::quoted(entity.name) + " SET " + cloudDirtyColumn + " = max(" +
-                      lastChangeColumn + ", 1) WHERE " + cloudDirtyColumn + " = 0 AND " + cloudNameColumn +
-                      " IS NOT NULL")) {
+        statements.push_back("UPDATE " + sqlite::quoted(entity.name) + " SET " + cloudDirtyColumn + " = max(" +
+                             lastChangeColumn + ", 1) WHERE " + cloudDirtyColumn + " = 0 AND " + cloudNameColumn +
+                             " IS NOT NULL");
+    for (const auto& sql : statements)
+        if (db_->exec(sql)) {
             auto err = error("The records could not be marked to go out again");
             db_->exec("ROLLBACK");
             return err;
@@ -494,14 +523,14 @@ std::optional<StoreError> ObjectStore::markAllForResend() {
     return std::nullopt;
 }
 
-std::optional<StoreError> ObjectStore::clearTombstone(const Tombstone& tombstone) {
+std::optional<StoreError> ObjectStore::markTombstoneSent(const Tombstone& tombstone) {
     std::optional<sqlite::Error> e;
-    auto stmt = db_->prepare("DELETE FROM _cloud_tombstones WHERE entity = ?1 AND name = ?2", e);
-    if (e) return error("The tombstone could not be cleared");
+    auto stmt = db_->prepare("UPDATE _cloud_tombstones SET sent = 1 WHERE entity = ?1 AND name = ?2", e);
+    if (e) return error("The deletion could not be marked sent");
     stmt.bind(1, std::string_view(tombstone.entity));
     stmt.bind(2, std::string_view(tombstone.cloudName));
     stmt.step();
-    if (stmt.error()) return error("The tombstone could not be cleared");
+    if (stmt.error()) return error("The deletion could not be marked sent");
     return std::nullopt;
 }
 

@@ -13,6 +13,8 @@
 
 namespace kit {
 
+class Clock;
+
 namespace sqlite {
 class Database;
 }
@@ -49,15 +51,21 @@ struct ExportMark {
     std::int64_t changedAt = 0;
 };
 
+// A deleted record that had gone to the cloud. Kept after the cloud took the deletion, so that it goes again to a
+// cloud database made anew, and so that an older copy coming back is deleted again.
 struct Tombstone {
     std::string entity;
     std::string cloudName;
+    std::int64_t deletedAt = 0;  // ms since 1970, like a change; 0 when not known (deleted by an earlier version)
+    bool sent = false;
 };
 
 class ObjectStore {
 public:
     struct Options {
         bool migrateAutomatically = false;  // add the columns of attributes the file lacks
+        // The time of local changes; the process's clock (Clock::current) when unset.
+        std::shared_ptr<const Clock> clock;
     };
 
     // Opens or creates the store file for the model. A file that is not a readable store gives an error.
@@ -77,6 +85,8 @@ public:
     std::optional<StoreRow> row(const EntityDescription& entity, std::int64_t pk);
 
     // Local changes: inserted and updated rows are marked for export, deleted exported rows leave a tombstone.
+    // A change to a row is never older than the row's last change (nor its deletion): a change made after
+    // another was seen, here or from the cloud, is the later one even when this machine's clock is behind.
     std::optional<StoreError> commit(std::vector<RowChange>& changes);
     // Deletes in the store, without loading the records; count = rows deleted.
     std::optional<StoreError> batchDelete(const EntityDescription& entity, const std::optional<Predicate>& predicate,
@@ -86,6 +96,7 @@ public:
     std::vector<StoreRow> rowsToExport(const EntityDescription& entity);
     // Rows that have a cloud name: sent, or named before they first go out.
     std::vector<StoreRow> exportedRows(const EntityDescription& entity);
+    // The deletions to send, and the ones the cloud took (sent).
     std::vector<Tombstone> tombstones();
     // The rows now have cloud records, in one transaction; each is clean unless it changed again since
     // its `changedAt` was read.
@@ -94,13 +105,15 @@ public:
     // record sent again after a crash then replaces its copy instead of making a second one.
     std::optional<StoreError> nameForCloud(const std::vector<ExportMark>& names);
     // Marks every clean row that has a cloud name to go out again (a cloud database made anew lacks them),
-    // at the time of its last change, so that it never replaces a later copy another machine sent.
+    // at the time of its last change, so that it never replaces a later copy another machine sent; the
+    // deletions sent go again too.
     std::optional<StoreError> markAllForResend();
     // Marks the clean rows to go out again at the time of their last change: their copy here is later than
     // the cloud's.
     std::optional<StoreError> sendAgain(const std::vector<ExportMark>& rows);
-    std::optional<StoreError> clearTombstone(const Tombstone& tombstone);
-    // Changes that arrived from the cloud: they are not exported back.
+    std::optional<StoreError> markTombstoneSent(const Tombstone& tombstone);
+    // Changes that arrived from the cloud: they are not exported back. A record taken in under the name of
+    // a deletion sent from here is a later change than that deletion, which is forgotten.
     std::optional<StoreError> applyImport(std::vector<RowChange>& changes);
     // What the mirror keeps beside the rows (where the cloud's history was read up to), by key.
     std::optional<std::string> cloudValue(const std::string& key);
@@ -112,7 +125,9 @@ public:
 private:
     // Rows of one entity that meet an SQL condition, in insertion order.
     std::vector<StoreRow> rowsWhere(const EntityDescription& entity, const std::string& condition);
-    ObjectStore(std::string path, ObjectModel model, std::unique_ptr<sqlite::Database> db);
+    ObjectStore(std::string path, ObjectModel model, std::unique_ptr<sqlite::Database> db,
+                std::shared_ptr<const Clock> clock);
+    std::int64_t nowMilliseconds() const;
     std::optional<StoreError> createSchema(Options options);
     bool hasColumn(const std::string& table, const std::string& column);
     // Sets `assignments` (?1 name, ?3 changedAt when `bindsChange`) on each marked row, in one transaction.
@@ -126,6 +141,7 @@ private:
     std::unique_ptr<sqlite::Database> db_;
     bool readOnlyForAFullDisk_ = false;
     std::string lastChange_;  // the column, or "0" in a file only read that is older than it
+    std::shared_ptr<const Clock> clock_;
 };
 
 // Whether the store's error is the disk (or the store's quota) being full.

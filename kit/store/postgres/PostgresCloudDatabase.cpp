@@ -683,7 +683,7 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
     // One zone per record; the saves and deletions of each zone go in one transaction each.
     std::map<RecordZoneID, std::vector<const Record*>> saves;
     std::map<RecordZoneID, std::vector<const RecordID*>> deletions;
-    std::vector<Record> saved;
+    std::vector<Record> saved, laterOnServer;
     std::vector<RecordID> deleted;
     std::vector<std::string> failures;
     std::optional<StoreError> error;
@@ -706,7 +706,8 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
             if (!session.ok()) break;
             const std::vector<std::string> key{container_, zone.ownerName, zone.zoneName};
             bool zoneFound = true;
-            std::set<std::string> deletedAtChange;
+            std::set<std::string> deletedAtChange, taken;
+            std::vector<Record> refused;
             session.transaction([&] {
                 auto found = session.run("SELECT 1 FROM tinctura_zones WHERE container = $1 AND owner = $2 AND "
                                          "zone = $3 FOR SHARE",
@@ -726,17 +727,32 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                     params.push_back(arrayLiteral(types));
                     params.push_back(arrayLiteral(fields));
                     params.push_back(arrayLiteral(modified));
-                    // An older change than the server's copy does not replace it: the later change wins.
-                    session.run(
+                    // An older change than the server's copy does not replace it: the later change wins, and
+                    // the sender gets the server's copy back.
+                    auto upserted = session.run(
                         "INSERT INTO tinctura_records AS r (container, owner, zone, name, type, fields, modified) "
                         "SELECT $1, $2, $3, n, t, f, m FROM unnest($4::text[], $5::text[], $6::text[], "
                         "$7::float8[]) AS i(n, t, f, m) ON CONFLICT (container, owner, zone, name) DO UPDATE SET "
                         "type = excluded.type, fields = excluded.fields, modified = excluded.modified, "
-                        "change = nextval('tinctura_change_seq') WHERE r.modified <= excluded.modified",
+                        "change = nextval('tinctura_change_seq') WHERE r.modified <= excluded.modified RETURNING name",
                         params);
+                    for (int i = 0; upserted && i < PQntuples(upserted.get()); ++i)
+                        taken.insert(PQgetvalue(upserted.get(), i, 0));
+                    std::vector<std::string> notTaken;
+                    for (const auto& name : names)
+                        if (!taken.count(name)) notTaken.push_back(name);
+                    if (upserted && !notTaken.empty()) {
+                        auto r = session.run("SELECT name, type, fields, modified, change FROM tinctura_records WHERE "
+                                             "container = $1 AND owner = $2 AND zone = $3 AND name = ANY($4::text[])",
+                                             {key[0], key[1], key[2], arrayLiteral(notTaken)});
+                        for (int i = 0; r && i < PQntuples(r.get()); ++i)
+                            refused.push_back(readRecord(PQgetvalue(r.get(), i, 1), RecordID{PQgetvalue(r.get(), i, 0), zone},
+                                                         PQgetvalue(r.get(), i, 2), PQgetvalue(r.get(), i, 3),
+                                                         PQgetvalue(r.get(), i, 4)));
+                    }
                     session.run("DELETE FROM tinctura_deletions WHERE container = $1 AND owner = $2 AND zone = $3 "
                                 "AND name = ANY($4::text[])",
-                                {key[0], key[1], key[2], arrayLiteral(names)});
+                                {key[0], key[1], key[2], arrayLiteral(std::vector<std::string>(taken.begin(), taken.end()))});
                 }
                 std::vector<std::string> names, atChangeNames, atChanges;
                 for (const auto* id : deletions[zone]) {
@@ -762,7 +778,9 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
             });
             if (!session.ok()) break;
             if (zoneFound) {
-                for (const auto* r : saves[zone]) saved.push_back(*r);
+                for (const auto* r : saves[zone])
+                    if (taken.count(r->recordID().recordName)) saved.push_back(*r);
+                laterOnServer.insert(laterOnServer.end(), refused.begin(), refused.end());
             } else {
                 for (const auto* r : saves[zone]) failures.push_back(r->recordID().recordName + ": Zone not found");
             }
@@ -773,6 +791,8 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
         }
         error = session.error;
     }
+    if (!error && op.serverRecordChangedBlock)
+        for (const auto& r : laterOnServer) op.serverRecordChangedBlock(r);
     if (!op.modifyRecordsCompletionBlock) return;
     if (!error && !failures.empty())
         error = cloudError(CloudErrorCode::partialFailure, "Some records could not be changed", joined(failures));

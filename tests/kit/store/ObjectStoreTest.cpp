@@ -208,15 +208,16 @@ TEST(ObjectStoreMigration, AddsColumnsOfNewAttributesWhenAllowed) {
     older.entities[0].attributes.pop_back();
     std::optional<kit::StoreError> error;
     ASSERT_TRUE(kit::ObjectStore::open(path, older, {}, error));
-    EXPECT_FALSE(kit::ObjectStore::open(path, model(), {false}, error));
+    EXPECT_FALSE(kit::ObjectStore::open(path, model(), {false, {}}, error));
     error.reset();
-    EXPECT_TRUE(kit::ObjectStore::open(path, model(), {true}, error));
+    EXPECT_TRUE(kit::ObjectStore::open(path, model(), {true, {}}, error));
 }
 
 } // namespace
 
 // A file of the version before change times were kept after a send: it opens, for reading only as well,
-// and an unsent row keeps its time; a sent row goes out again as older than any change, as it did then.
+// an unsent row and an unsent deletion keep what they had; a sent row goes out again as older than any
+// change, as it did then.
 TEST(ObjectStoreMigration, AFileFromBeforeChangeTimesWereKeptOpensAndKeepsUnsentTimes) {
     kit::TemporaryDataDir dir;
     const auto path = (dir.path() / "old.sqlite").string();
@@ -231,7 +232,8 @@ TEST(ObjectStoreMigration, AFileFromBeforeChangeTimesWereKeptOpensAndKeepsUnsent
               "CREATE TABLE _cloud_values (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
               "CREATE TABLE \"Item\" (pk INTEGER PRIMARY KEY, \"tag\" TEXT, _cloud_name TEXT, _cloud_dirty INTEGER "
               "NOT NULL DEFAULT 1)",
-              "INSERT INTO \"Item\" VALUES (1, 'sent', 'n1', 0), (2, 'unsent', 'n2', 1700000000000)"})
+              "INSERT INTO \"Item\" VALUES (1, 'sent', 'n1', 0), (2, 'unsent', 'n2', 1700000000000)",
+              "INSERT INTO _cloud_tombstones VALUES ('Item', 'n3')"})
             ASSERT_FALSE(db->exec(sql)) << sql;
     }
     const auto rows = [&](kit::ObjectStore& store) {
@@ -257,6 +259,11 @@ TEST(ObjectStoreMigration, AFileFromBeforeChangeTimesWereKeptOpensAndKeepsUnsent
     ASSERT_EQ(before.size(), 2u);
     EXPECT_EQ(before[0].lastChange, 0);
     EXPECT_EQ(before[1].lastChange, unsentAt);
+    // Its deletion is still to send, at a time not known.
+    const auto deletions = store->tombstones();
+    ASSERT_EQ(deletions.size(), 1u);
+    EXPECT_FALSE(deletions[0].sent);
+    EXPECT_EQ(deletions[0].deletedAt, 0);
     ASSERT_FALSE(store->markAllForResend());
     auto after = rows(*store);
     EXPECT_EQ(after[0].changedAt, 1);

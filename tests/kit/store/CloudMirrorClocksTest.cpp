@@ -1,0 +1,321 @@
+// Machines whose clocks disagree change the same record. Every machine and the cloud end with one value: a
+// change made after another was seen wins over it, and of two that did not see each other the later by its
+// machine's clock wins. Nothing is marked sent that the cloud lacks, and a deletion counts as a change.
+#include "CloudMachines.h"
+
+#include "kit/store/SqliteDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace cloudtest;
+
+// The machines' clocks: each reads the world's time plus an offset of its own, and time passes alike for all.
+struct Clocks {
+    double world = 1'700'000'000;
+    std::shared_ptr<kit::ManualClock> a = std::make_shared<kit::ManualClock>(world);
+    std::shared_ptr<kit::ManualClock> b = std::make_shared<kit::ManualClock>(world);
+
+    void advance(double seconds) {
+        world += seconds;
+        a->advance(seconds);
+        b->advance(seconds);
+    }
+    // From now on the clock reads the world's time plus `offset`: set wrong, or put right with 0.
+    void set(kit::ManualClock& clock, double offset) const { clock.setWallTime(world + offset); }
+};
+
+// The cloud both machines share: a server database of the test's own, or one stand-in file.
+struct SharedCloud {
+    explicit SharedCloud(bool onServer) : onServer(onServer) {}
+    bool available() const { return !onServer || server.available(); }
+    std::shared_ptr<kit::CloudDatabase> open() {
+        if (onServer) return openServer(server);
+        if (!standIn) {
+            std::optional<kit::StoreError> error;
+            standIn = kit::LocalCloudDatabase::open(file().string(), "c", error);
+        }
+        return standIn;
+    }
+    // The database is dropped and made anew (the stand-in file replaced); the machines start again on it.
+    void remake(const std::vector<Machine*>& machines) {
+        for (auto* machine : machines) machine->mirror.reset();
+        if (onServer) {
+            cloudtest::remake(server.name());
+        } else {
+            standIn.reset();
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file().string() + suffix);
+        }
+        for (auto* machine : machines) machine->connect(open());
+    }
+    fs::path file() const { return folder.path / "cloud.sqlite"; }
+
+    bool onServer;
+    cloudtest::Database server;
+    Folder folder;
+    std::shared_ptr<kit::CloudDatabase> standIn;
+};
+
+const std::string edited = "colour 5";
+
+// Changes the one record that is not "other", as the user's edit does.
+void edit(Machine& machine, const std::string& to) {
+    machine.edit([](const kit::StoreRow& row) { return std::get<std::string>(row.values[0]) != "other"; }, to);
+}
+
+// Sends the machine's changes as a save does, with no fetch after it.
+void send(Machine& machine, SharedCloud& cloud) {
+    ASSERT_FALSE(machine.mirror->exportChanges());
+    expectNoSentRowDiffersFromTheCloud(*cloud.open(), machine);
+}
+
+void syncInTurn(Machine& first, Machine& second, int rounds = 2) {
+    for (int round = 0; round < rounds; ++round)
+        for (auto* machine : {&first, &second}) ASSERT_FALSE(machine->sync()) << machine->dir;
+}
+
+// Two machines on one cloud, each on a clock of its own, both holding the record to change and "other".
+struct TwoMachines {
+    explicit TwoMachines(bool onServer) : cloud(onServer) {}
+    void start() {
+        a.emplace(cloud.folder.path / "a", cloud.open(), clocks.a);
+        b.emplace(cloud.folder.path / "b", cloud.open(), clocks.b);
+        a->save({edited, "other"});
+        syncInTurn(*a, *b, 1);
+        clocks.advance(60);
+    }
+    void expectEverywhere(const std::multiset<std::string>& expected) {
+        expectOneValueEverywhere(*cloud.open(), {&*a, &*b}, expected);
+    }
+
+    SharedCloud cloud;
+    Clocks clocks;
+    std::optional<Machine> a, b;
+};
+
+enum class Script {
+    editAfterSeeing,        // A edits and syncs; B syncs, and edits 3 s later
+    editAfterClockPutRight, // A edits and syncs; its clock is put right; A edits again 10 s later
+    editsUnseen,            // B edits and syncs; 2 s later A, not synced since, edits
+};
+
+struct ClockCase {
+    const char* name;
+    Script script;
+    double offsetA, offsetB;  // how far each machine's clock is off, in seconds
+    const char* expected;     // the value that ends everywhere
+};
+
+constexpr ClockCase clockCases[] = {
+    {"BAMinuteBehindEditsWhatItSaw", Script::editAfterSeeing, 0, -60, "B"},
+    {"BAnHourBehindEditsWhatItSaw", Script::editAfterSeeing, 0, -3600, "B"},
+    {"AEditsAgainAfterItsClockFiveMinutesAheadWasPutRight", Script::editAfterClockPutRight, 300, 0, "A again"},
+    {"AnHourBehindLosesToAnEditItDidNotSee", Script::editsUnseen, -3600, 0, "B"},
+    {"AnHourAheadWinsOverAnEditItDidNotSee", Script::editsUnseen, 3600, 0, "A"},
+};
+
+struct ClockRun {
+    ClockCase edits;
+    bool onServer;
+    bool aFirst;  // which machine syncs first once the edits are made
+};
+
+// Edits that did not see each other meet only on a server: the stand-in has one writer.
+std::vector<ClockRun> clockRuns() {
+    std::vector<ClockRun> runs;
+    for (const auto& edits : clockCases)
+        for (bool onServer : {true, false})
+            for (bool aFirst : {true, false})
+                if (onServer || edits.script != Script::editsUnseen) runs.push_back({edits, onServer, aFirst});
+    return runs;
+}
+
+void PrintTo(const ClockRun& run, std::ostream* out) { *out << run.edits.name; }
+
+struct EditsUnderClocks : ::testing::TestWithParam<ClockRun> {};
+
+TEST_P(EditsUnderClocks, EndWithTheLaterChangeEverywhere) {
+    const auto& [edits, onServer, aFirst] = GetParam();
+    TwoMachines machines(onServer);
+    SKIP_WITHOUT_SERVER(machines.cloud);
+    machines.start();
+    auto &a = *machines.a, &b = *machines.b;
+    auto &cloud = machines.cloud;
+    auto &clocks = machines.clocks;
+    clocks.set(*clocks.a, edits.offsetA);
+    clocks.set(*clocks.b, edits.offsetB);
+    switch (edits.script) {
+    case Script::editAfterSeeing:
+        edit(a, "A");
+        syncInTurn(a, b, 1);
+        ASSERT_EQ(b.tags(), (std::multiset<std::string>{"A", "other"}));
+        clocks.advance(3);
+        edit(b, "B");
+        send(b, cloud);
+        break;
+    case Script::editAfterClockPutRight:
+        edit(a, "A");
+        send(a, cloud);
+        clocks.advance(60);
+        clocks.set(*clocks.a, 0);
+        clocks.advance(10);
+        edit(a, "A again");
+        send(a, cloud);
+        break;
+    case Script::editsUnseen:
+        edit(b, "B");
+        send(b, cloud);
+        clocks.advance(2);
+        edit(a, "A");
+        send(a, cloud);
+        break;
+    }
+    syncInTurn(aFirst ? a : b, aFirst ? b : a);
+    machines.expectEverywhere({edits.expected, "other"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditsUnderClocks, ::testing::ValuesIn(clockRuns()), [](const auto& info) {
+    return std::string(info.param.edits.name) + (info.param.onServer ? "_OnTheServer" : "_OnTheStandIn") +
+           (info.param.aFirst ? "_ASyncsFirst" : "_BSyncsFirst");
+});
+
+// For a death test's parent: two machines in the handed folder and database, each on a clock of its own, both
+// holding the record to change and "other"; a minute later `then` goes on from there.
+void handTwoMachines(const Handed& handed, const std::function<void(Machine& a, Machine& b, Clocks& clocks)>& then) {
+    if (!handed.parent) return;
+    Clocks clocks;
+    Machine a(handed.dir / "a", openCloud(handed, true), clocks.a), b(handed.dir / "b", openCloud(handed, true), clocks.b);
+    a.save({edited, "other"});
+    syncInTurn(a, b, 1);
+    clocks.advance(60);
+    then(a, b, clocks);
+}
+
+// A's edit, an hour behind B's that it did not see, is refused by the server. A's sync is killed before it hears
+// so, or once it took in the server's copy: after the next syncs B's edit is everywhere, and nothing of A's
+// edit is marked sent.
+struct KillPoint {
+    const char* name;
+    Killing killing;
+};
+
+void PrintTo(const KillPoint& point, std::ostream* out) { *out << point.name; }
+
+struct KillWhileResolvingARefusedEdit : ::testing::TestWithParam<KillPoint> {};
+
+TEST_P(KillWhileResolvingARefusedEdit, EndsWithTheServersCopyEverywhere) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Handed handed(cloudtest::serverString());
+    if (handed.server.empty()) GTEST_SKIP() << "no test database server (TINCTURA_TEST_PG)";
+    handTwoMachines(handed, [](Machine& a, Machine& b, Clocks& clocks) {
+        clocks.set(*clocks.a, -3600);
+        edit(b, "B");
+        ASSERT_FALSE(b.sync());
+        clocks.advance(2);
+        edit(a, "A");
+    });
+    killASyncThenSyncAgain(handed, GetParam().killing, {"B", "other"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kills, KillWhileResolvingARefusedEdit,
+    ::testing::Values(KillPoint{"BeforeTheRefusalIsHeard", killedAfterCommit(KilledAfterCommit::After::saves)},
+                      KillPoint{"AfterTheServersCopyWasTakenIn",
+                                [](std::shared_ptr<kit::CloudDatabase> cloud) {
+                                    return std::make_shared<KilledAtTheFetch>(std::move(cloud));
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A record sent by a version that kept no change time learns the cloud's time when a fetch finds the same values
+// there: a database made anew then keeps it over the older copy of a machine that had not synced since.
+TEST(CloudMirrorTimes, ARecordSentWithoutATimeTakesTheCloudsAndOutlivesAnOlderCopy) {
+    TwoMachines machines(true);
+    SKIP_WITHOUT_SERVER(machines.cloud);
+    machines.start();
+    auto &a = *machines.a, &b = *machines.b;
+    auto& cloud = machines.cloud;
+    edit(a, "A");
+    ASSERT_FALSE(a.sync());  // B does not sync: it keeps the older copy
+
+    // A's store as an earlier version left it: no time kept for what was sent, a token of the earlier form.
+    {
+        std::optional<kit::sqlite::Error> error;
+        auto db = kit::sqlite::Database::open(a.store->path(), error);
+        ASSERT_TRUE(db);
+        ASSERT_FALSE(db->exec("UPDATE \"Item\" SET _last_change = 0"));
+    }
+    ASSERT_FALSE(a.store->setCloudValue("changeToken M", "9 " + cloud.server.connectionString()));
+    a.connect(cloud.open());
+    ASSERT_FALSE(a.sync());
+
+    cloud.remake({&a, &b});
+    syncInTurn(b, a);
+    machines.expectEverywhere({"A", "other"});
+}
+
+// A deletion the cloud took is kept, with its time: a database made anew gets it again, and the copy that a
+// machine which had not heard of it sends there is deleted again, whoever syncs first.
+struct DeletionAndARemake : ::testing::TestWithParam<std::tuple<bool, bool>> {};
+
+TEST_P(DeletionAndARemake, TheDeletedRecordStaysDeletedEverywhere) {
+    const auto [onServer, aFirst] = GetParam();
+    TwoMachines machines(onServer);
+    SKIP_WITHOUT_SERVER(machines.cloud);
+    machines.start();
+    auto &a = *machines.a, &b = *machines.b;
+    a.remove(edited);
+    ASSERT_FALSE(a.sync());  // B does not sync
+
+    machines.cloud.remake({&a, &b});
+    syncInTurn(aFirst ? a : b, aFirst ? b : a);
+    machines.expectEverywhere({"other"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, DeletionAndARemake, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "OnTheServer" : "OnTheStandIn") +
+                                    (std::get<1>(info.param) ? "_ASyncsFirst" : "_BSyncsFirst");
+                         });
+
+// Killed once the server deleted again the older copy that B had sent to the database made anew: after the
+// next syncs the record is deleted everywhere.
+TEST(CloudMirrorCrash, AKillAfterAnOlderCopyWasDeletedAgainLeavesTheRecordDeleted) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Handed handed(cloudtest::serverString());
+    if (handed.server.empty()) GTEST_SKIP() << "no test database server (TINCTURA_TEST_PG)";
+    handTwoMachines(handed, [&](Machine& a, Machine& b, Clocks&) {
+        a.remove(edited);
+        ASSERT_FALSE(a.sync());
+        remake(handed.server.substr(handed.server.rfind('=') + 1));
+        b.connect(openCloud(handed, true));
+        ASSERT_FALSE(b.sync());  // B's older copy reaches the new database
+    });
+    killASyncThenSyncAgain(handed, killedAfterCommit(KilledAfterCommit::After::deletions), {"other"});
+}
+
+// A deletion and an edit of the same record that did not see each other: the later by its machine's clock
+// ends everywhere, whichever reached the server last.
+struct DeletionAgainstAnUnseenEdit : ::testing::TestWithParam<bool> {};
+
+TEST_P(DeletionAgainstAnUnseenEdit, TheLaterOfTheTwoEndsEverywhere) {
+    const bool editLater = GetParam();
+    TwoMachines machines(true);
+    SKIP_WITHOUT_SERVER(machines.cloud);
+    machines.start();
+    auto &a = *machines.a, &b = *machines.b;
+    if (!editLater) edit(b, "B");
+    machines.clocks.advance(2);
+    a.remove(edited);
+    ASSERT_FALSE(a.sync());
+    machines.clocks.advance(2);
+    if (editLater) edit(b, "B");
+    ASSERT_FALSE(b.sync());  // the edit reaches the server after the deletion
+    syncInTurn(a, b);
+    machines.expectEverywhere(editLater ? std::multiset<std::string>{"B", "other"} : std::multiset<std::string>{"other"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, DeletionAgainstAnUnseenEdit, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "EditLater" : "DeletionLater"); });
+
+} // namespace
