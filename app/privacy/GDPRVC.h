@@ -27,6 +27,7 @@ public:
 
     void backBtn(kit::Button& sender);
     void exportData(kit::Button& sender);
+    // Asks first; deletes only on the destructive answer.
     void deleteAllData(kit::Button& sender);
 
     const std::shared_ptr<kit::Button>& backButton() const { return backButton_; }
@@ -34,6 +35,7 @@ public:
     const std::shared_ptr<kit::Button>& deleteButton() const { return deleteButton_; }
 
 private:
+    void deleteEverything();
     void exportFinished(const CloudPrivacy::Result<std::map<std::string, std::string>>& result);
     void deleteFinished(const std::optional<CloudPrivacy::Error>& cloudError);
 
