@@ -3,9 +3,9 @@
 #include "CameraScreensFixture.h"
 
 #include "LayoutCheck.h"
+#include "app/ui/Strings.h"
 #include "capture/ColorPicker2VC.h"
 #include "kit/host/KeyCommands.h"
-#include "kit/ui/Label.h"
 
 #include <functional>
 
@@ -14,15 +14,6 @@ namespace {
 using capture::ColorPicker2VC;
 
 struct CameraPermissionTest : CameraScreensFixture {};
-
-// Every text the view shows, joined.
-std::string shownText(const kit::View& view) {
-    if (view.isHidden()) return "";
-    std::string all;
-    if (auto* label = dynamic_cast<const kit::Label*>(&view)) all += label->text() + "\n";
-    for (const auto& sub : view.subviews()) all += shownText(*sub);
-    return all;
-}
 
 TEST_F(CameraPermissionTest, TheAlertSaysHowAccessIsGivenOnLinuxAndOffersOnlyWhatWorks) {
     std::vector<std::string> opened;
@@ -33,7 +24,7 @@ TEST_F(CameraPermissionTest, TheAlertSaysHowAccessIsGivenOnLinuxAndOffersOnlyWha
     useCamera(colours, false);
     using kit::host::Key;
     const std::vector<std::pair<std::string, std::function<bool()>>> answers = {
-        {"OK", [&] { return host->answerAlert("OK"); }},
+        {"OK", [&] { return host->answerAlert(app::Strings::text("OK")); }},
         {"Return", [&] { return host->pressKey(Key::enter); }},
         {"Escape", [&] { return host->pressKey(Key::escape); }},
     };
@@ -45,13 +36,12 @@ TEST_F(CameraPermissionTest, TheAlertSaysHowAccessIsGivenOnLinuxAndOffersOnlyWha
             EXPECT_NE(nav->topViewController(), screen);
             auto alert = host->presentedAlert();
             ASSERT_TRUE(alert);
-            EXPECT_EQ(alert->title(), "No permission to use camera");
-            const auto shown = shownText(*alert->view());
-            for (const char* part : {"This tool requires permission to use the camera to work.",
-                                     "On Linux, the webcam's device file decides who may use the camera",
-                                     "sudo adduser $USER video", "log out and in again"})
-                EXPECT_NE(shown.find(part), std::string::npos) << part;
-            EXPECT_EQ(alert->actionTitles(), std::vector<std::string>{"OK"});
+            EXPECT_EQ(alert->title(), app::Strings::text("No permission to use camera"));
+            for (const std::string& part : {app::Strings::text("This tool requires permission to use the camera to work."),
+                                            std::string("On Linux, the webcam's device file decides who may use the camera"),
+                                            std::string("sudo adduser $USER video"), std::string("log out and in again")})
+                EXPECT_NE(alert->message().find(part), std::string::npos) << part;
+            EXPECT_EQ(alert->actionTitles(), std::vector<std::string>{app::Strings::text("OK")});
             const auto findings = layoutcheck::LayoutCheck(*alert->view(), device.safeAreaInsets()).run();
             EXPECT_TRUE(findings.empty()) << layoutcheck::describe(findings);
             if (name == "OK") screenshot("camera-refused-" + device.name);

@@ -6,6 +6,7 @@
 #include "app/privacy/PrivacyExport.h"
 #include "app/storage/DataModel.h"
 #include "app/storage/SaveHelpers.h"
+#include "app/ui/Strings.h"
 #include "app/ui/Toast.h"
 #include "kit/base/Console.h"
 #include "kit/host/KeyCommands.h"
@@ -72,7 +73,7 @@ struct PrivacyScreen : ScreensFixture {
     void deleteAndConfirm(const std::shared_ptr<GDPRVC>& screen) {
         host->tap(screen->deleteButton());
         host->settle();
-        ASSERT_TRUE(host->answerAlert("Yes"));
+        ASSERT_TRUE(host->answerAlert(app::Strings::text("Yes")));
     }
     void saveLocalCombination() {
         colour::ColorCombination c;
@@ -216,7 +217,7 @@ TEST_F(PrivacyScreen, DeletionAsksFirstAndKeepsEverythingOnTheSafeAnswer) {
     const std::vector<Way> ways = {
         {"click, then Return", click, [&] { ASSERT_TRUE(host->pressKey(Key::enter)); }},
         {"click, then Escape", click, [&] { ASSERT_TRUE(host->pressKey(Key::escape)); }},
-        {"click, then No", click, [&] { ASSERT_TRUE(host->answerAlert("No")); }},
+        {"click, then No", click, [&] { ASSERT_TRUE(host->answerAlert(app::Strings::text("No"))); }},
         {"Tab x3 and Return, then Return",
          [&](GDPRVC&) {
              for (int i = 0; i < 3; ++i) ASSERT_TRUE(host->pressKey(Key::tab));
@@ -234,15 +235,15 @@ TEST_F(PrivacyScreen, DeletionAsksFirstAndKeepsEverythingOnTheSafeAnswer) {
             auto alert = host->presentedAlert();
             ASSERT_TRUE(alert);
             // The question names what goes, with the card's destructive and safe answers.
-            EXPECT_EQ(alert->title(), "Delete");
+            EXPECT_EQ(alert->title(), app::Strings::text("Delete"));
             const auto shown = shownText(*alert->view());
             for (const char* part : {"Do you want to delete", "in the cloud", "every saved combination, color, mix and light set on this device",
                                      "cannot be undone"})
                 EXPECT_NE(shown.find(part), std::string::npos) << part;
             ASSERT_EQ(alert->actions().size(), 2u);
-            EXPECT_EQ(alert->actions()[0]->title(), "Yes");
+            EXPECT_EQ(alert->actions()[0]->title(), app::Strings::text("Yes"));
             EXPECT_EQ(alert->actions()[0]->style(), kit::AlertActionStyle::destructive);
-            EXPECT_EQ(alert->actions()[1]->title(), "No");
+            EXPECT_EQ(alert->actions()[1]->title(), app::Strings::text("No"));
             EXPECT_EQ(alert->actions()[1]->style(), kit::AlertActionStyle::cancel);
             // The whole question shows on the screen.
             const auto findings = layoutcheck::LayoutCheck(*alert->view(), device.safeAreaInsets()).run();
