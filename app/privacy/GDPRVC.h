@@ -1,6 +1,7 @@
 #pragma once
 // The privacy screen: export everything the app keeps for the user in their private cloud database
-// and hand it to the share sheet as one text, or delete it from the cloud and then from the device.
+// and hand it to the share sheet as one text, or, once the user confirms, delete it from the cloud
+// and then from the device.
 // Shown modally; it closes itself.
 #include "app/privacy/GDPRTypes.h"
 #include "kit/ui/ViewController.h"
