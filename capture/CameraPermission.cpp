@@ -17,11 +17,12 @@ void showCameraPermissionAlert() {
     auto root = windows.front()->rootViewController();
     if (!root) return;
     using app::Strings::text;
-    auto alert = kit::AlertController::make(text("No permission to use camera"),
-                                            text("This tool requires permission to use the camera to work."));
-    alert->addAction(kit::AlertAction::make(text("Open Settings"), kit::AlertActionStyle::defaultStyle,
-                                            [](kit::AlertAction&) { openAppSettings(); }));
-    alert->addAction(kit::AlertAction::make(text("Cancel"), kit::AlertActionStyle::cancel));
+    auto alert = kit::AlertController::make(
+        text("No permission to use camera"),
+        text("This tool requires permission to use the camera to work.") +
+            "\n\nOn Linux, the webcam's device file decides who may use the camera: add your user to the video "
+            "group (on Debian: sudo adduser $USER video), log out and in again, then open this tool again.");
+    alert->addAction(kit::AlertAction::make(text("OK"), kit::AlertActionStyle::cancel));
     root->presentViewController(alert, true);
 }
 
@@ -41,7 +42,5 @@ void requestCameraAccess(kit::ViewController& screen, std::function<void(kit::Vi
         });
     });
 }
-
-void openAppSettings() { kit::Application::shared().openURL(openSettingsURLString); }
 
 } // namespace capture

@@ -1,6 +1,6 @@
 #pragma once
-// What the camera screens do when camera access is refused: an alert that offers the app's page of
-// the system settings.
+// What the camera screens do when camera access is refused: an alert that says so and how access is
+// given on this desktop. There is no settings page to send the user to.
 #include <functional>
 
 namespace kit {
@@ -13,13 +13,9 @@ namespace capture {
 // granted runs `onGranted`; refused pops the screen (animated) and shows the permission alert.
 void requestCameraAccess(kit::ViewController& screen, std::function<void(kit::ViewController& screen)> onGranted);
 
-// "No permission to use camera" with "Open Settings" and "Cancel", presented by the root screen of
-// the application's first window; nothing without a window or root screen. Main thread.
+// "No permission to use camera", how camera access is given on Linux, and "OK", presented by the
+// root screen of the application's first window; nothing without a window or root screen. Main
+// thread.
 void showCameraPermissionAlert();
-// Opens the app's page of the system settings.
-void openAppSettings();
-
-// The address of the app's settings page.
-inline constexpr const char* openSettingsURLString = "app-settings:";
 
 } // namespace capture

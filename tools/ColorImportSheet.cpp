@@ -1,6 +1,7 @@
 #include "tools/ColorImportSheet.h"
 
 #include "app/AppDelegate.h"
+#include "app/ui/Alerts.h"
 #include "app/ui/LayoutConstants.h"
 #include "app/ui/Strings.h"
 #include "colour/HexText.h"
@@ -8,6 +9,7 @@
 #include "kit/text/Trimming.h"
 #include "kit/ui/AlertController.h"
 #include "kit/ui/TextField.h"
+#include "tools/MixingMath.h"
 #include "tools/ToolOverlays.h"
 
 namespace tools {
@@ -62,9 +64,19 @@ void showHexEntry(const std::shared_ptr<kit::ViewController>& host, ApplyColor a
         const auto typed = fieldText(fields, 0);
         if (!typed) return;
         const std::string_view hex = kit::text::trimmingWhitespaceAndNewlines(*typed);
-        if (colour::isValidHexColor(hex)) apply(colour::colorFromHex(hex));
+        if (colour::isValidHexColor(hex))
+            apply(colour::colorFromHex(hex));
+        else
+            tellHexNotTaken(hex);
     }));
     host->presentViewController(alert, true);
+}
+
+void tellHexNotTaken(std::string_view typed) {
+    // A well-formed code that was still refused can only be white or black.
+    app::Alerts::shared().showToast(isMixableHex(typed)
+                                        ? "The code was not taken: white and black cannot be used here."
+                                        : "The code was not taken: it is not a HEX color code like FF4050.");
 }
 
 void showRgbEntry(const std::shared_ptr<kit::ViewController>& host, ApplyColor apply) {

@@ -1,11 +1,12 @@
 #pragma once
 // The "Get color from" sheet the tools share: hex text, RGB text, a built-in colour set or the
 // saved single colours. Whatever the entry, the chosen colour goes to `apply`; an invalid hex
-// entry (or white or black) does nothing.
+// entry (or white or black) changes nothing and is told.
 #include "kit/base/Color.h"
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace kit {
 class ViewController;
@@ -20,5 +21,9 @@ void showImportSheet(const std::shared_ptr<kit::ViewController>& host, ApplyColo
 void showHexEntry(const std::shared_ptr<kit::ViewController>& host, ApplyColor apply);
 void showRgbEntry(const std::shared_ptr<kit::ViewController>& host, ApplyColor apply);
 void showSwatchSets(const std::shared_ptr<kit::ViewController>& host, ApplyColor apply);
+
+// A short message that the typed HEX code was not taken, and why: it is no colour code, or it is
+// white or black (the entries that refuse those).
+void tellHexNotTaken(std::string_view typed);
 
 } // namespace tools

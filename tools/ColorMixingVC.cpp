@@ -592,7 +592,10 @@ void ColorMixingVC::showMixWithEntry() {
                                                 // Pasted codes often come with spaces around them.
                                                 const std::string text(
                                                     kit::text::trimmingWhitespaceAndNewlines(fields[0]->text()));
-                                                if (isMixableHex(text)) s->mixWith(text);
+                                                if (isMixableHex(text))
+                                                    s->mixWith(text);
+                                                else
+                                                    tellHexNotTaken(text);
                                             }));
     presentViewController(alert, true);
 }

@@ -8,10 +8,12 @@
 #include "app/settings/BackNavigation.h"
 #include "app/ui/Alerts.h"
 #include "app/ui/Ext.h"
+#include "app/ui/Strings.h"
 #include "colour/ThemeColors.h"
 #include "kit/base/Console.h"
 #include "kit/base/Make.h"
 #include "kit/ui/ActivitySheet.h"
+#include "kit/ui/AlertController.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
@@ -158,7 +160,22 @@ void GDPRVC::exportFinished(const CloudPrivacy::Result<CloudPrivacy::Pieces>& re
     presentViewController(kit::ActivitySheet::make({*text}), true);
 }
 
+// Nothing brings the data back: the user confirms first, as for every other deletion, and Return
+// and Escape keep the data.
 void GDPRVC::deleteAllData(kit::Button&) {
+    auto alert = kit::AlertController::make(
+        Strings::text("Delete"),
+        "Do you want to delete the copy of your data in the cloud and every saved combination, color, mix and light "
+        "set on this device? This cannot be undone.");
+    std::weak_ptr<GDPRVC> weak = std::static_pointer_cast<GDPRVC>(shared_from_this());
+    alert->addAction(kit::AlertAction::make(Strings::text("Yes"), kit::AlertActionStyle::destructive, [weak](kit::AlertAction&) {
+        if (auto self = weak.lock()) self->deleteEverything();
+    }));
+    alert->addAction(kit::AlertAction::make(Strings::text("No"), kit::AlertActionStyle::cancel));
+    presentViewController(alert, true);
+}
+
+void GDPRVC::deleteEverything() {
     auto engine = std::make_shared<CloudPrivacy::GDPR>(metadata(), CloudPrivacy::ContainerNames{});
     auto self = std::static_pointer_cast<GDPRVC>(shared_from_this());
     engine->deleteData([self](CloudPrivacy::Result<CloudPrivacy::DeletedZones> result) {

@@ -1,6 +1,7 @@
 #pragma once
 // The privacy screen: export everything the app keeps for the user in their private cloud database
-// and hand it to the share sheet as one text, or delete it from the cloud and then from the device.
+// and hand it to the share sheet as one text, or, once the user confirms, delete it from the cloud
+// and then from the device.
 // Shown modally; it closes itself.
 #include "app/privacy/GDPRTypes.h"
 #include "kit/ui/ViewController.h"
@@ -27,6 +28,7 @@ public:
 
     void backBtn(kit::Button& sender);
     void exportData(kit::Button& sender);
+    // Asks first; deletes only on the destructive answer.
     void deleteAllData(kit::Button& sender);
 
     const std::shared_ptr<kit::Button>& backButton() const { return backButton_; }
@@ -34,6 +36,7 @@ public:
     const std::shared_ptr<kit::Button>& deleteButton() const { return deleteButton_; }
 
 private:
+    void deleteEverything();
     void exportFinished(const CloudPrivacy::Result<std::map<std::string, std::string>>& result);
     void deleteFinished(const std::optional<CloudPrivacy::Error>& cloudError);
 

@@ -255,7 +255,7 @@ TEST_F(ArStencilVCTest, RefusedCameraAccessLeavesWithThePermissionAlert) {
     auto alert = host->presentedAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "No permission to use camera");
-    EXPECT_EQ(alert->actionTitles(), (std::vector<std::string>{"Open Settings", "Cancel"}));
+    EXPECT_EQ(alert->actionTitles(), (std::vector<std::string>{"OK"}));
 }
 
 } // namespace

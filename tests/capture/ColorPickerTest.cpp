@@ -210,22 +210,14 @@ TEST_F(ColorPickerTest, WithoutACameraThePictureStaysEmptyAndThePanelOffersNothi
     EXPECT_FALSE(s->panel().colorsSV()->superview());
 }
 
-TEST_F(ColorPickerTest, RefusedAccessLeavesTheScreenAndOffersTheSettings) {
+TEST_F(ColorPickerTest, RefusedAccessLeavesTheScreenWithThePermissionAlert) {
     useCamera(colours, false);
-    std::vector<std::string> opened;
-    kit::Application::shared().setURLOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
     kit::ConsoleCapture console;
     auto s = push<ColorPicker2VC>("ColorPicker2VC");
     settle();
     EXPECT_TRUE(console.contains("Camera authorization denied."));
     EXPECT_NE(nav->topViewController(), s);
-    EXPECT_EQ(alertActions(), (std::vector<std::string>{"Open Settings", "Cancel"}));
-    ASSERT_TRUE(host->answerAlert("Open Settings"));
-    settle();
-    EXPECT_EQ(opened, (std::vector<std::string>{"app-settings:"}));
+    EXPECT_EQ(alertActions(), (std::vector<std::string>{"OK"}));
     EXPECT_FALSE(s->session()->isRunning());
 }
 

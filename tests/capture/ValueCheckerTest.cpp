@@ -179,6 +179,6 @@ TEST_F(ValueCheckerTest, RefusedAccessLeavesTheScreenWithTheAlert) {
     useCamera(colours, false);
     auto s = open();
     EXPECT_NE(nav->topViewController(), s);
-    EXPECT_EQ(alertActions(), (std::vector<std::string>{"Open Settings", "Cancel"}));
+    EXPECT_EQ(alertActions(), (std::vector<std::string>{"OK"}));
     EXPECT_FALSE(kit::Application::shared().isIdleTimerDisabled());
 }

@@ -5,6 +5,7 @@
 #include "ToolScreensFixture.h"
 
 #include "app/SavedData.h"
+#include "app/ui/Toast.h"
 #include "app/storage/DataModel.h"
 #include "colour/HexText.h"
 #include "colour/Ryb.h"
@@ -176,6 +177,58 @@ TEST_F(ColorMixing, MixingHalfAndHalfUpToFiveColours) {
     EXPECT_EQ(screen->colorsInMix.size(), 5u);
     screen->showMixWithEntry();
     EXPECT_FALSE(host->presentedAlert());
+}
+
+TEST_F(ColorMixing, ARefusedHexCodeIsToldAndChangesNothing) {
+    const std::string notACode = "The code was not taken: it is not a HEX color code like FF4050.";
+    const std::string whiteOrBlack = "The code was not taken: white and black cannot be used here.";
+    struct Case {
+        std::string entry;  // the alert's title
+        std::string typed;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"Enter HEX color", "zz12", notACode},      {"Enter HEX color", "12345", notACode},
+        {"Enter HEX color", "#FFFFFF", whiteOrBlack}, {"Enter HEX color", " 000000\n", whiteOrBlack},
+        {"Mix with", "zz12", notACode},             {"Mix with", "", notACode},
+    };
+    app::Toast::install();  // drawn, so that the pictures and the pixels show it
+    for (const auto& device : kit::DeviceProfile::all()) {
+        nav.reset();
+        host.reset();
+        auto screen = open(device);
+        screen->setSliders(Color::redColor());
+        mixWith(*screen, "0000FF");
+        host->advance(2);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(device.name + ": " + c.entry + " \"" + c.typed + "\"");
+            const auto colours = screen->colorsInMix;
+            const auto stored = defaults().string(app::Keys::lastColorInColorMixing);
+            const auto before = host->render(1);
+            app::Alerts::shared().resetRecord();
+            if (c.entry == "Mix with") {
+                mixWith(*screen, c.typed);
+            } else {
+                screen->showImportSheet();
+                answer(c.entry);
+                answer("Add", {c.typed});
+            }
+            EXPECT_EQ(toast(), c.told);
+            ASSERT_TRUE(app::Toast::shared().isShowing());
+            const auto label = app::Toast::shared().lbl();
+            EXPECT_GE(label->bounds().height(), label->heightForWidth(label->bounds().width()).value_or(1e9));
+            if (&c == &cases[0] || &c == &cases[2])
+                screenshot("mixing-hex-refused-" + std::string(&c == &cases[0] ? "code-" : "white-") + device.name);
+            host->advance(2);  // the toast goes
+            EXPECT_EQ(colour::hexString(*screen->color), "7F007F");
+            EXPECT_TRUE(screen->isMixed);
+            EXPECT_EQ(screen->colorsInMix, colours);
+            EXPECT_EQ(defaults().string(app::Keys::lastColorInColorMixing), stored);
+            EXPECT_EQ(host->render(1).rgbaBytes(), before.rgbaBytes());
+        }
+    }
+    app::Toast::shared().bg()->removeFromSuperview();
+    app::Alerts::shared().setPresenter({});
 }
 
 TEST_F(ColorMixing, SavedMixesStoreOncePerThrottleAndComeBack) {

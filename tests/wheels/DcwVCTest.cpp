@@ -3,6 +3,7 @@
 #include "WheelsFixture.h"
 
 #include "app/ui/Strings.h"
+#include "app/ui/Toast.h"
 #include "colour/ColorCodeText.h"
 #include "colour/HexText.h"
 #include "kit/base/Console.h"
@@ -355,22 +356,60 @@ TEST_F(DcwVCTest, TryItHintShowsOnceUntilTheEditorWasOpened) {
     EXPECT_TRUE(defaults().boolean(app::Keys::showTryIt));
 }
 
-TEST_F(DcwVCTest, ImportByHexMovesTheWheelAndBadTextIsIgnored) {
-    auto screen = open(0);
-    const auto before = screen->color1;
-    host->tap(screen->importColorBtn());
-    ASSERT_TRUE(host->answerAlert(app::Strings::text("Enter HEX color")));
-    host->advance(0.5);
-    auto alert = host->presentedAlert();
-    ASSERT_TRUE(alert);
-    alert->fillTextField(0, "zz12");
-    host->answerAlert(app::Strings::text("Add"));
-    host->advance(0.5);
-    EXPECT_EQ(screen->color1, before);
+TEST_F(DcwVCTest, ImportByHexMovesTheWheelAndARefusedCodeIsToldAndChangesNothing) {
+    struct Case {
+        std::string typed;
+        std::string told;
+    };
+    const std::vector<Case> refused = {
+        {"zz12", "The code was not taken: it is not a HEX color code like FF4050."},
+        {"12345", "The code was not taken: it is not a HEX color code like FF4050."},
+        {"ffffff", "The code was not taken: white and black cannot be used here."},
+    };
+    std::shared_ptr<wheels::DcwVC> screen;
+    const auto enterHex = [&](const std::string& typed) {
+        host->tap(screen->importColorBtn());
+        ASSERT_TRUE(host->answerAlert(app::Strings::text("Enter HEX color")));
+        host->advance(0.5);
+        auto alert = host->presentedAlert();
+        ASSERT_TRUE(alert);
+        alert->fillTextField(0, typed);
+        ASSERT_TRUE(host->answerAlert(app::Strings::text("Add")));
+        host->advance(0.5);
+    };
+    app::Toast::install();  // drawn, so that the pictures and the pixels show it
+    for (const auto& device : kit::DeviceProfile::all()) {
+        defaults().set(0, app::Keys::lastDcwCombination);
+        screen = push(kit::make<wheels::DcwVC>(), device);
+        host->advance(5);  // past the one-time hint
+        for (const auto& c : refused) {
+            SCOPED_TRACE(device.name + ": " + c.typed);
+            const auto colour = screen->color1;
+            const auto stored = defaults().string(app::Keys::lastColorInDcw);
+            const auto before = host->render(1);
+            app::Alerts::shared().resetRecord();
+            enterHex(c.typed);
+            EXPECT_EQ(toast(), c.told);
+            EXPECT_TRUE(app::Toast::shared().isShowing());
+            if (&c == &refused.front() || &c == &refused.back())
+                screenshot("dcw-hex-refused-" + std::string(&c == &refused.front() ? "code-" : "white-") + device.name);
+            host->advance(2);  // the toast goes
+            EXPECT_EQ(screen->color1, colour);
+            EXPECT_EQ(defaults().string(app::Keys::lastColorInDcw), stored);
+            EXPECT_EQ(host->render(1).rgbaBytes(), before.rgbaBytes());
+        }
+    }
+    app::Toast::shared().bg()->removeFromSuperview();
+    app::Alerts::shared().setPresenter({});
+
+    app::Alerts::shared().resetRecord();
+    enterHex(" #3366CC ");
+    EXPECT_EQ(colour::hexString(screen->color1), "3366CC");
+    EXPECT_FALSE(toast());
     host->tap(screen->importColorBtn());
     host->answerAlert(app::Strings::text("Enter RGB color"));
     host->advance(0.5);
-    alert = host->presentedAlert();
+    auto alert = host->presentedAlert();
     ASSERT_TRUE(alert);
     alert->fillTextField(0, "300");
     alert->fillTextField(1, "");

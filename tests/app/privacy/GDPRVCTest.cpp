@@ -1,11 +1,15 @@
 #include "app/settings/ScreensFixture.h"
 
+#include "LayoutCheck.h"
+
 #include "app/privacy/GDPRVC.h"
 #include "app/privacy/PrivacyExport.h"
 #include "app/storage/DataModel.h"
 #include "app/storage/SaveHelpers.h"
+#include "app/ui/Strings.h"
 #include "app/ui/Toast.h"
 #include "kit/base/Console.h"
+#include "kit/host/KeyCommands.h"
 #include "kit/store/CloudDatabaseDouble.h"
 #include "kit/store/CloudWorkers.h"
 #include "kit/store/Paths.h"
@@ -16,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -55,6 +60,20 @@ struct PrivacyScreen : ScreensFixture {
     }
     std::size_t localCombinations() {
         return appDelegate->persistentContainer().viewContext()->fetch(app::CustomColorCombination::fetchRequest()).size();
+    }
+    // Saved combinations, colours, mixes and light sets alike.
+    std::size_t localItems() {
+        std::size_t n = 0;
+        for (const auto* entity : {app::CustomColorCombination::entityName, app::LargeCombination::entityName,
+                                   app::MixedColor::entityName})
+            n += appDelegate->persistentContainer().viewContext()->fetch(kit::FetchRequest(entity)).size();
+        return n;
+    }
+    // The deletion asks first: the destructive answer goes ahead.
+    void deleteAndConfirm(const std::shared_ptr<GDPRVC>& screen) {
+        host->tap(screen->deleteButton());
+        host->settle();
+        ASSERT_TRUE(host->answerAlert(app::Strings::text("Yes")));
     }
     void saveLocalCombination() {
         colour::ColorCombination c;
@@ -171,7 +190,7 @@ TEST_F(PrivacyScreen, DeleteWipesTheCloudThenTheDevice) {
     ASSERT_EQ(localCombinations(), 1u);
     kit::ConsoleCapture console;
     auto screen = open();
-    host->tap(screen->deleteButton());
+    deleteAndConfirm(screen);
     runUntil([&] { return toast().has_value(); });
     EXPECT_EQ(toast(), "Done!");
     EXPECT_TRUE(console.contains("All user's private data deleted."));
@@ -180,13 +199,82 @@ TEST_F(PrivacyScreen, DeleteWipesTheCloudThenTheDevice) {
     EXPECT_EQ(haptics(), 1u);  // the save's; the deletion gives none
 }
 
+TEST_F(PrivacyScreen, DeletionAsksFirstAndKeepsEverythingOnTheSafeAnswer) {
+    cloudRecord("CD_CustomColorCombination", "r1", "custom");
+    saveLocalCombination();
+    app::saveMix("7F007F", {"FF0000", "0000FF"});
+    loop.advance(2);
+    app::Alerts::shared().resetRecord();
+    const std::size_t items = localItems();
+    ASSERT_GE(items, 2u);
+    using kit::host::Key;
+    struct Way {
+        std::string name;
+        std::function<void(GDPRVC&)> ask;
+        std::function<void()> answer;
+    };
+    const auto click = [&](GDPRVC& screen) { host->tap(screen.deleteButton()); };
+    const std::vector<Way> ways = {
+        {"click, then Return", click, [&] { ASSERT_TRUE(host->pressKey(Key::enter)); }},
+        {"click, then Escape", click, [&] { ASSERT_TRUE(host->pressKey(Key::escape)); }},
+        {"click, then No", click, [&] { ASSERT_TRUE(host->answerAlert(app::Strings::text("No"))); }},
+        {"Tab x3 and Return, then Return",
+         [&](GDPRVC&) {
+             for (int i = 0; i < 3; ++i) ASSERT_TRUE(host->pressKey(Key::tab));
+             ASSERT_TRUE(host->pressKey(Key::enter));
+         },
+         [&] { ASSERT_TRUE(host->pressKey(Key::enter)); }},
+    };
+    kit::ConsoleCapture console;
+    for (const auto& device : kit::DeviceProfile::all())
+        for (const auto& way : ways) {
+            SCOPED_TRACE(device.name + ": " + way.name);
+            auto screen = open(device);
+            way.ask(*screen);
+            host->settle();
+            auto alert = host->presentedAlert();
+            ASSERT_TRUE(alert);
+            // The question names what goes, with the card's destructive and safe answers.
+            EXPECT_EQ(alert->title(), app::Strings::text("Delete"));
+            const auto shown = shownText(*alert->view());
+            for (const char* part : {"Do you want to delete", "in the cloud", "every saved combination, color, mix and light set on this device",
+                                     "cannot be undone"})
+                EXPECT_NE(shown.find(part), std::string::npos) << part;
+            ASSERT_EQ(alert->actions().size(), 2u);
+            EXPECT_EQ(alert->actions()[0]->title(), app::Strings::text("Yes"));
+            EXPECT_EQ(alert->actions()[0]->style(), kit::AlertActionStyle::destructive);
+            EXPECT_EQ(alert->actions()[1]->title(), app::Strings::text("No"));
+            EXPECT_EQ(alert->actions()[1]->style(), kit::AlertActionStyle::cancel);
+            // The whole question shows on the screen.
+            const auto findings = layoutcheck::LayoutCheck(*alert->view(), device.safeAreaInsets()).run();
+            EXPECT_TRUE(findings.empty()) << layoutcheck::describe(findings);
+            if (way.name == ways.front().name) screenshot("privacy-delete-question-" + device.name);
+
+            way.answer();
+            runUntil([&] { return !host->presentedAlert(); });
+            EXPECT_EQ(cloud->zoneIDs().size(), 1u);
+            EXPECT_EQ(localItems(), items);
+            EXPECT_FALSE(toast().has_value());
+            screen->dismissViewController(false);
+            host->settle();
+        }
+    EXPECT_FALSE(console.contains("All user's private data deleted."));
+
+    auto screen = open();
+    deleteAndConfirm(screen);
+    runUntil([&] { return toast().has_value(); });
+    EXPECT_EQ(toast(), "Done!");
+    EXPECT_TRUE(cloud->zoneIDs().empty());
+    EXPECT_EQ(localItems(), 0u);
+}
+
 TEST_F(PrivacyScreen, FailedCloudDeletionKeepsTheDevicesData) {
     cloudRecord("CD_CustomColorCombination", "r1", "custom");
     saveLocalCombination();
     cloud->injectFault(Call::ZoneDelete, kit::cloudError(kit::CloudErrorCode::networkUnavailable, "The network is down"));
     kit::ConsoleCapture console;
     auto screen = open();
-    host->tap(screen->deleteButton());
+    deleteAndConfirm(screen);
     runUntil([&] { return console.contains("GDPR delete data error: "); });
     host->settle();
     EXPECT_EQ(localCombinations(), 1u);
@@ -203,7 +291,7 @@ TEST_F(PrivacyScreen, FailedLocalDeletionIsNotReportedAsDone) {
     ASSERT_FALSE(blocker->exec("BEGIN EXCLUSIVE"));
     kit::ConsoleCapture console;
     auto screen = open();
-    host->tap(screen->deleteButton());
+    deleteAndConfirm(screen);
     runUntil([&] { return console.contains("GDPR delete data error: "); });
     EXPECT_TRUE(cloud->zoneIDs().empty());
     EXPECT_EQ(toast(), "Your data could not be deleted. Please try again later.");
