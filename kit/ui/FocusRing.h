@@ -13,7 +13,7 @@ class View;
 class FocusRing {
 public:
     static constexpr double width = 3;
-    static constexpr double edgeWidth = 1.5;
+    static constexpr double edgeWidth = 2;
     // White over dark screens and deep colours, near-black over light ones: whichever stands out
     // more from what the ring covers.
     static Color lightColor() { return Color::whiteColor(); }
