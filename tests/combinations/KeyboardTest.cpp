@@ -13,6 +13,7 @@
 #include "combinations/SwatchesVC.h"
 #include "kit/ui/CollectionView.h"
 #include "kit/ui/FocusNavigator.h"
+#include "kit/ui/FocusRing.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ kit::Color pixel(const kit::Image& image, kit::Point p) {
 // How plainly the ring shows at a place on an item's edge: the strongest change, across the band
 // of the ring from the edge inwards, between the frame without the ring and the one with it.
 double ringContrastAt(const kit::Image& before, const kit::Image& after, kit::Point edge, kit::Point inwards) {
-    constexpr double band = 5;  // points: the ring with its inner edge
+    constexpr double band = kit::FocusRing::width + kit::FocusRing::edgeWidth;
     double best = 1;
     for (double d = 0.25; d < band; d += 0.5) {
         const kit::Point p{edge.x + inwards.x * d, edge.y + inwards.y * d};

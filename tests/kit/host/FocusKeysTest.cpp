@@ -232,21 +232,30 @@ struct Items : CollectionViewDataSource, CollectionViewDelegate {
     void didSelectItemAt(CollectionView&, const IndexPath& path) override { chosen.push_back(path); }
 };
 
-TEST_F(FocusKeysFixture, ArrowsMoveTheSelectionOfAFocusedGridIntoViewAndReturnChoosesIt) {
+// A screen holding a grid of `count` items of 100 x 100, three to a row, rows 110 apart, 4 rows
+// showing.
+struct GridScreen {
     Headless host;
-    auto screen = kit::make<ViewController>();
-    host.setRootViewController(screen);
-    // Three items of 100 x 100 to a row, rows 110 apart; 30 items, 4 rows showing.
-    FlowLayout layout;
-    layout.itemSize = {100, 100};
-    auto grid = kit::make<CollectionView>(Rect{0, 100, 320, 430}, layout);
+    std::shared_ptr<ViewController> screen = kit::make<ViewController>();
+    std::shared_ptr<CollectionView> grid;
+    GridScreen(const std::shared_ptr<Items>& items, int count) {
+        host.setRootViewController(screen);
+        FlowLayout layout;
+        layout.itemSize = {100, 100};
+        grid = kit::make<CollectionView>(Rect{0, 100, 320, 430}, layout);
+        items->count = count;
+        grid->registerCell("cell", [] { return kit::make<CollectionViewCell>(); });
+        grid->setDelegate(items);
+        grid->setDataSource(items);
+        screen->view()->addSubview(grid);
+        host.settle();
+    }
+};
+
+TEST_F(FocusKeysFixture, ArrowsMoveTheSelectionOfAFocusedGridIntoViewAndReturnChoosesIt) {
     auto items = std::make_shared<Items>();
-    items->count = 30;
-    grid->registerCell("cell", [] { return kit::make<CollectionViewCell>(); });
-    grid->setDelegate(items);
-    grid->setDataSource(items);
-    screen->view()->addSubview(grid);
-    host.settle();
+    GridScreen shown(items, 30);
+    auto& [host, screen, grid] = shown;
 
     ASSERT_TRUE(host.pressKey(Key::tab));
     ASSERT_EQ(FocusNavigator::focused(*screen->view()), grid);
@@ -317,19 +326,9 @@ struct TappedItems : Items {
 };
 
 TEST_F(FocusKeysFixture, ReturnOrSpaceOnACellThatActsOnItsOwnTapsDoesWhatATapOnItDoes) {
-    Headless host;
-    auto screen = kit::make<ViewController>();
-    host.setRootViewController(screen);
-    FlowLayout layout;
-    layout.itemSize = {100, 100};
-    auto grid = kit::make<CollectionView>(Rect{0, 100, 320, 430}, layout);
     auto items = std::make_shared<TappedItems>();
-    items->count = 3;
-    grid->registerCell("cell", [] { return kit::make<CollectionViewCell>(); });
-    grid->setDelegate(items);
-    grid->setDataSource(items);
-    screen->view()->addSubview(grid);
-    host.settle();
+    GridScreen shown(items, 3);
+    auto& [host, screen, grid] = shown;
     const auto cell = [&](int item) { return grid->cellForItemAt(IndexPath::forItem(item, 0)); };
 
     // A tap first, as the reference of what the keys must do.
