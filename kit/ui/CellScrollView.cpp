@@ -175,10 +175,12 @@ void CellScrollView::select(const std::optional<IndexPath>& indexPath) {
 }
 
 void CellScrollView::placeSelectionRing() {
-    std::shared_ptr<View> ringed;
-    if (showsSelectionRing_) ringed = selected_ ? visibleCell(*selected_) : nullptr;
-    if (showsSelectionRing_ && !ringed) ringed = shared_from_this();
-    selectionRing_.show(ringed);
+    if (!showsSelectionRing_) {
+        selectionRing_.clear();
+        return;
+    }
+    auto cell = selected_ ? visibleCell(*selected_) : nullptr;
+    selectionRing_.show(cell ? cell : shared_from_this());
 }
 
 void CellScrollView::setShowsSelectionRing(bool shows) {
