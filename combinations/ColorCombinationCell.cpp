@@ -64,6 +64,7 @@ std::vector<double> bandHeights(int numberOfColors) {
 }
 
 void ColorCombinationCell::setupViews() {
+    layer()->setCornerRadius(20);  // the card's own corners, for the focus ring to follow
     bgView = kit::make<kit::View>();
     bgView->setBackgroundColor(kit::Color::whiteColor());
     bgView->layer()->setCornerRadius(20);

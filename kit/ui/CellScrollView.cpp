@@ -1,6 +1,7 @@
 #include "kit/ui/CellScrollView.h"
 
 #include "kit/base/Make.h"
+#include "kit/ui/KeyboardTap.h"
 #include "kit/ui/TapGesture.h"
 
 #include <algorithm>
@@ -174,7 +175,12 @@ void CellScrollView::select(const std::optional<IndexPath>& indexPath) {
 }
 
 void CellScrollView::placeSelectionRing() {
-    selectionRing_.show(showsSelectionRing_ && selected_ ? visibleCell(*selected_) : nullptr);
+    if (!showsSelectionRing_) {
+        selectionRing_.clear();
+        return;
+    }
+    auto cell = selected_ ? visibleCell(*selected_) : nullptr;
+    selectionRing_.show(cell ? cell : shared_from_this());
 }
 
 void CellScrollView::setShowsSelectionRing(bool shows) {
@@ -225,6 +231,9 @@ bool CellScrollView::moveSelectionByKey(ArrowKey key) {
 
 bool CellScrollView::activateSelection() {
     if (!selected_ || !frameOf(*selected_)) return false;
+    // A cell that acts on its own taps takes a tap on it for itself, and the list never hears of it.
+    scrollRectToVisible(*frameOf(*selected_));
+    if (auto cell = visibleCell(*selected_); cell && tapFromKeyboard(*cell)) return true;
     tap(*selected_);
     return true;
 }

@@ -39,10 +39,12 @@ public:
     // The keyboard, while the list or grid has the focus ring. An arrow key selects the next item
     // that way (left and right: the one before or after; up and down: the nearest in the row above
     // or below; the first item when none is selected) and brings it into view, telling the delegate
-    // nothing, and false when there is none that way. Return taps the selected item.
+    // nothing, and false when there is none that way. Return taps the selected item: a cell that
+    // acts on its own taps does what a tap on it does, any other is chosen as a tap chooses it.
     bool moveSelectionByKey(ArrowKey key);
     bool activateSelection();
-    // While the list has the focus, its selected item shows the focus ring.
+    // While the list has the focus, the focus ring shows on its selected item (the whole list when
+    // none is selected or it is scrolled out of view).
     void setShowsSelectionRing(bool shows);
 
 protected:

@@ -20,13 +20,6 @@ using State = GestureRecognizer::State;
 bool isTerminal(State s) { return s == State::ended || s == State::cancelled || s == State::failed; }
 bool isActive(State s) { return s == State::began || s == State::changed; }
 
-// The recogniser's view and delegate both agree to its recognising.
-bool mayBegin(GestureRecognizer& r) {
-    if (auto view = r.view(); view && !view->gestureRecognizerShouldBegin(r)) return false;
-    if (auto d = r.delegate(); d && !d->gestureRecognizerShouldBegin(r)) return false;
-    return true;
-}
-
 // Either delegate lets the two recognise at the same time.
 bool together(GestureRecognizer& a, GestureRecognizer& b) {
     if (auto d = a.delegate(); d && d->gestureRecognizerShouldRecognizeSimultaneously(a, b)) return true;
@@ -190,7 +183,7 @@ void EventDispatcher::processTransitions() {
             const bool recognising = previous == State::possible && (s == State::began || s == State::ended);
             previous = s;
             const TouchSet mine = touchesOf(r.get());
-            if (recognising && !mayBegin(*r)) {
+            if (recognising && !r->mayBegin()) {
                 r->fail();
                 r->takeTransitions();
                 break;

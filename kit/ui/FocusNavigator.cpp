@@ -3,6 +3,7 @@
 #include "kit/ui/CellScrollView.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/FocusRing.h"
+#include "kit/ui/ReadingOrder.h"
 #include "kit/ui/Responder.h"
 #include "kit/ui/View.h"
 
@@ -11,9 +12,16 @@
 namespace kit {
 namespace {
 
-FocusRing& ring() {
-    static FocusRing ring;
-    return ring;
+// What has the keys, and the ring that shows it. A list rings what the keys act on in it itself:
+// its selected item, else the whole list; two rings at once would blur which one counts.
+struct Focus {
+    std::weak_ptr<View> view;
+    FocusRing ring;
+};
+
+Focus& focus() {
+    static Focus focus;
+    return focus;
 }
 
 bool shows(const View& view) { return !view.isHidden() && view.alpha() > 0 && view.isUserInteractionEnabled(); }
@@ -33,10 +41,7 @@ bool reachable(const View& view, const View& scope, const Rect& inWindow) {
     return false;
 }
 
-struct Stop {
-    std::shared_ptr<View> view;
-    Rect frame;  // in window coordinates
-};
+using Stop = PlacedView;
 
 void collect(const std::shared_ptr<View>& view, const View& scope, std::vector<Stop>& stops) {
     if (view.get() != &scope && !shows(*view)) return;
@@ -46,19 +51,6 @@ void collect(const std::shared_ptr<View>& view, const View& scope, std::vector<S
         if (dynamic_cast<Control*>(view.get())) return;  // a control's parts are the control
     }
     for (const auto& child : view->subviews()) collect(child, scope, stops);
-}
-
-// Rows from the top, each from the left: a stop joins the row while its top lies above the middle
-// of the row's first stop.
-void sortInReadingOrder(std::vector<Stop>& stops) {
-    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.frame.minY() < b.frame.minY(); });
-    for (auto row = stops.begin(); row != stops.end();) {
-        const double rowMiddle = row->frame.midY();
-        auto end = std::find_if(row, stops.end(), [rowMiddle](const Stop& s) { return s.frame.minY() >= rowMiddle; });
-        if (end == row) ++end;
-        std::stable_sort(row, end, [](const Stop& a, const Stop& b) { return a.frame.minX() < b.frame.minX(); });
-        row = end;
-    }
 }
 
 // The controls of the scope's own sequence take the places reading order gave them, in its order.
@@ -91,9 +83,11 @@ void leave(const std::shared_ptr<View>& view) {
 
 void focusOn(const std::shared_ptr<View>& view, View& scope, const std::shared_ptr<View>& previous) {
     if (previous != view) leave(previous);
-    ring().show(view);
+    focus().view = view;
     bringIntoView(*view, scope);
-    if (auto* list = dynamic_cast<CellScrollView*>(view.get())) list->setShowsSelectionRing(true);
+    auto* list = dynamic_cast<CellScrollView*>(view.get());
+    focus().ring.show(list ? nullptr : view);
+    if (list) list->setShowsSelectionRing(true);
     if (dynamic_cast<KeyInput*>(view.get())) view->becomeFirstResponder();
 }
 
@@ -114,7 +108,7 @@ std::shared_ptr<View> FocusNavigator::focused(View& scope) {
     if (auto typing = std::dynamic_pointer_cast<View>(Responder::currentFirstResponder());
         typing && typing->isDescendantOf(&scope))
         return typing;
-    auto view = ring().view();
+    auto view = focus().view.lock();
     return view && view->isDescendantOf(&scope) && view->window() ? view : nullptr;
 }
 
@@ -137,7 +131,7 @@ bool FocusNavigator::moveFocus(View& scope, bool backwards) {
 }
 
 std::shared_ptr<View> FocusNavigator::ringHolder() {
-    auto view = ring().view();
+    auto view = focus().view.lock();
     return view && view->window() ? view : nullptr;
 }
 
@@ -145,7 +139,7 @@ void FocusNavigator::returnFocus(const std::shared_ptr<View>& view) {
     if (!view || !view->window()) return;
     for (const View* v = view.get(); v; v = v->superview().get())
         if (!shows(*v)) return;
-    focusOn(view, *view->window(), ring().view());
+    focusOn(view, *view->window(), focus().view.lock());
 }
 
 bool FocusNavigator::activate(View& scope) {

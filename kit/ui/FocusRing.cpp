@@ -45,24 +45,16 @@ void FocusRing::show(const std::shared_ptr<View>& view) {
     clear();
     if (!view) return;
     // Where white and near-black stand out equally: (1 + 0.05) / (L + 0.05) = (L + 0.05) / 0.06.
-    color_ = luminanceUnder(*view) > 0.2 ? darkColor() : lightColor();
-    Layer& layer = *view->layer();
-    savedWidth_ = layer.borderWidth();
-    savedColor_ = layer.borderColor();
-    layer.setBorderWidth(width);
-    layer.setBorderColor(color_);
+    const bool overLight = luminanceUnder(*view) > 0.2;
+    const Color color = overLight ? darkColor() : lightColor(), edge = overLight ? lightColor() : darkColor();
+    view->layer()->setRing(Layer::Ring{width, edgeWidth, color, edge});
     view_ = view;
 }
 
 void FocusRing::clear() {
     auto view = view_.lock();
     view_.reset();
-    if (!view) return;
-    Layer& layer = *view->layer();
-    // A border the screen set meanwhile (a new look for a reused cell) stays.
-    if (layer.borderWidth() != width || !(layer.borderColor() == color_)) return;
-    layer.setBorderWidth(savedWidth_);
-    layer.setBorderColor(savedColor_);
+    if (view) view->layer()->setRing(std::nullopt);
 }
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
-// The ring that shows where the keyboard acts: a border drawn over the view's own (on top of its
-// content, following its corners), the view's own border put back when the ring moves on.
+// The ring that shows where the keyboard acts: a band drawn over the view (on top of its content,
+// following its corners), edged on its inner side in the other colour so that it shows over
+// content of several colours at once (a card of colour bands). The view's own border stays.
 #include "kit/base/Color.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ class View;
 class FocusRing {
 public:
     static constexpr double width = 3;
+    static constexpr double edgeWidth = 2;
     // White over dark screens and deep colours, near-black over light ones: whichever stands out
     // more from what the ring covers.
     static Color lightColor() { return Color::whiteColor(); }
@@ -29,9 +31,6 @@ public:
 
 private:
     std::weak_ptr<View> view_;
-    Color color_;
-    double savedWidth_ = 0;
-    Color savedColor_;
 };
 
 } // namespace kit

@@ -28,6 +28,12 @@ void GestureRecognizer::setEnabled(bool enabled) {
     }
 }
 
+bool GestureRecognizer::mayBegin() {
+    if (auto view = view_.lock(); view && !view->gestureRecognizerShouldBegin(*this)) return false;
+    if (auto d = delegate(); d && !d->gestureRecognizerShouldBegin(*this)) return false;
+    return true;
+}
+
 Point GestureRecognizer::locationIn(const View* view) const {
     Point p = lastLocation_;
     if (!touches_.empty()) {

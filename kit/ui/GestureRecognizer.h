@@ -66,6 +66,9 @@ public:
     bool delaysTouchesBegan() const { return delaysTouchesBegan_; }
     void setDelaysTouchesBegan(bool delays) { delaysTouchesBegan_ = delays; }
 
+    // The recogniser's view and delegate both agree to its recognising.
+    bool mayBegin();
+
     // Centroid of the recogniser's touches in a view's coordinates (nullptr: window).
     Point locationIn(const View* view) const;
     Point locationIn(const std::shared_ptr<View>& view) const { return locationIn(view.get()); }

@@ -80,6 +80,11 @@ void Layer::setBorderColor(const Color& color) {
     markChanged();
 }
 
+void Layer::setRing(std::optional<Ring> ring) {
+    ring_ = ring;
+    markChanged();
+}
+
 void Layer::setMasksToBounds(bool masks) {
     if (masks == masksToBounds_) return;
     masksToBounds_ = masks;

@@ -77,6 +77,18 @@ public:
     void setBorderWidth(double width);
     const Color& borderColor() const { return borderColor_; }
     void setBorderColor(const Color& color);
+    // The keyboard's focus ring, over everything the layer draws (its border too) and following its
+    // corners: a band of `color` edged on its inner side by a line of `edge`, so that it shows over
+    // content of any colour, even several at once. The layer's own border is left as it is.
+    struct Ring {
+        double width = 0;
+        double edgeWidth = 0;
+        Color color;
+        Color edge;
+        friend bool operator==(const Ring&, const Ring&) = default;
+    };
+    const std::optional<Ring>& ring() const { return ring_; }
+    void setRing(std::optional<Ring> ring);
     bool masksToBounds() const { return masksToBounds_; }
     void setMasksToBounds(bool masks);
     bool isHidden() const { return hidden_; }
@@ -193,6 +205,7 @@ private:
     double cornerRadius_ = 0;
     double borderWidth_ = 0;
     Color borderColor_ = Color::blackColor();
+    std::optional<Ring> ring_;
     bool masksToBounds_ = false;
     bool hidden_ = false;
     double opacity_ = 1;

@@ -1,5 +1,5 @@
 // Drawing of the layer tree with Cairo: shadow, background, contents, own content, sublayers
-// (clipped when the layer masks to its bounds), border on top; opacity applies to the whole group.
+// (clipped when the layer masks to its bounds), border and focus ring on top; opacity applies to the whole group.
 #include "kit/graphics/Context.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/Path.h"
@@ -144,6 +144,7 @@ struct LayerRendering {
     static void shadow(const Layer& layer, Context& c, const LayerPresentation& p);
     static bool culled(const Layer& layer, Context& c, const LayerPresentation& p);
     static void body(const Layer& layer, Context& c, const LayerPresentation& p);
+    static void ring(const Layer::Ring& ring, double cornerRadius, Context& c, const LayerPresentation& p);
     static void rasterized(const Layer& layer, Context& c, const LayerPresentation& p);
 };
 
@@ -162,6 +163,19 @@ void LayerRendering::body(const Layer& layer, Context& c, const LayerPresentatio
         const double half = layer.borderWidth_ / 2;
         c.stroke(shapeOf(p.bounds.insetBy(half, half), std::max(0.0, layer.cornerRadius_ - half)));
     }
+    if (layer.ring_) ring(*layer.ring_, layer.cornerRadius_, c, p);
+}
+
+void LayerRendering::ring(const Layer::Ring& ring, double cornerRadius, Context& c, const LayerPresentation& p) {
+    const auto line = [&](const Color& color, double from, double width) {
+        if (width <= 0) return;
+        const double middle = from + width / 2;
+        c.setStrokeColor(color);
+        c.setLineWidth(width);
+        c.stroke(shapeOf(p.bounds.insetBy(middle, middle), std::max(0.0, cornerRadius - middle)));
+    };
+    line(ring.color, 0, ring.width);
+    line(ring.edge, ring.width, ring.edgeWidth);
 }
 
 void LayerRendering::rasterized(const Layer& layer, Context& c, const LayerPresentation& p) {

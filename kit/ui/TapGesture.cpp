@@ -1,5 +1,7 @@
 #include "kit/ui/TapGesture.h"
 
+#include "kit/ui/View.h"
+
 #include <algorithm>
 
 namespace kit {
@@ -55,6 +57,16 @@ std::optional<double> TapGesture::deadline() const {
 
 void TapGesture::tick(double now) {
     if (isWaiting() && now - lastLift_ > kMaximumInterval) fail();
+}
+
+bool TapGesture::tapFromKeyboard() {
+    auto on = view();
+    if (!on || !isEnabled() || state() != State::possible || numberOfTouches() > 0 || taps_ > 0) return false;
+    if (tapsRequired_ != 1 || touchesRequired_ != 1 || !mayBegin()) return false;
+    const Rect b = on->bounds();
+    lastLocation_ = on->convertPointTo({b.midX(), b.midY()}, nullptr);
+    sendActions();
+    return true;
 }
 
 void TapGesture::reset() {

@@ -29,6 +29,11 @@ public:
     bool canPrevent(const GestureRecognizer& other) const override;
     std::optional<double> deadline() const override;
 
+    // Return or Space on the view: the action runs as for a tap in the view's middle. False when
+    // a tap could not recognise it now (disabled, refused, fingers down, more taps or fingers
+    // wanted).
+    bool tapFromKeyboard();
+
 private:
     int tapsRequired_ = 1;
     int touchesRequired_ = 1;

@@ -7,6 +7,8 @@
 #include "kit/ui/CollectionView.h"
 #include "kit/ui/FocusNavigator.h"
 #include "kit/ui/FocusRing.h"
+#include "kit/ui/Layer.h"
+#include "kit/ui/TapGesture.h"
 #include "kit/ui/SegmentedControl.h"
 #include "kit/ui/Slider.h"
 #include "kit/ui/Switch.h"
@@ -25,10 +27,11 @@ struct FocusKeysFixture : ::testing::Test {
 };
 
 bool ringed(const std::shared_ptr<View>& view) {
-    const Color color = view->layer()->borderColor();
-    return view->layer()->borderWidth() == FocusRing::width &&
-           (color == FocusRing::lightColor() || color == FocusRing::darkColor());
+    const auto& ring = view->layer()->ring();
+    return ring && ring->width == FocusRing::width && (ring->color == FocusRing::lightColor() || ring->color == FocusRing::darkColor());
 }
+
+Color ringColor(const std::shared_ptr<View>& view) { return view->layer()->ring().value_or(Layer::Ring{}).color; }
 
 // Counts the events each control sent, by the control's tag.
 struct Events {
@@ -84,7 +87,7 @@ TEST_F(FocusKeysFixture, TabVisitsTheShownControlsInReadingOrderAndTheKeysUseThe
         ASSERT_TRUE(host.pressKey(Key::tab));
         visited.push_back(FocusNavigator::focused(root)->tag());
         if (i == 0) {
-            EXPECT_EQ(left->layer()->borderColor(), FocusRing::darkColor()) << "dark over a light button";
+            EXPECT_EQ(ringColor(left), FocusRing::darkColor()) << "dark over a light button";
         }
     }
     EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4, 5, 6, 1}));
@@ -96,7 +99,7 @@ TEST_F(FocusKeysFixture, TabVisitsTheShownControlsInReadingOrderAndTheKeysUseThe
     ASSERT_TRUE(host.pressKey(Key::backTab));
     EXPECT_EQ(FocusNavigator::focused(root), right);
     EXPECT_TRUE(ringed(right));
-    EXPECT_EQ(right->layer()->borderColor(), FocusRing::lightColor()) << "light over the dark screen";
+    EXPECT_EQ(ringColor(right), FocusRing::lightColor()) << "light over the dark screen";
     EXPECT_FALSE(ringed(left));
 
     // Return and Space press a button as a tap does.
@@ -109,7 +112,7 @@ TEST_F(FocusKeysFixture, TabVisitsTheShownControlsInReadingOrderAndTheKeysUseThe
     // The slider steps by a twentieth of its range, and stops at its ends.
     ASSERT_TRUE(host.pressKey(Key::tab));
     EXPECT_FALSE(ringed(right));
-    EXPECT_EQ(right->layer()->borderWidth(), 1) << "the button's own border comes back";
+    EXPECT_EQ(right->layer()->borderWidth(), 1) << "the button's own border stays";
     EXPECT_EQ(right->layer()->borderColor(), Color::redColor());
     EXPECT_TRUE(host.pressKey(Key::right));
     EXPECT_TRUE(host.pressKey(Key::up));
@@ -229,24 +232,34 @@ struct Items : CollectionViewDataSource, CollectionViewDelegate {
     void didSelectItemAt(CollectionView&, const IndexPath& path) override { chosen.push_back(path); }
 };
 
-TEST_F(FocusKeysFixture, ArrowsMoveTheSelectionOfAFocusedGridIntoViewAndReturnChoosesIt) {
+// A screen holding a grid of `count` items of 100 x 100, three to a row, rows 110 apart, 4 rows
+// showing.
+struct GridScreen {
     Headless host;
-    auto screen = kit::make<ViewController>();
-    host.setRootViewController(screen);
-    // Three items of 100 x 100 to a row, rows 110 apart; 30 items, 4 rows showing.
-    FlowLayout layout;
-    layout.itemSize = {100, 100};
-    auto grid = kit::make<CollectionView>(Rect{0, 100, 320, 430}, layout);
+    std::shared_ptr<ViewController> screen = kit::make<ViewController>();
+    std::shared_ptr<CollectionView> grid;
+    GridScreen(const std::shared_ptr<Items>& items, int count) {
+        host.setRootViewController(screen);
+        FlowLayout layout;
+        layout.itemSize = {100, 100};
+        grid = kit::make<CollectionView>(Rect{0, 100, 320, 430}, layout);
+        items->count = count;
+        grid->registerCell("cell", [] { return kit::make<CollectionViewCell>(); });
+        grid->setDelegate(items);
+        grid->setDataSource(items);
+        screen->view()->addSubview(grid);
+        host.settle();
+    }
+};
+
+TEST_F(FocusKeysFixture, ArrowsMoveTheSelectionOfAFocusedGridIntoViewAndReturnChoosesIt) {
     auto items = std::make_shared<Items>();
-    items->count = 30;
-    grid->registerCell("cell", [] { return kit::make<CollectionViewCell>(); });
-    grid->setDelegate(items);
-    grid->setDataSource(items);
-    screen->view()->addSubview(grid);
-    host.settle();
+    GridScreen shown(items, 30);
+    auto& [host, screen, grid] = shown;
 
     ASSERT_TRUE(host.pressKey(Key::tab));
     ASSERT_EQ(FocusNavigator::focused(*screen->view()), grid);
+    EXPECT_TRUE(ringed(grid)) << "nothing chosen yet: the grid shows the ring";
     EXPECT_FALSE(host.pressKey(Key::enter)) << "nothing chosen yet";
     struct Step {
         Key key;
@@ -258,6 +271,7 @@ TEST_F(FocusKeysFixture, ArrowsMoveTheSelectionOfAFocusedGridIntoViewAndReturnCh
         host.pressKey(step.key);
         ASSERT_EQ(grid->indexPathForSelectedItem(), IndexPath::forItem(step.item, 0));
         EXPECT_TRUE(ringed(grid->cellForItemAt(IndexPath::forItem(step.item, 0))));
+        EXPECT_FALSE(ringed(grid)) << "one ring, on the item the keys act on";
     }
     EXPECT_FALSE(host.pressKey(Key::up)) << "no row above the first";
     EXPECT_TRUE(items->chosen.empty()) << "moving the selection chooses nothing";
@@ -274,6 +288,69 @@ TEST_F(FocusKeysFixture, ArrowsMoveTheSelectionOfAFocusedGridIntoViewAndReturnCh
     ASSERT_TRUE(host.pressKey(Key::tab));
     EXPECT_EQ(FocusNavigator::focused(*screen->view()), after);
     for (const auto& cell : grid->visibleCells()) EXPECT_FALSE(ringed(cell));
+    EXPECT_FALSE(ringed(grid));
+}
+
+// Cells that act on taps of their own, on themselves or on their parts, as cards and rows do.
+struct TappedItems : Items {
+    std::vector<std::string> tapped;
+    std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& view, const IndexPath& path) override {
+        auto cell = view.dequeueReusableCell("cell", path);  // all three show: none is reused
+        const auto onTap = [this](std::string name) {
+            return kit::make<TapGesture>([this, name](GestureRecognizer&) { tapped.push_back(name); });
+        };
+        const auto part = [&](Rect frame, std::string name) {
+            auto view = kit::make<View>();
+            view->setFrame(frame);
+            view->addGestureRecognizer(onTap(std::move(name)));
+            cell->addSubview(view);
+            return view;
+        };
+        switch (path.item) {
+        case 0: break;  // no tap of its own: chosen as the grid chooses
+        case 1: cell->addGestureRecognizer(onTap("row")); break;
+        case 2: {
+            // The first part a reader meets that one tap works on: the top left one hides, the
+            // next tap is off and the one beside it wants two taps.
+            part({0, 60, 100, 40}, "bottom");
+            part({0, 0, 50, 50}, "hidden")->setHidden(true);
+            part({50, 0, 50, 25}, "off")->gestureRecognizers().front()->setEnabled(false);
+            auto twice = part({50, 0, 50, 25}, "double");
+            std::static_pointer_cast<TapGesture>(twice->gestureRecognizers().front())->setNumberOfTapsRequired(2);
+            part({50, 25, 50, 25}, "top right");
+            break;
+        }
+        }
+        return cell;
+    }
+};
+
+TEST_F(FocusKeysFixture, ReturnOrSpaceOnACellThatActsOnItsOwnTapsDoesWhatATapOnItDoes) {
+    auto items = std::make_shared<TappedItems>();
+    GridScreen shown(items, 3);
+    auto& [host, screen, grid] = shown;
+    const auto cell = [&](int item) { return grid->cellForItemAt(IndexPath::forItem(item, 0)); };
+
+    // A tap first, as the reference of what the keys must do.
+    host.tap(cell(1));
+    host.advance(1);
+    EXPECT_EQ(items->tapped, (std::vector<std::string>{"row"}));
+    EXPECT_TRUE(items->chosen.empty()) << "the cell's own tap takes it from the grid";
+    items->tapped.clear();
+
+    ASSERT_TRUE(host.pressKey(Key::tab));
+    ASSERT_TRUE(host.pressKey(Key::right));
+    EXPECT_TRUE(host.pressKey(Key::enter));
+    EXPECT_EQ(items->chosen, (std::vector<IndexPath>{IndexPath::forItem(0, 0)}));
+    ASSERT_TRUE(host.pressKey(Key::right));
+    EXPECT_TRUE(host.pressKey(Key::enter));
+    EXPECT_TRUE(host.pressKey(Key::space));
+    EXPECT_EQ(items->tapped, (std::vector<std::string>{"row", "row"}));
+    ASSERT_TRUE(host.pressKey(Key::right));
+    EXPECT_TRUE(host.pressKey(Key::space));
+    EXPECT_EQ(items->tapped, (std::vector<std::string>{"row", "row", "top right"}));
+    EXPECT_EQ(items->chosen.size(), 1u) << "the grid hears only of the cell without a tap";
+    EXPECT_TRUE(ringed(cell(2)));
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#include "kit/ui/KeyboardTap.h"
+
+#include "kit/ui/ReadingOrder.h"
+#include "kit/ui/TapGesture.h"
+#include "kit/ui/View.h"
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+bool takesTouches(const View& view) { return !view.isHidden() && view.alpha() > 0 && view.isUserInteractionEnabled(); }
+
+bool hasTap(const View& view) {
+    return std::ranges::any_of(view.gestureRecognizers(), [](const auto& r) { return dynamic_cast<TapGesture*>(r.get()); });
+}
+
+void collectParts(const View& view, std::vector<PlacedView>& parts) {
+    for (const auto& child : view.subviews()) {
+        if (!takesTouches(*child)) continue;
+        if (hasTap(*child)) parts.push_back({child, child->convertRectTo(child->bounds(), nullptr)});
+        collectParts(*child, parts);
+    }
+}
+
+bool tapOn(View& view) {
+    for (const auto& r : view.gestureRecognizers())
+        if (auto* tap = dynamic_cast<TapGesture*>(r.get()); tap && tap->tapFromKeyboard()) return true;
+    return false;
+}
+
+} // namespace
+
+bool tapFromKeyboard(View& item) {
+    if (!takesTouches(item)) return false;
+    if (tapOn(item)) return true;
+    std::vector<PlacedView> parts;
+    collectParts(item, parts);
+    sortInReadingOrder(parts);
+    return std::ranges::any_of(parts, [](const PlacedView& part) { return tapOn(*part.view); });
+}
+
+} // namespace kit

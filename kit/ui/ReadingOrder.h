@@ -1,0 +1,20 @@
+#pragma once
+// The order in which a reader meets views on the screen: rows from the top, each from the left.
+#include "kit/base/Geometry.h"
+
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+class View;
+
+struct PlacedView {
+    std::shared_ptr<View> view;
+    Rect frame;  // in window coordinates
+};
+
+// A view joins a row while its top lies above the middle of the row's first view.
+void sortInReadingOrder(std::vector<PlacedView>& views);
+
+} // namespace kit
