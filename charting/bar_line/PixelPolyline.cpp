@@ -33,7 +33,9 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     resumeFrom_.reset();
     dense_.clear();
     turns_.clear();
-    keptCount_ = 0;
+    candidates_.clear();
+    following_ = 0;
+    flatIntoLast_ = false;
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
     // cos t <= 1 - 2 / limit^2; cos t is minus the cosine between the two segments.
     miterLimit_ = std::max(1.0, miterLimit);
@@ -48,35 +50,10 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     points_.reserve(merging_ ? std::min(expectedPoints, mergedReserve) : expectedPoints);
 }
 
-void PixelPolyline::growKept() { kept_.resize(std::max<std::size_t>(2 * kept_.size(), 1024)); }
+void PixelPolyline::keepCandidate(kit::Point after) { candidates_.push_back({beforeLast_, last_, after}); }
 
-void PixelPolyline::findTurns(std::optional<kit::Point> next) {
-    if (next) keepForTurns(*next);
-    const std::size_t n = keptCount_;
-    if (n >= 3) {
-        // Most segments of a crowded line are steep; a turn between two of them is never looked at.
-        // The loop works on copies: its byte stores could alias every member and reload them.
-        flat_.resize(n);
-        const Kept* kept = kept_.data();
-        std::uint8_t* flat = flat_.data();
-        const kit::AffineTransform toDevice = toDevice_;
-        const double steep = steep_;
-        kit::Point from = onGrid(toDevice, kept[0].point());
-        for (std::size_t i = 1; i < n; ++i) {
-            const kit::Point to = onGrid(toDevice, kept[i].point());
-            flat[i] = !(std::abs(to.y - from.y) > steep * std::abs(to.x - from.x));
-            from = to;
-        }
-        for (std::size_t i = 1; i + 1 < n; ++i)
-            if (flat[i] | flat[i + 1]) checkTurn(i);
-    }
-    // The next point is kept again when it is added to its own column.
-    if (next) --keptCount_;
-}
-
-void PixelPolyline::checkTurn(std::size_t at) {
-    const kit::Point before = onGrid(toDevice_, kept_[at - 1].point()), corner = onGrid(toDevice_, kept_[at].point()),
-                     after = onGrid(toDevice_, kept_[at + 1].point());
+void PixelPolyline::checkTurn(const std::array<kit::Point, 3>& turn) {
+    const auto& [before, corner, after] = turn;
     const double inX = corner.x - before.x, inY = corner.y - before.y;
     const double outX = after.x - corner.x, outY = after.y - corner.y;
     // A turn bends enough when the cosine between its segments is below the bound for its side: a
@@ -111,7 +88,7 @@ void PixelPolyline::addToNewSlice(kit::Point p) {
     closeSlice(fromNeighbour ? edgeY : inSlice_.last.y);
     // Slices of one pixel share their index divided by eight, rounded down.
     const std::int64_t pixel = slice >> 3;
-    if (open_ && pixel != pixel_) closePixel(p);
+    if (open_ && pixel != pixel_) closePixel();
     enteredFromNeighbour_ = fromNeighbour;
     entryY_ = edgeY;
     open_ = true;
@@ -123,7 +100,7 @@ void PixelPolyline::addToNewSlice(kit::Point p) {
 const std::vector<kit::Point>& PixelPolyline::finish() {
     if (open_) {
         closeSlice(inSlice_.last.y);
-        closePixel(std::nullopt);
+        closePixel();
         open_ = false;
     }
     return points_;
@@ -146,7 +123,7 @@ void PixelPolyline::emitExtremes(const Extremes& e) {
     emit(e.last);
 }
 
-void PixelPolyline::closePixel(std::optional<kit::Point> next) {
+void PixelPolyline::closePixel() {
     if (!ranging_) return;
     DenseColumn column;
     column.pixel = pixel_;
@@ -188,7 +165,7 @@ void PixelPolyline::closePixel(std::optional<kit::Point> next) {
         }
         resumeFrom_ = pending_.back().extremes.last;
         dense_.push_back(column);
-        findTurns(next);
+        for (const auto& turn : candidates_) checkTurn(turn);
     } else {
         if (resumeFrom_) {
             starts_.push_back(points_.size());
@@ -199,11 +176,7 @@ void PixelPolyline::closePixel(std::optional<kit::Point> next) {
     }
     pending_.clear();
     pendingCount_ = 0;
-    // The column's last point is the one before the next column's first.
-    if (keptCount_ > 0) {
-        kept_.front() = kept_[keptCount_ - 1];
-        keptCount_ = 1;
-    }
+    candidates_.clear();
 }
 
 void PixelPolyline::emit(kit::Point p) {

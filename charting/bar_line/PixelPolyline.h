@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -55,9 +54,11 @@ public:
     // once a point, and most points only widen the open slice.
     void add(kit::Point p) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        // The segment into p is looked at first: it decides whether the point before p is a
+        // candidate turn, and that point's column may close below.
+        if (ranging_) followTurns(p);
         if (merging_ && open_ && sliceOf(p.x) == slice_) inSlice_.take(p);
         else addToNewSlice(p);
-        if (ranging_) keepForTurns(p);
     }
     // The reduced points; valid until the next begin().
     const std::vector<kit::Point>& finish();
@@ -107,17 +108,23 @@ private:
         const auto whole = static_cast<std::int64_t>(at);
         return whole - (static_cast<double>(whole) > at);
     }
-    // Appends the point to the open column's points; the buffer grows out of line, seldom.
-    void keepForTurns(kit::Point p) {
-        if (keptCount_ == kept_.size()) growKept();
-        kept_[keptCount_++] = Kept::of(p);
+    // A point in device pixels on the rasteriser's grid, and whether the segment into it is less
+    // than steep. Every point is looked at as it comes, against the one before: a turn is a
+    // candidate when a segment into or out of it is not steep, and only candidates are kept.
+    void followTurns(kit::Point p) {
+        const kit::Point at = onGrid(toDevice_, p);
+        const bool flat = !(std::abs(at.y - last_.y) > steep_ * std::abs(at.x - last_.x));
+        if ((flat || flatIntoLast_) && following_ == 2) keepCandidate(at);
+        flatIntoLast_ = flat;
+        beforeLast_ = last_;
+        last_ = at;
+        following_ += following_ < 2;
     }
-    void growKept();
-    // The turns of the open pixel column that its stroke mitres beyond a pen of the line's width, its
-    // points being kept_ and `next` the first point after it, if any.
-    void findTurns(std::optional<kit::Point> next);
-    // The turn at the grid point `at`, a candidate found by findTurns.
-    void checkTurn(std::size_t at);
+    // Keeps the turn at the last point, `after` the point after it, for its column; out of line, as
+    // few points are candidates.
+    void keepCandidate(kit::Point after);
+    // Adds the candidate turn to the mitred turns when the stroke mitres it beyond a pen of the line's width.
+    void checkTurn(const std::array<kit::Point, 3>& turn);
     // The rasteriser strokes points rounded to 1/256 of a device pixel, which turns the short segments
     // of a crowded line by much: its joins are found on the same grid, in its units. Rounded to nearest
     // by the double's own rounding, without a library call.
@@ -135,8 +142,8 @@ private:
     }
     void addToNewSlice(kit::Point p);
     void closeSlice(double exitY);
-    // Closes the open pixel column; `next` is the point that opens the next one, if any.
-    void closePixel(std::optional<kit::Point> next);
+    // Closes the open pixel column.
+    void closePixel();
     void emitExtremes(const Extremes& e);
     void emit(kit::Point p);
 
@@ -144,19 +151,14 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<DenseColumn> dense_;
     std::vector<MiterTurn> turns_;
-    // The open pixel column's points (`keptCount_` of them), after the point before the column (if any):
-    // a crowded column's turns are looked for when it closes, only at its segments that are less than
-    // steep (`flat_`, for the segment into each point).
-    // The points are kept as bit patterns: a store of doubles (or bytes) could alias the state add() works
-    // on, which the compiler would then reload for every point.
-    struct Kept {
-        unsigned long long x, y;
-        static Kept of(kit::Point p) { return {std::bit_cast<unsigned long long>(p.x), std::bit_cast<unsigned long long>(p.y)}; }
-        kit::Point point() const { return {std::bit_cast<double>(x), std::bit_cast<double>(y)}; }
-    };
-    std::vector<Kept> kept_;
-    std::size_t keptCount_ = 0;
-    std::vector<std::uint8_t> flat_;
+    // The candidate turns of the open pixel column, each as the grid points before, at and after it,
+    // in drawing order: when the column is crowded they are checked, in that order.
+    std::vector<std::array<kit::Point, 3>> candidates_;
+    // The last two points added on the grid, how many of them there are (0 to 2), and whether the
+    // segment into the last one is less than steep.
+    kit::Point last_, beforeLast_;
+    int following_ = 0;
+    bool flatIntoLast_ = false;
     // A segment is steep when it rises more than `steep_` times as much as it runs: two steep segments
     // neither bend much nor are mitred when they turn back.
     double steep_ = 10.0;
