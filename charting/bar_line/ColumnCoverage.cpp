@@ -119,7 +119,8 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
                     if (tops[k] < rowTop + 1 && bottoms[k] > rowTop && tops[k] < bottoms[k])
                         coverage += static_cast<float>(std::min(bottoms[k], rowTop + 1) - std::max(tops[k], rowTop)) / kInkSlices;
             }
-            mask_.row(static_cast<int>(r))[column] = static_cast<std::uint8_t>(std::lround(std::min(1.0f, coverage) * 255));
+            // Rounded half up, as lround rounds these non-negative values, without a library call.
+            mask_.row(static_cast<int>(r))[column] = static_cast<std::uint8_t>(double(std::min(1.0f, coverage) * 255) + 0.5);
         }
         if (touchedTo > touchedFrom) inkEdges_[touchedTo] = 0;
     }
@@ -148,15 +149,11 @@ void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int6
     const auto span = static_cast<std::int64_t>(inkTop_.size());
     const auto from = std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(minX * kInkSlices)), base);
     const auto to = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(maxX * kInkSlices)), base + span - 1);
-    // Most miters of a crowded column lie inside the ink already: their height range in each half slice
-    // is within the ink's there, and they add nothing.
-    bool inside = true;
     for (std::int64_t s = from; s <= to; ++s) {
+        // Most of a crowded column's miters lie inside its ink already: where the ink holds all of the
+        // miter's heights, tracing it adds nothing.
         const auto i = static_cast<std::size_t>(s - base);
-        inside &= double(inkTop_[i]) <= minY && double(inkBottom_[i]) >= maxY;
-    }
-    if (inside) return;
-    for (std::int64_t s = from; s <= to; ++s) {
+        if (double(inkTop_[i]) <= minY && double(inkBottom_[i]) >= maxY) continue;
         // The miter's height range within the half slice: where its edges enter, leave or end in it.
         const double x0 = double(s) / kInkSlices, x1 = double(s + 1) / kInkSlices;
         double top = kNone, bottom = -kNone;
@@ -170,7 +167,6 @@ void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int6
             bottom = std::max({bottom, ya, yb});
         }
         if (top > bottom) continue;
-        const auto i = static_cast<std::size_t>(s - base);
         inkTop_[i] = std::min(inkTop_[i], static_cast<float>(top));
         inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(bottom));
     }
