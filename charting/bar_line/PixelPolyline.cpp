@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace charting {
@@ -34,8 +35,9 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     dense_.clear();
     turns_.clear();
     candidates_.clear();
-    following_ = 0;
-    flatIntoLast_ = false;
+    keptCount_ = keptFrom_ = 2;
+    toDeviceScale_ = XY{toDevice.a, toDevice.d};
+    toDeviceShift_ = XY{toDevice.tx, toDevice.ty};
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
     // cos t <= 1 - 2 / limit^2; cos t is minus the cosine between the two segments.
     miterLimit_ = std::max(1.0, miterLimit);
@@ -50,7 +52,49 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     points_.reserve(merging_ ? std::min(expectedPoints, mergedReserve) : expectedPoints);
 }
 
-void PixelPolyline::keepCandidate(kit::Point after) { candidates_.push_back({beforeLast_, last_, after}); }
+void PixelPolyline::findCandidates() {
+    const std::size_t n = keptCount_;
+    // On the grid, x and y at once, and whether the segment into each point is less than steep, in one
+    // pass without branches. Rounded as toRasterGrid() rounds; only a batch with a point that far
+    // beyond any surface, where the grid clamps, takes toRasterGrid() itself.
+    using Bits = std::uint64_t __attribute__((vector_size(16)));
+    const XY scale{kRasterGrid, kRasterGrid}, bias{0x1.8p52, 0x1.8p52}, reach{0x1p50, 0x1p50};
+    const Bits magnitude{~(std::uint64_t(1) << 63), ~(std::uint64_t(1) << 63)};
+    const double steep = steep_;
+    Bits far{0, 0};
+    XY before{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const XY v = kept_[i] * scale;
+        far |= (Bits)((XY)((Bits)v & magnitude) > reach);
+        const XY at = v + bias - bias;
+        grid_[i] = at;
+        const XY d = (XY)((Bits)(at - before) & magnitude);
+        flat_[i] = !(d[1] > steep * d[0]);
+        before = at;
+    }
+    if ((far[0] | far[1]) != 0) {
+        for (std::size_t i = 0; i < n; ++i) grid_[i] = XY{toRasterGrid(kept_[i][0]), toRasterGrid(kept_[i][1])};
+        for (std::size_t i = 1; i < n; ++i) {
+            const XY d = (XY)((Bits)(grid_[i] - grid_[i - 1]) & magnitude);
+            flat_[i] = !(d[1] > steep * d[0]);
+        }
+    }
+    // The turns at the points that have one before and after them, and were not searched before;
+    // eight segments at a time are passed over when none is less than steep.
+    const auto point = [&](std::size_t i) { return kit::Point{grid_[i][0], grid_[i][1]}; };
+    for (std::size_t i = std::max<std::size_t>(keptFrom_ + 1, 1); i + 1 < n; ++i) {
+        std::uint64_t eight;
+        if (i + 8 < n && (std::memcpy(&eight, &flat_[i], 8), eight == 0)) {
+            i += 6; // segments i .. i + 7 are steep: the next turn that may be a candidate is at i + 7
+            continue;
+        }
+        if (flat_[i] | flat_[i + 1]) candidates_.push_back({point(i - 1), point(i), point(i + 1)});
+    }
+    kept_[0] = kept_[n - 2];
+    kept_[1] = kept_[n - 1];
+    keptFrom_ -= std::min(keptFrom_, n - 2);
+    keptCount_ = 2;
+}
 
 void PixelPolyline::checkTurn(const std::array<kit::Point, 3>& turn) {
     const auto& [before, corner, after] = turn;
@@ -125,6 +169,9 @@ void PixelPolyline::emitExtremes(const Extremes& e) {
 
 void PixelPolyline::closePixel() {
     if (!ranging_) return;
+    // The column's turns, up to its last point (whose turn needs the next column's first point, kept
+    // before this column closes): checked when the column is crowded.
+    findCandidates();
     DenseColumn column;
     column.pixel = pixel_;
     column.top.fill(std::numeric_limits<float>::infinity());

@@ -54,9 +54,9 @@ public:
     // once a point, and most points only widen the open slice.
     void add(kit::Point p) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        // The segment into p is looked at first: it decides whether the point before p is a
-        // candidate turn, and that point's column may close below.
-        if (ranging_) followTurns(p);
+        // Kept first: when p opens the next column, the turn at the point before it belongs to the
+        // column that closes.
+        if (ranging_) keepForTurns(p);
         if (merging_ && open_ && sliceOf(p.x) == slice_) inSlice_.take(p);
         else addToNewSlice(p);
     }
@@ -108,21 +108,15 @@ private:
         const auto whole = static_cast<std::int64_t>(at);
         return whole - (static_cast<double>(whole) > at);
     }
-    // A point in device pixels on the rasteriser's grid, and whether the segment into it is less
-    // than steep. Every point is looked at as it comes, against the one before: a turn is a
-    // candidate when a segment into or out of it is not steep, and only candidates are kept.
-    void followTurns(kit::Point p) {
-        const kit::Point at = onGrid(toDevice_, p);
-        const bool flat = !(std::abs(at.y - last_.y) > steep_ * std::abs(at.x - last_.x));
-        if ((flat || flatIntoLast_) && following_ == 2) keepCandidate(at);
-        flatIntoLast_ = flat;
-        beforeLast_ = last_;
-        last_ = at;
-        following_ += following_ < 2;
+    // Keeps the point in device pixels for the turn search; a full batch is searched at once.
+    void keepForTurns(kit::Point p) {
+        kept_[keptCount_] = XY{p.x, p.y} * toDeviceScale_ + toDeviceShift_;
+        if (++keptCount_ == kTurnBatch) findCandidates();
     }
-    // Keeps the turn at the last point, `after` the point after it, for its column; out of line, as
-    // few points are candidates.
-    void keepCandidate(kit::Point after);
+    // Puts the kept points on the grid, in one pass that needs no branch, and adds each turn with a
+    // segment into or out of it that is less than steep to the open column's candidates. The last two
+    // points stay for the next batch: the turn at the last one needs the point after it.
+    void findCandidates();
     // Adds the candidate turn to the mitred turns when the stroke mitres it beyond a pen of the line's width.
     void checkTurn(const std::array<kit::Point, 3>& turn);
     // The rasteriser strokes points rounded to 1/256 of a device pixel, which turns the short segments
@@ -136,10 +130,6 @@ private:
     // Below this squared cosine of the angle between the two segments a turn's miter reaches
     // noticeably beyond a pen of the line's width (at 30 degrees, by 3.5 % of the half width).
     static constexpr double kBendsSquared = 0.75;
-    // A point in device pixels on the rasteriser's grid, in its units; `toDevice` neither rotates nor shears.
-    static kit::Point onGrid(const kit::AffineTransform& toDevice, kit::Point p) {
-        return {toRasterGrid(toDevice.a * p.x + toDevice.tx), toRasterGrid(toDevice.d * p.y + toDevice.ty)};
-    }
     void addToNewSlice(kit::Point p);
     void closeSlice(double exitY);
     // Closes the open pixel column.
@@ -154,11 +144,16 @@ private:
     // The candidate turns of the open pixel column, each as the grid points before, at and after it,
     // in drawing order: when the column is crowded they are checked, in that order.
     std::vector<std::array<kit::Point, 3>> candidates_;
-    // The last two points added on the grid, how many of them there are (0 to 2), and whether the
-    // segment into the last one is less than steep.
-    kit::Point last_, beforeLast_;
-    int following_ = 0;
-    bool flatIntoLast_ = false;
+    // The points kept for the turn search, in device pixels: the two before the batch (whose turns,
+    // but for the last one's, were searched already), then the batch. `keptFrom_` is the first of
+    // them that the line has (2 at its start).
+    // x and y of a point together, so that both are worked on in one instruction.
+    using XY = double __attribute__((vector_size(16)));
+    static constexpr std::size_t kTurnBatch = 256;
+    std::array<XY, kTurnBatch> kept_{}, grid_{};
+    std::array<std::uint8_t, kTurnBatch> flat_{};
+    std::size_t keptCount_ = 2, keptFrom_ = 2;
+    XY toDeviceScale_{1, 1}, toDeviceShift_{0, 0};
     // A segment is steep when it rises more than `steep_` times as much as it runs: two steep segments
     // neither bend much nor are mitred when they turn back.
     double steep_ = 10.0;
