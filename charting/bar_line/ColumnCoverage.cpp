@@ -147,8 +147,8 @@ void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int6
         maxY = std::max(maxY, p.y);
     }
     const auto span = static_cast<std::int64_t>(inkTop_.size());
-    const auto from = std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(minX * kInkSlices)), base);
-    const auto to = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(maxX * kInkSlices)), base + span - 1);
+    const auto from = std::max<std::int64_t>(floorToInteger(minX * kInkSlices), base);
+    const auto to = std::min<std::int64_t>(floorToInteger(maxX * kInkSlices), base + span - 1);
     for (std::int64_t s = from; s <= to; ++s) {
         // Most of a crowded column's miters lie inside its ink already: where the ink holds all of the
         // miter's heights, tracing it adds nothing.

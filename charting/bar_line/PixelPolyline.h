@@ -23,6 +23,13 @@
 
 namespace charting {
 
+// floor() as a whole number, without a library call on machines that lack a rounding instruction;
+// `v` lies within 2^62 of zero.
+inline std::int64_t floorToInteger(double v) {
+    const auto whole = static_cast<std::int64_t>(v);
+    return whole - (static_cast<double>(whole) > v);
+}
+
 // One crowded device pixel column: the height range of the line in each slice, in device pixels,
 // top above bottom, and where in x the line reaches the top and the bottom.
 struct DenseColumn {
@@ -101,12 +108,9 @@ private:
     };
 
     // The slice of a device pixel column that x falls in; coordinates far beyond any surface are
-    // clamped (they land in a slice of their own anyway). floor() as a whole number, without a library
-    // call on machines that lack a rounding instruction.
+    // clamped (they land in a slice of their own anyway).
     std::int64_t sliceOf(double x) const {
-        const double at = std::clamp((toDevice_.a * x + toDevice_.tx) * DenseColumn::kSlices, -0x1p62, 0x1p62);
-        const auto whole = static_cast<std::int64_t>(at);
-        return whole - (static_cast<double>(whole) > at);
+        return floorToInteger(std::clamp((toDevice_.a * x + toDevice_.tx) * DenseColumn::kSlices, -0x1p62, 0x1p62));
     }
     // Keeps the point in device pixels for the turn search; a full batch is searched at once.
     void keepForTurns(kit::Point p) {
