@@ -70,10 +70,17 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
         cases.push_back({"a level segment across a column's edge", points, {{63 / 32.0, 102}, {2, 102}}});
     }
     {
-        // A sparse column's square turn is stroked, not inked with the crowded columns after it.
+        // A sparse column's square turn is stroked, not inked with the crowded columns next to it.
         std::vector<kit::Point> points{{-0.9, 100}, {-0.5, 100}, {-0.4, 130}};
         for (const kit::Point p : steepZigzag(3)) points.push_back(p);
         cases.push_back({"a turn in a sparse column", points, {}});
+    }
+    {
+        // The other way: the crowded column's last turn is found with the sparse column's first point.
+        auto points = steepZigzag(3);
+        points.push_back({3.5, 102});
+        points.push_back({3.9, 130});
+        cases.push_back({"a level segment into a sparse column", points, {{95 / 32.0, 102}}});
     }
     {
         // Level first and last segments: the line's own ends are no turns, the points next to them are.
