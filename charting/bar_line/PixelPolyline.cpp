@@ -36,8 +36,6 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     turns_.clear();
     candidates_.clear();
     keptCount_ = keptFrom_ = 2;
-    toDeviceScale_ = XY{toDevice.a, toDevice.d};
-    toDeviceShift_ = XY{toDevice.tx, toDevice.ty};
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
     // cos t <= 1 - 2 / limit^2; cos t is minus the cosine between the two segments.
     miterLimit_ = std::max(1.0, miterLimit);
@@ -52,36 +50,75 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     points_.reserve(merging_ ? std::min(expectedPoints, mergedReserve) : expectedPoints);
 }
 
+namespace {
+
+using Four = double __attribute__((vector_size(32)));
+using FourBits = std::uint64_t __attribute__((vector_size(32)));
+using FourFlags = std::uint8_t __attribute__((vector_size(4)));
+
+// The search's arithmetic is built for the machine's wider vector unit too, and picked at run time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TINCTURA_WIDE_VECTOR_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
+#else
+#define TINCTURA_WIDE_VECTOR_CLONES
+#endif
+
+// Puts `blocks` blocks of four points (xs, ys, in device pixels) on the grid (gridX, gridY) as
+// toRasterGrid() does, and flags each segment into a point (from the point before it) that is less
+// than steep (flat, from the second point on), without branches. False when a point lies so far
+// beyond any surface that the grid clamps it: the caller then takes toRasterGrid() itself.
+TINCTURA_WIDE_VECTOR_CLONES
+bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gridY, std::uint8_t* flat,
+                  std::size_t blocks, double steep, double gridScale) {
+    const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
+    const Four bias = Four{} + 0x1.8p52, reach = Four{} + 0x1p50, scale = Four{} + gridScale;
+    FourBits far{};
+    // Memory is read and written with memcpy: the arrays need not be aligned to the vectors.
+    Four x, y, gx, gy, before;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        std::memcpy(&x, xs + 4 * b, sizeof x);
+        std::memcpy(&y, ys + 4 * b, sizeof y);
+        x *= scale;
+        y *= scale;
+        far |= (FourBits)(((Four)((FourBits)x & magnitude) > reach) | ((Four)((FourBits)y & magnitude) > reach));
+        gx = x + bias - bias;
+        gy = y + bias - bias;
+        std::memcpy(gridX + 4 * b, &gx, sizeof gx);
+        std::memcpy(gridY + 4 * b, &gy, sizeof gy);
+    }
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t i = 4 * b + 1;
+        std::memcpy(&gx, gridX + i, sizeof gx);
+        std::memcpy(&before, gridX + i - 1, sizeof before);
+        const Four dx = (Four)((FourBits)(gx - before) & magnitude);
+        std::memcpy(&gy, gridY + i, sizeof gy);
+        std::memcpy(&before, gridY + i - 1, sizeof before);
+        const Four dy = (Four)((FourBits)(gy - before) & magnitude);
+        const FourFlags level = __builtin_convertvector(!(dy > steep * dx), FourFlags) & 1;
+        std::memcpy(flat + i, &level, sizeof level);
+    }
+    return (far[0] | far[1] | far[2] | far[3]) == 0;
+}
+
+} // namespace
+
 void PixelPolyline::findCandidates() {
     const std::size_t n = keptCount_;
-    // On the grid, x and y at once, and whether the segment into each point is less than steep, in one
-    // pass without branches. Rounded as toRasterGrid() rounds; only a batch with a point that far
-    // beyond any surface, where the grid clamps, takes toRasterGrid() itself.
-    using Bits = std::uint64_t __attribute__((vector_size(16)));
-    const XY scale{kRasterGrid, kRasterGrid}, bias{0x1.8p52, 0x1.8p52}, reach{0x1p50, 0x1p50};
-    const Bits magnitude{~(std::uint64_t(1) << 63), ~(std::uint64_t(1) << 63)};
-    const double steep = steep_;
-    Bits far{0, 0};
-    XY before{};
-    for (std::size_t i = 0; i < n; ++i) {
-        const XY v = kept_[i] * scale;
-        far |= (Bits)((XY)((Bits)v & magnitude) > reach);
-        const XY at = v + bias - bias;
-        grid_[i] = at;
-        const XY d = (XY)((Bits)(at - before) & magnitude);
-        flat_[i] = !(d[1] > steep * d[0]);
-        before = at;
-    }
-    if ((far[0] | far[1]) != 0) {
-        for (std::size_t i = 0; i < n; ++i) grid_[i] = XY{toRasterGrid(kept_[i][0]), toRasterGrid(kept_[i][1])};
-        for (std::size_t i = 1; i < n; ++i) {
-            const XY d = (XY)((Bits)(grid_[i] - grid_[i - 1]) & magnitude);
-            flat_[i] = !(d[1] > steep * d[0]);
+    // On the grid, and whether the segment into each point is less than steep, four points at once.
+    // Points past n in the last block are looked at too, and left alone.
+    const std::size_t blocks = (n + 3) / 4;
+    if (!searchBlocks(keptX_.data(), keptY_.data(), gridX_.data(), gridY_.data(), flat_.data(), blocks, steep_,
+                      kRasterGrid)) {
+        for (std::size_t i = 0; i < n; ++i) {
+            gridX_[i] = toRasterGrid(keptX_[i]);
+            gridY_[i] = toRasterGrid(keptY_[i]);
         }
+        for (std::size_t i = 1; i < n; ++i)
+            flat_[i] = !(std::abs(gridY_[i] - gridY_[i - 1]) > steep_ * std::abs(gridX_[i] - gridX_[i - 1]));
     }
     // The turns at the points that have one before and after them, and were not searched before;
     // eight segments at a time are passed over when none is less than steep.
-    const auto point = [&](std::size_t i) { return kit::Point{grid_[i][0], grid_[i][1]}; };
+    const auto point = [&](std::size_t i) { return kit::Point{gridX_[i], gridY_[i]}; };
     for (std::size_t i = std::max<std::size_t>(keptFrom_ + 1, 1); i + 1 < n; ++i) {
         std::uint64_t eight;
         if (i + 8 < n && (std::memcpy(&eight, &flat_[i], 8), eight == 0)) {
@@ -90,8 +127,10 @@ void PixelPolyline::findCandidates() {
         }
         if (flat_[i] | flat_[i + 1]) candidates_.push_back({point(i - 1), point(i), point(i + 1)});
     }
-    kept_[0] = kept_[n - 2];
-    kept_[1] = kept_[n - 1];
+    keptX_[0] = keptX_[n - 2];
+    keptY_[0] = keptY_[n - 2];
+    keptX_[1] = keptX_[n - 1];
+    keptY_[1] = keptY_[n - 1];
     keptFrom_ -= std::min(keptFrom_, n - 2);
     keptCount_ = 2;
 }

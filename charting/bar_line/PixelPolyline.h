@@ -114,7 +114,8 @@ private:
     }
     // Keeps the point in device pixels for the turn search; a full batch is searched at once.
     void keepForTurns(kit::Point p) {
-        kept_[keptCount_] = XY{p.x, p.y} * toDeviceScale_ + toDeviceShift_;
+        keptX_[keptCount_] = toDevice_.a * p.x + toDevice_.tx;
+        keptY_[keptCount_] = toDevice_.d * p.y + toDevice_.ty;
         if (++keptCount_ == kTurnBatch) findCandidates();
     }
     // Puts the kept points on the grid, in one pass that needs no branch, and adds each turn with a
@@ -151,13 +152,12 @@ private:
     // The points kept for the turn search, in device pixels: the two before the batch (whose turns,
     // but for the last one's, were searched already), then the batch. `keptFrom_` is the first of
     // them that the line has (2 at its start).
-    // x and y of a point together, so that both are worked on in one instruction.
-    using XY = double __attribute__((vector_size(16)));
-    static constexpr std::size_t kTurnBatch = 256;
-    std::array<XY, kTurnBatch> kept_{}, grid_{};
-    std::array<std::uint8_t, kTurnBatch> flat_{};
+    // Room for a batch and the two points before it, rounded up to whole blocks of four points,
+    // which the search works on at once.
+    static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 4;
+    std::array<double, kKeptRoom> keptX_{}, keptY_{}, gridX_{}, gridY_{};
+    std::array<std::uint8_t, kKeptRoom> flat_{};
     std::size_t keptCount_ = 2, keptFrom_ = 2;
-    XY toDeviceScale_{1, 1}, toDeviceShift_{0, 0};
     // A segment is steep when it rises more than `steep_` times as much as it runs: two steep segments
     // neither bend much nor are mitred when they turn back.
     double steep_ = 10.0;
