@@ -118,9 +118,9 @@ private:
         keptY_[keptCount_] = toDevice_.d * p.y + toDevice_.ty;
         if (++keptCount_ == kTurnBatch) findCandidates();
     }
-    // Puts the kept points on the grid, in one pass that needs no branch, and adds each turn with a
-    // segment into or out of it that is less than steep to the open column's candidates. The last two
-    // points stay for the next batch: the turn at the last one needs the point after it.
+    // Puts the kept points on the grid, four at a time and without branches, and adds each turn with
+    // a segment into or out of it that is less than steep to the open column's candidates. The last
+    // two points stay for the next batch: the turn at the last one needs the point after it.
     void findCandidates();
     // Adds the candidate turn to the mitred turns when the stroke mitres it beyond a pen of the line's width.
     void checkTurn(const std::array<kit::Point, 3>& turn);
@@ -149,11 +149,11 @@ private:
     // The candidate turns of the open pixel column, each as the grid points before, at and after it,
     // in drawing order: when the column is crowded they are checked, in that order.
     std::vector<std::array<kit::Point, 3>> candidates_;
-    // The points kept for the turn search, in device pixels: the two before the batch (whose turns,
-    // but for the last one's, were searched already), then the batch. `keptFrom_` is the first of
-    // them that the line has (2 at its start).
-    // Room for a batch and the two points before it, rounded up to whole blocks of four points,
-    // which the search works on at once.
+    // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two
+    // before the new ones (whose turns, but for the last one's, were searched already), then the new
+    // ones; `keptFrom_` is the first of them that the line has (2 at its start). With their places on
+    // the grid and the flags of the segments into them; the search reads whole blocks of four, one
+    // point past the last block for the segments.
     static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 4;
     std::array<double, kKeptRoom> keptX_{}, keptY_{}, gridX_{}, gridY_{};
     std::array<std::uint8_t, kKeptRoom> flat_{};
