@@ -81,26 +81,48 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
     mask_.reset(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0));
 
     // Each pixel column: the half slices' ink, a sixteenth of the pixel's width each, summed per row.
-    rows_.assign(static_cast<std::size_t>(mask_.height), 0.0f);
+    // A row inside a half slice's ink gets exactly a sixteenth from it, so a row where no half slice's
+    // ink ends part-way holds a whole number of sixteenths, counted by a running sum of where the
+    // inks start and end. Only the rows where an ink ends part-way are summed half slice by half
+    // slice, in their order: a sum of floats depends on its order.
+    const auto height = static_cast<std::size_t>(mask_.height);
+    inkEdges_.assign(height + 1, 0);
+    endsPartWay_.assign(height, 0);
     for (std::int64_t px = x0; px <= x1; ++px) {
-        std::size_t touchedFrom = rows_.size(), touchedTo = 0;
+        std::array<double, kInkSlices> tops{}, bottoms{};
+        std::size_t touchedFrom = height, touchedTo = 0;
         for (int k = 0; k < kInkSlices; ++k) {
             const auto i = static_cast<std::size_t>((px - first) * kInkSlices + k);
             const double top = std::max(double(inkTop_[i]), y0), bottom = std::min(double(inkBottom_[i]), y1);
+            tops[k] = top;
+            bottoms[k] = bottom;
             if (!(top < bottom)) continue;
             const auto r0 = static_cast<std::size_t>(top - y0), r1 = static_cast<std::size_t>(std::ceil(bottom - y0));
-            for (std::size_t r = r0; r < r1; ++r) {
-                const double rowTop = y0 + double(r);
-                rows_[r] += static_cast<float>(std::min(bottom, rowTop + 1) - std::max(top, rowTop)) / kInkSlices;
-            }
+            ++inkEdges_[r0];
+            --inkEdges_[r1];
+            if (top > y0 + double(r0)) endsPartWay_[r0] = 1;
+            if (bottom < y0 + double(r1)) endsPartWay_[r1 - 1] = 1;
             touchedFrom = std::min(touchedFrom, r0);
             touchedTo = std::max(touchedTo, r1);
         }
         const auto column = static_cast<std::size_t>(px - x0);
+        int inside = 0;
         for (std::size_t r = touchedFrom; r < touchedTo; ++r) {
-            mask_.row(static_cast<int>(r))[column] = static_cast<std::uint8_t>(std::lround(std::min(1.0f, rows_[r]) * 255));
-            rows_[r] = 0.0f;
+            inside += inkEdges_[r];
+            inkEdges_[r] = 0;
+            float coverage = static_cast<float>(inside) / kInkSlices;
+            if (endsPartWay_[r]) {
+                endsPartWay_[r] = 0;
+                const double rowTop = y0 + double(r);
+                coverage = 0.0f;
+                for (int k = 0; k < kInkSlices; ++k)
+                    if (tops[k] < rowTop + 1 && bottoms[k] > rowTop && tops[k] < bottoms[k])
+                        coverage += static_cast<float>(std::min(bottoms[k], rowTop + 1) - std::max(tops[k], rowTop)) / kInkSlices;
+            }
+            // Rounded half up, as lround rounds these non-negative values, without a library call.
+            mask_.row(static_cast<int>(r))[column] = static_cast<std::uint8_t>(double(std::min(1.0f, coverage) * 255) + 0.5);
         }
+        if (touchedTo > touchedFrom) inkEdges_[touchedTo] = 0;
     }
     return mask_;
 }
@@ -125,17 +147,13 @@ void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int6
         maxY = std::max(maxY, p.y);
     }
     const auto span = static_cast<std::int64_t>(inkTop_.size());
-    const auto from = std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(minX * kInkSlices)), base);
-    const auto to = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(maxX * kInkSlices)), base + span - 1);
-    // Most miters of a crowded column lie inside the ink already: their height range in each half slice
-    // is within the ink's there, and they add nothing.
-    bool inside = true;
+    const auto from = std::max<std::int64_t>(floorToInteger(minX * kInkSlices), base);
+    const auto to = std::min<std::int64_t>(floorToInteger(maxX * kInkSlices), base + span - 1);
     for (std::int64_t s = from; s <= to; ++s) {
+        // Most of a crowded column's miters lie inside its ink already: where the ink holds all of the
+        // miter's heights, tracing it adds nothing.
         const auto i = static_cast<std::size_t>(s - base);
-        inside &= double(inkTop_[i]) <= minY && double(inkBottom_[i]) >= maxY;
-    }
-    if (inside) return;
-    for (std::int64_t s = from; s <= to; ++s) {
+        if (double(inkTop_[i]) <= minY && double(inkBottom_[i]) >= maxY) continue;
         // The miter's height range within the half slice: where its edges enter, leave or end in it.
         const double x0 = double(s) / kInkSlices, x1 = double(s + 1) / kInkSlices;
         double top = kNone, bottom = -kNone;
@@ -149,7 +167,6 @@ void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int6
             bottom = std::max({bottom, ya, yb});
         }
         if (top > bottom) continue;
-        const auto i = static_cast<std::size_t>(s - base);
         inkTop_[i] = std::min(inkTop_[i], static_cast<float>(top));
         inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(bottom));
     }

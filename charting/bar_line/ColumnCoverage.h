@@ -11,6 +11,7 @@
 #include "kit/base/Geometry.h"
 #include "kit/graphics/AlphaMask.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace charting {
@@ -29,7 +30,10 @@ private:
     kit::AlphaMask mask_;
     // Per half slice of the covered span: the top and bottom of the ink.
     std::vector<float> inkTop_, inkBottom_;
-    std::vector<float> rows_;
+    // Per row of the pixel column being summed: where half slices' inks start (+1) and end (-1), and
+    // whether one of them ends in the row part-way.
+    std::vector<int> inkEdges_;
+    std::vector<std::uint8_t> endsPartWay_;
 };
 
 } // namespace charting

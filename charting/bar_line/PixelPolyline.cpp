@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace charting {
@@ -33,7 +34,8 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     resumeFrom_.reset();
     dense_.clear();
     turns_.clear();
-    keptCount_ = 0;
+    candidates_.clear();
+    keptCount_ = keptFrom_ = 2;
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
     // cos t <= 1 - 2 / limit^2; cos t is minus the cosine between the two segments.
     miterLimit_ = std::max(1.0, miterLimit);
@@ -48,35 +50,93 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     points_.reserve(merging_ ? std::min(expectedPoints, mergedReserve) : expectedPoints);
 }
 
-void PixelPolyline::growKept() { kept_.resize(std::max<std::size_t>(2 * kept_.size(), 1024)); }
+namespace {
 
-void PixelPolyline::findTurns(std::optional<kit::Point> next) {
-    if (next) keepForTurns(*next);
-    const std::size_t n = keptCount_;
-    if (n >= 3) {
-        // Most segments of a crowded line are steep; a turn between two of them is never looked at.
-        // The loop works on copies: its byte stores could alias every member and reload them.
-        flat_.resize(n);
-        const Kept* kept = kept_.data();
-        std::uint8_t* flat = flat_.data();
-        const kit::AffineTransform toDevice = toDevice_;
-        const double steep = steep_;
-        kit::Point from = onGrid(toDevice, kept[0].point());
-        for (std::size_t i = 1; i < n; ++i) {
-            const kit::Point to = onGrid(toDevice, kept[i].point());
-            flat[i] = !(std::abs(to.y - from.y) > steep * std::abs(to.x - from.x));
-            from = to;
-        }
-        for (std::size_t i = 1; i + 1 < n; ++i)
-            if (flat[i] | flat[i + 1]) checkTurn(i);
+using Four = double __attribute__((vector_size(32)));
+using FourBits = std::uint64_t __attribute__((vector_size(32)));
+using FourFlags = std::uint8_t __attribute__((vector_size(4)));
+
+// The search's arithmetic is built for the machine's wider vector unit too, and picked at run time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TINCTURA_WIDE_VECTOR_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
+#else
+#define TINCTURA_WIDE_VECTOR_CLONES
+#endif
+
+// Puts `blocks` blocks of four points (xs, ys, in device pixels) on the grid (gridX, gridY) as
+// toRasterGrid() does, and flags each segment into a point (from the point before it) that is less
+// than steep (flat, from the second point on), without branches. False when a point lies so far
+// beyond any surface that the grid clamps it: the caller then takes toRasterGrid() itself.
+TINCTURA_WIDE_VECTOR_CLONES
+bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gridY, std::uint8_t* flat,
+                  std::size_t blocks, double steep, double gridScale) {
+    const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
+    const Four bias = Four{} + 0x1.8p52, reach = Four{} + 0x1p50, scale = Four{} + gridScale;
+    FourBits far{};
+    // Memory is read and written with memcpy: the arrays need not be aligned to the vectors.
+    Four x, y, gx, gy, before;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        std::memcpy(&x, xs + 4 * b, sizeof x);
+        std::memcpy(&y, ys + 4 * b, sizeof y);
+        x *= scale;
+        y *= scale;
+        far |= (FourBits)(((Four)((FourBits)x & magnitude) > reach) | ((Four)((FourBits)y & magnitude) > reach));
+        gx = x + bias - bias;
+        gy = y + bias - bias;
+        std::memcpy(gridX + 4 * b, &gx, sizeof gx);
+        std::memcpy(gridY + 4 * b, &gy, sizeof gy);
     }
-    // The next point is kept again when it is added to its own column.
-    if (next) --keptCount_;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t i = 4 * b + 1;
+        std::memcpy(&gx, gridX + i, sizeof gx);
+        std::memcpy(&before, gridX + i - 1, sizeof before);
+        const Four dx = (Four)((FourBits)(gx - before) & magnitude);
+        std::memcpy(&gy, gridY + i, sizeof gy);
+        std::memcpy(&before, gridY + i - 1, sizeof before);
+        const Four dy = (Four)((FourBits)(gy - before) & magnitude);
+        const FourFlags level = __builtin_convertvector(!(dy > steep * dx), FourFlags) & 1;
+        std::memcpy(flat + i, &level, sizeof level);
+    }
+    return (far[0] | far[1] | far[2] | far[3]) == 0;
 }
 
-void PixelPolyline::checkTurn(std::size_t at) {
-    const kit::Point before = onGrid(toDevice_, kept_[at - 1].point()), corner = onGrid(toDevice_, kept_[at].point()),
-                     after = onGrid(toDevice_, kept_[at + 1].point());
+} // namespace
+
+void PixelPolyline::findCandidates() {
+    const std::size_t n = keptCount_;
+    // On the grid, and whether the segment into each point is less than steep, four points at once.
+    // Points past n in the last block are looked at too, and left alone.
+    const std::size_t blocks = (n + 3) / 4;
+    if (!searchBlocks(keptX_.data(), keptY_.data(), gridX_.data(), gridY_.data(), flat_.data(), blocks, steep_,
+                      kRasterGrid)) {
+        for (std::size_t i = 0; i < n; ++i) {
+            gridX_[i] = toRasterGrid(keptX_[i]);
+            gridY_[i] = toRasterGrid(keptY_[i]);
+        }
+        for (std::size_t i = 1; i < n; ++i)
+            flat_[i] = !(std::abs(gridY_[i] - gridY_[i - 1]) > steep_ * std::abs(gridX_[i] - gridX_[i - 1]));
+    }
+    // The turns at the points that have one before and after them, and were not searched before;
+    // eight segments at a time are passed over when none is less than steep.
+    const auto point = [&](std::size_t i) { return kit::Point{gridX_[i], gridY_[i]}; };
+    for (std::size_t i = std::max<std::size_t>(keptFrom_ + 1, 1); i + 1 < n; ++i) {
+        std::uint64_t eight;
+        if (i + 8 < n && (std::memcpy(&eight, &flat_[i], 8), eight == 0)) {
+            i += 6; // segments i .. i + 7 are steep: the next turn that may be a candidate is at i + 7
+            continue;
+        }
+        if (flat_[i] | flat_[i + 1]) candidates_.push_back({point(i - 1), point(i), point(i + 1)});
+    }
+    keptX_[0] = keptX_[n - 2];
+    keptY_[0] = keptY_[n - 2];
+    keptX_[1] = keptX_[n - 1];
+    keptY_[1] = keptY_[n - 1];
+    keptFrom_ -= std::min(keptFrom_, n - 2);
+    keptCount_ = 2;
+}
+
+void PixelPolyline::checkTurn(const std::array<kit::Point, 3>& turn) {
+    const auto& [before, corner, after] = turn;
     const double inX = corner.x - before.x, inY = corner.y - before.y;
     const double outX = after.x - corner.x, outY = after.y - corner.y;
     // A turn bends enough when the cosine between its segments is below the bound for its side: a
@@ -111,7 +171,7 @@ void PixelPolyline::addToNewSlice(kit::Point p) {
     closeSlice(fromNeighbour ? edgeY : inSlice_.last.y);
     // Slices of one pixel share their index divided by eight, rounded down.
     const std::int64_t pixel = slice >> 3;
-    if (open_ && pixel != pixel_) closePixel(p);
+    if (open_ && pixel != pixel_) closePixel();
     enteredFromNeighbour_ = fromNeighbour;
     entryY_ = edgeY;
     open_ = true;
@@ -123,7 +183,7 @@ void PixelPolyline::addToNewSlice(kit::Point p) {
 const std::vector<kit::Point>& PixelPolyline::finish() {
     if (open_) {
         closeSlice(inSlice_.last.y);
-        closePixel(std::nullopt);
+        closePixel();
         open_ = false;
     }
     return points_;
@@ -146,8 +206,11 @@ void PixelPolyline::emitExtremes(const Extremes& e) {
     emit(e.last);
 }
 
-void PixelPolyline::closePixel(std::optional<kit::Point> next) {
+void PixelPolyline::closePixel() {
     if (!ranging_) return;
+    // The column's turns, up to its last point (whose turn needs the next column's first point, kept
+    // before this column closes): checked when the column is crowded.
+    findCandidates();
     DenseColumn column;
     column.pixel = pixel_;
     column.top.fill(std::numeric_limits<float>::infinity());
@@ -188,7 +251,7 @@ void PixelPolyline::closePixel(std::optional<kit::Point> next) {
         }
         resumeFrom_ = pending_.back().extremes.last;
         dense_.push_back(column);
-        findTurns(next);
+        for (const auto& turn : candidates_) checkTurn(turn);
     } else {
         if (resumeFrom_) {
             starts_.push_back(points_.size());
@@ -199,11 +262,7 @@ void PixelPolyline::closePixel(std::optional<kit::Point> next) {
     }
     pending_.clear();
     pendingCount_ = 0;
-    // The column's last point is the one before the next column's first.
-    if (keptCount_ > 0) {
-        kept_.front() = kept_[keptCount_ - 1];
-        keptCount_ = 1;
-    }
+    candidates_.clear();
 }
 
 void PixelPolyline::emit(kit::Point p) {

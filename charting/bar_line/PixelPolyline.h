@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +22,13 @@
 #include <vector>
 
 namespace charting {
+
+// floor() as a whole number, without a library call on machines that lack a rounding instruction;
+// `v` lies within 2^62 of zero.
+inline std::int64_t floorToInteger(double v) {
+    const auto whole = static_cast<std::int64_t>(v);
+    return whole - (static_cast<double>(whole) > v);
+}
 
 // One crowded device pixel column: the height range of the line in each slice, in device pixels,
 // top above bottom, and where in x the line reaches the top and the bottom.
@@ -55,9 +61,11 @@ public:
     // once a point, and most points only widen the open slice.
     void add(kit::Point p) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        // Kept first: when p opens the next column, the turn at the point before it belongs to the
+        // column that closes.
+        if (ranging_) keepForTurns(p);
         if (merging_ && open_ && sliceOf(p.x) == slice_) inSlice_.take(p);
         else addToNewSlice(p);
-        if (ranging_) keepForTurns(p);
     }
     // The reduced points; valid until the next begin().
     const std::vector<kit::Point>& finish();
@@ -100,24 +108,22 @@ private:
     };
 
     // The slice of a device pixel column that x falls in; coordinates far beyond any surface are
-    // clamped (they land in a slice of their own anyway). floor() as a whole number, without a library
-    // call on machines that lack a rounding instruction.
+    // clamped (they land in a slice of their own anyway).
     std::int64_t sliceOf(double x) const {
-        const double at = std::clamp((toDevice_.a * x + toDevice_.tx) * DenseColumn::kSlices, -0x1p62, 0x1p62);
-        const auto whole = static_cast<std::int64_t>(at);
-        return whole - (static_cast<double>(whole) > at);
+        return floorToInteger(std::clamp((toDevice_.a * x + toDevice_.tx) * DenseColumn::kSlices, -0x1p62, 0x1p62));
     }
-    // Appends the point to the open column's points; the buffer grows out of line, seldom.
+    // Keeps the point in device pixels for the turn search; a full batch is searched at once.
     void keepForTurns(kit::Point p) {
-        if (keptCount_ == kept_.size()) growKept();
-        kept_[keptCount_++] = Kept::of(p);
+        keptX_[keptCount_] = toDevice_.a * p.x + toDevice_.tx;
+        keptY_[keptCount_] = toDevice_.d * p.y + toDevice_.ty;
+        if (++keptCount_ == kTurnBatch) findCandidates();
     }
-    void growKept();
-    // The turns of the open pixel column that its stroke mitres beyond a pen of the line's width, its
-    // points being kept_ and `next` the first point after it, if any.
-    void findTurns(std::optional<kit::Point> next);
-    // The turn at the grid point `at`, a candidate found by findTurns.
-    void checkTurn(std::size_t at);
+    // Puts the kept points on the grid, four at a time and without branches, and adds each turn with
+    // a segment into or out of it that is less than steep to the open column's candidates. The last
+    // two points stay for the next batch: the turn at the last one needs the point after it.
+    void findCandidates();
+    // Adds the candidate turn to the mitred turns when the stroke mitres it beyond a pen of the line's width.
+    void checkTurn(const std::array<kit::Point, 3>& turn);
     // The rasteriser strokes points rounded to 1/256 of a device pixel, which turns the short segments
     // of a crowded line by much: its joins are found on the same grid, in its units. Rounded to nearest
     // by the double's own rounding, without a library call.
@@ -129,14 +135,10 @@ private:
     // Below this squared cosine of the angle between the two segments a turn's miter reaches
     // noticeably beyond a pen of the line's width (at 30 degrees, by 3.5 % of the half width).
     static constexpr double kBendsSquared = 0.75;
-    // A point in device pixels on the rasteriser's grid, in its units; `toDevice` neither rotates nor shears.
-    static kit::Point onGrid(const kit::AffineTransform& toDevice, kit::Point p) {
-        return {toRasterGrid(toDevice.a * p.x + toDevice.tx), toRasterGrid(toDevice.d * p.y + toDevice.ty)};
-    }
     void addToNewSlice(kit::Point p);
     void closeSlice(double exitY);
-    // Closes the open pixel column; `next` is the point that opens the next one, if any.
-    void closePixel(std::optional<kit::Point> next);
+    // Closes the open pixel column.
+    void closePixel();
     void emitExtremes(const Extremes& e);
     void emit(kit::Point p);
 
@@ -144,19 +146,18 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<DenseColumn> dense_;
     std::vector<MiterTurn> turns_;
-    // The open pixel column's points (`keptCount_` of them), after the point before the column (if any):
-    // a crowded column's turns are looked for when it closes, only at its segments that are less than
-    // steep (`flat_`, for the segment into each point).
-    // The points are kept as bit patterns: a store of doubles (or bytes) could alias the state add() works
-    // on, which the compiler would then reload for every point.
-    struct Kept {
-        unsigned long long x, y;
-        static Kept of(kit::Point p) { return {std::bit_cast<unsigned long long>(p.x), std::bit_cast<unsigned long long>(p.y)}; }
-        kit::Point point() const { return {std::bit_cast<double>(x), std::bit_cast<double>(y)}; }
-    };
-    std::vector<Kept> kept_;
-    std::size_t keptCount_ = 0;
-    std::vector<std::uint8_t> flat_;
+    // The candidate turns of the open pixel column, each as the grid points before, at and after it,
+    // in drawing order: when the column is crowded they are checked, in that order.
+    std::vector<std::array<kit::Point, 3>> candidates_;
+    // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two
+    // before the new ones (whose turns, but for the last one's, were searched already), then the new
+    // ones; `keptFrom_` is the first of them that the line has (2 at its start). With their places on
+    // the grid and the flags of the segments into them; the search reads whole blocks of four, one
+    // point past the last block for the segments.
+    static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 4;
+    std::array<double, kKeptRoom> keptX_{}, keptY_{}, gridX_{}, gridY_{};
+    std::array<std::uint8_t, kKeptRoom> flat_{};
+    std::size_t keptCount_ = 2, keptFrom_ = 2;
     // A segment is steep when it rises more than `steep_` times as much as it runs: two steep segments
     // neither bend much nor are mitred when they turn back.
     double steep_ = 10.0;

@@ -1,9 +1,11 @@
-// Crowded pixel columns on both sides of a stretch without points: the stroke bridges them.
+// Crowded pixel columns on both sides of a stretch without points: the stroke bridges them. The
+// mitred turns of crowded columns are found where segments meet, whichever columns they lie in.
 #include "charting/bar_line/PixelPolyline.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace charting;
 
@@ -38,5 +40,65 @@ TEST(PixelPolyline, CrowdedColumnsAcrossAGapAreJoinedByAStrokedSegment) {
         EXPECT_EQ(after.pixel, 50);
         EXPECT_GE(after.top[0], 298);
         EXPECT_LE(after.bottom[0], 302);
+    }
+}
+
+namespace {
+
+// A zigzag of `columns` crowded pixel columns, 32 points a column, between 98 and 102: every segment
+// steep, so that no turn between two of them is mitred beyond the line.
+std::vector<kit::Point> steepZigzag(int columns) {
+    std::vector<kit::Point> points;
+    for (int i = 0; i < columns * 32; ++i) points.push_back({i / 32.0, i % 2 ? 102.0 : 98.0});
+    return points;
+}
+
+} // namespace
+
+TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereElse) {
+    struct Case {
+        const char* name;
+        std::vector<kit::Point> points;
+        std::vector<kit::Point> turns;
+    };
+    std::vector<Case> cases;
+    {
+        // One level segment from the last point of column 1 to the first of column 2: both ends turn
+        // square, and each turn belongs to its own column.
+        auto points = steepZigzag(4);
+        for (std::size_t i = 64; i < points.size(); ++i) points[i].y = 200 - points[i].y;
+        cases.push_back({"a level segment across a column's edge", points, {{63 / 32.0, 102}, {2, 102}}});
+    }
+    {
+        // A sparse column's square turn is stroked, not inked with the crowded columns next to it.
+        std::vector<kit::Point> points{{-0.9, 100}, {-0.5, 100}, {-0.4, 130}};
+        for (const kit::Point p : steepZigzag(3)) points.push_back(p);
+        cases.push_back({"a turn in a sparse column", points, {}});
+    }
+    {
+        // The other way: the crowded column's last turn is found with the sparse column's first point.
+        auto points = steepZigzag(3);
+        points.push_back({3.5, 102});
+        points.push_back({3.9, 130});
+        cases.push_back({"a level segment into a sparse column", points, {{95 / 32.0, 102}}});
+    }
+    {
+        // Level first and last segments: the line's own ends are no turns, the points next to them are.
+        auto points = steepZigzag(3);
+        points[0].y = 102;
+        points[95].y = 98;
+        cases.push_back({"level ends", points, {{1 / 32.0, 102}, {94 / 32.0, 98}}});
+    }
+    // One polyline for all: a new line starts afresh from begin().
+    PixelPolyline line;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::denseColumnRanges, 0);
+        for (const kit::Point p : c.points) line.add(p);
+        line.finish();
+        ASSERT_FALSE(line.denseColumns().empty());
+        std::vector<kit::Point> found;
+        for (const MiterTurn& turn : line.miterTurns()) found.push_back(turn.at);
+        EXPECT_EQ(found, c.turns);
     }
 }
