@@ -4,6 +4,7 @@
 #include "app/storage/StoreNotices.h"
 #include "app/storage/DataModel.h"
 #include "app/storage/SaveHelpers.h"
+#include "app/ui/DeleteQuestion.h"
 #include "app/ui/Ext.h"
 #include "app/ui/Haptic.h"
 #include "app/ui/Strings.h"
@@ -213,15 +214,13 @@ void ColorCombinationCell::confirmDelete() {
     auto screen = viewController.lock();
     if (colorCombId == -1 || !screen) return;
     using app::Strings::text;
-    auto alert = kit::AlertController::make(text("Delete"), text("Do you want to delete this combination?"),
-                                            kit::AlertControllerStyle::alert);
     std::weak_ptr<ColorCombinationCell> weak = std::static_pointer_cast<ColorCombinationCell>(shared_from_this());
     const auto id = colorCombId;
-    alert->addAction(kit::AlertAction::make(text("Yes"), kit::AlertActionStyle::destructive, [weak, id](kit::AlertAction&) {
-        if (auto cell = weak.lock()) cell->deleteCombination(id);
-    }));
-    alert->addAction(kit::AlertAction::make(text("No"), kit::AlertActionStyle::cancel));
-    screen->presentViewController(alert, true);
+    screen->presentViewController(app::makeDeleteQuestion(text("Delete"), text("Do you want to delete this combination?"),
+                                                          [weak, id] {
+                                                              if (auto cell = weak.lock()) cell->deleteCombination(id);
+                                                          }),
+                                  true);
 }
 
 void ColorCombinationCell::deleteCombination(std::int32_t id) {

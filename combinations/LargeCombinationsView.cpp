@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/storage/StoreNotices.h"
+#include "app/ui/DeleteQuestion.h"
 #include "app/ui/Ext.h"
 #include "app/ui/Haptic.h"
 #include "app/ui/Strings.h"
@@ -14,7 +15,6 @@
 #include "kit/runtime/DispatchQueue.h"
 #include "kit/runtime/NotificationCenter.h"
 #include "kit/text/CaseMapping.h"
-#include "kit/ui/AlertController.h"
 #include "kit/ui/Assets.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
@@ -179,14 +179,13 @@ void LargeCombinationsView::handleLeftSwipe(const LargeCombinationCell& cell) {
     auto controller = vc.lock();
     if (!path || !controller) return;
     using app::Strings::text;
-    auto alert = kit::AlertController::make(text("Delete") + "?", "", kit::AlertControllerStyle::alert);
     std::weak_ptr<LargeCombinationsView> weak = weak_from_this();
     const auto at = *path;
-    alert->addAction(kit::AlertAction::make(text("Yes"), kit::AlertActionStyle::destructive, [weak, at](kit::AlertAction&) {
-        if (auto s = weak.lock()) s->deleteLargeCombination(at);
-    }));
-    alert->addAction(kit::AlertAction::make(text("No"), kit::AlertActionStyle::cancel));
-    controller->presentViewController(alert, true);
+    controller->presentViewController(app::makeDeleteQuestion(text("Delete") + "?", "",
+                                                              [weak, at] {
+                                                                  if (auto s = weak.lock()) s->deleteLargeCombination(at);
+                                                              }),
+                                      true);
 }
 
 void LargeCombinationsView::deleteLargeCombination(const kit::IndexPath& path) {

@@ -7,13 +7,13 @@
 #include "app/storage/CloudSync.h"
 #include "app/settings/BackNavigation.h"
 #include "app/ui/Alerts.h"
+#include "app/ui/DeleteQuestion.h"
 #include "app/ui/Ext.h"
 #include "app/ui/Strings.h"
 #include "colour/ThemeColors.h"
 #include "kit/base/Console.h"
 #include "kit/base/Make.h"
 #include "kit/ui/ActivitySheet.h"
-#include "kit/ui/AlertController.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
@@ -163,16 +163,15 @@ void GDPRVC::exportFinished(const CloudPrivacy::Result<CloudPrivacy::Pieces>& re
 // Nothing brings the data back: the user confirms first, as for every other deletion, and Return
 // and Escape keep the data.
 void GDPRVC::deleteAllData(kit::Button&) {
-    auto alert = kit::AlertController::make(
-        Strings::text("Delete"),
-        "Do you want to delete the copy of your data in the cloud and every saved combination, color, mix and light "
-        "set on this device? This cannot be undone.");
     std::weak_ptr<GDPRVC> weak = std::static_pointer_cast<GDPRVC>(shared_from_this());
-    alert->addAction(kit::AlertAction::make(Strings::text("Yes"), kit::AlertActionStyle::destructive, [weak](kit::AlertAction&) {
-        if (auto self = weak.lock()) self->deleteEverything();
-    }));
-    alert->addAction(kit::AlertAction::make(Strings::text("No"), kit::AlertActionStyle::cancel));
-    presentViewController(alert, true);
+    presentViewController(
+        makeDeleteQuestion(Strings::text("Delete"),
+                           "Do you want to delete the copy of your data in the cloud and every saved combination, "
+                           "color, mix and light set on this device? This cannot be undone.",
+                           [weak] {
+                               if (auto self = weak.lock()) self->deleteEverything();
+                           }),
+        true);
 }
 
 void GDPRVC::deleteEverything() {
