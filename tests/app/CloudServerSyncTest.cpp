@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "CloudLaunch.h"
 #include "CloudWait.h"
+#include "SavedMixes.h"
 #include "CloudTestServer.h"
 
 #include "app/privacy/DataTransformers.h"
@@ -48,13 +49,6 @@ struct OtherMachine {
 void settle(kit::ManagedContext& context) {
     context.waitForCloudSync();
     kit::RunLoop::main().drainMainQueue();
-}
-
-std::set<std::string> mixes(kit::ManagedContext& context) {
-    std::set<std::string> out;
-    for (const auto& m : app::fetchRecords<app::LargeCombination>(context, app::LargeCombination::fetchRequest()))
-        out.insert(m.color().value_or(""));
-    return out;
 }
 
 struct CloudServerSyncTest : AppFixture {

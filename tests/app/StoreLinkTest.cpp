@@ -2,6 +2,7 @@
 // opened through it, and no file of a store is made outside the folder.
 #include "AppFixture.h"
 #include "CloudLaunch.h"
+#include "SavedMixes.h"
 
 #include "app/storage/CloudSync.h"
 #include "app/storage/DataModel.h"
@@ -34,13 +35,6 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
             std::string("mode ") + mode + ", " + std::to_string(bytes.size()) + " bytes, digest " +
             std::to_string(std::hash<std::string>()(bytes));
     }
-    return out;
-}
-
-std::set<std::string> mixes(kit::ManagedContext& context) {
-    std::set<std::string> out;
-    for (const auto& m : app::fetchRecords<app::LargeCombination>(context, app::LargeCombination::fetchRequest()))
-        out.insert(m.color().value_or(""));
     return out;
 }
 
