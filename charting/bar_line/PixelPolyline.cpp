@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -64,39 +65,47 @@ using FourFlags = std::uint8_t __attribute__((vector_size(4)));
 #endif
 
 // Puts `blocks` blocks of four points (xs, ys, in device pixels) on the grid (gridX, gridY) as
-// toRasterGrid() does, and flags each segment into a point (from the point before it) that is less
-// than steep (flat, from the second point on), without branches. False when a point lies so far
-// beyond any surface that the grid clamps it: the caller then takes toRasterGrid() itself.
+// toRasterGrid() does, and sets bit i of `flat` (64 points a word) when the segment into point i
+// (from the point before it) is less than steep, without branches; bit 0 means nothing. False when
+// a point lies so far beyond any surface that the grid clamps it: the caller then takes
+// toRasterGrid() itself.
 TINCTURA_WIDE_VECTOR_CLONES
-bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gridY, std::uint8_t* flat,
+bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gridY, std::uint64_t* flat,
                   std::size_t blocks, double steep, double gridScale) {
     const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
+    const FourBits bit = {1, 2, 4, 8};
     const Four bias = Four{} + 0x1.8p52, reach = Four{} + 0x1p50, scale = Four{} + gridScale;
     FourBits far{};
     // Memory is read and written with memcpy: the arrays need not be aligned to the vectors.
-    Four x, y, gx, gy, before;
+    Four x, y;
+    std::memcpy(&x, xs, sizeof x);
+    std::memcpy(&y, ys, sizeof y);
+    // The point before each of the block's: the last of the block before, then the block's first three.
+    Four lastX = x * scale + bias - bias, lastY = y * scale + bias - bias;
+    std::uint64_t word = 0;
     for (std::size_t b = 0; b < blocks; ++b) {
         std::memcpy(&x, xs + 4 * b, sizeof x);
         std::memcpy(&y, ys + 4 * b, sizeof y);
         x *= scale;
         y *= scale;
         far |= (FourBits)(((Four)((FourBits)x & magnitude) > reach) | ((Four)((FourBits)y & magnitude) > reach));
-        gx = x + bias - bias;
-        gy = y + bias - bias;
+        const Four gx = x + bias - bias, gy = y + bias - bias;
         std::memcpy(gridX + 4 * b, &gx, sizeof gx);
         std::memcpy(gridY + 4 * b, &gy, sizeof gy);
+        const Four beforeX = __builtin_shuffle(lastX, gx, FourBits{3, 4, 5, 6});
+        const Four beforeY = __builtin_shuffle(lastY, gy, FourBits{3, 4, 5, 6});
+        const Four dx = (Four)((FourBits)(gx - beforeX) & magnitude);
+        const Four dy = (Four)((FourBits)(gy - beforeY) & magnitude);
+        const FourBits level = (FourBits)!(dy > steep * dx) & bit;
+        word |= (level[0] | level[1] | level[2] | level[3]) << (4 * (b % 16));
+        if (b % 16 == 15) {
+            flat[b / 16] = word;
+            word = 0;
+        }
+        lastX = gx;
+        lastY = gy;
     }
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const std::size_t i = 4 * b + 1;
-        std::memcpy(&gx, gridX + i, sizeof gx);
-        std::memcpy(&before, gridX + i - 1, sizeof before);
-        const Four dx = (Four)((FourBits)(gx - before) & magnitude);
-        std::memcpy(&gy, gridY + i, sizeof gy);
-        std::memcpy(&before, gridY + i - 1, sizeof before);
-        const Four dy = (Four)((FourBits)(gy - before) & magnitude);
-        const FourFlags level = __builtin_convertvector(!(dy > steep * dx), FourFlags) & 1;
-        std::memcpy(flat + i, &level, sizeof level);
-    }
+    if (blocks % 16 != 0) flat[blocks / 16] = word;
     return (far[0] | far[1] | far[2] | far[3]) == 0;
 }
 
@@ -113,19 +122,25 @@ void PixelPolyline::findCandidates() {
             gridX_[i] = toRasterGrid(keptX_[i]);
             gridY_[i] = toRasterGrid(keptY_[i]);
         }
+        flat_.fill(0);
         for (std::size_t i = 1; i < n; ++i)
-            flat_[i] = !(std::abs(gridY_[i] - gridY_[i - 1]) > steep_ * std::abs(gridX_[i] - gridX_[i - 1]));
+            if (!(std::abs(gridY_[i] - gridY_[i - 1]) > steep_ * std::abs(gridX_[i] - gridX_[i - 1])))
+                flat_[i / 64] |= std::uint64_t(1) << (i % 64);
     }
-    // The turns at the points that have one before and after them, and were not searched before;
-    // eight segments at a time are passed over when none is less than steep.
-    const auto point = [&](std::size_t i) { return kit::Point{gridX_[i], gridY_[i]}; };
-    for (std::size_t i = std::max<std::size_t>(keptFrom_ + 1, 1); i + 1 < n; ++i) {
-        std::uint64_t eight;
-        if (i + 8 < n && (std::memcpy(&eight, &flat_[i], 8), eight == 0)) {
-            i += 6; // segments i .. i + 7 are steep: the next turn that may be a candidate is at i + 7
-            continue;
+    // The turns at the points that have one before and after them, and were not searched before: a
+    // candidate where the segment into or out of it is less than steep, taken a word of flags at once.
+    const std::size_t from = std::max<std::size_t>(keptFrom_ + 1, 1), to = n - 1;
+    for (std::size_t w = from / 64; w * 64 < to; ++w) {
+        const std::uint64_t next = w + 1 < flat_.size() ? flat_[w + 1] : 0;
+        std::uint64_t turns = flat_[w] | (flat_[w] >> 1) | (next << 63);
+        // Only the turns in from .. to - 1.
+        if (w == from / 64) turns &= ~std::uint64_t(0) << (from % 64);
+        if ((w + 1) * 64 > to) turns &= (std::uint64_t(1) << (to % 64)) - 1;
+        for (; turns != 0; turns &= turns - 1) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(turns));
+            candidates_.push_back({kit::Point{gridX_[i - 1], gridY_[i - 1]}, kit::Point{gridX_[i], gridY_[i]},
+                                   kit::Point{gridX_[i + 1], gridY_[i + 1]}});
         }
-        if (flat_[i] | flat_[i + 1]) candidates_.push_back({point(i - 1), point(i), point(i + 1)});
     }
     keptX_[0] = keptX_[n - 2];
     keptY_[0] = keptY_[n - 2];

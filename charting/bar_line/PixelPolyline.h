@@ -152,11 +152,11 @@ private:
     // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two
     // before the new ones (whose turns, but for the last one's, were searched already), then the new
     // ones; `keptFrom_` is the first of them that the line has (2 at its start). With their places on
-    // the grid and the flags of the segments into them; the search reads whole blocks of four, one
-    // point past the last block for the segments.
+    // the grid and a bit a point for whether the segment into it is less than steep; the search reads
+    // whole blocks of four.
     static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 4;
     std::array<double, kKeptRoom> keptX_{}, keptY_{}, gridX_{}, gridY_{};
-    std::array<std::uint8_t, kKeptRoom> flat_{};
+    std::array<std::uint64_t, (kKeptRoom + 63) / 64> flat_{};
     std::size_t keptCount_ = 2, keptFrom_ = 2;
     // A segment is steep when it rises more than `steep_` times as much as it runs: two steep segments
     // neither bend much nor are mitred when they turn back.
