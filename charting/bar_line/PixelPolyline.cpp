@@ -35,7 +35,7 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     resumeFrom_.reset();
     dense_.clear();
     turns_.clear();
-    candidates_.clear();
+    columnTurnsFrom_ = 0;
     keptCount_ = keptFrom_ = 2;
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
     // cos t <= 1 - 2 / limit^2; cos t is minus the cosine between the two segments.
@@ -138,8 +138,7 @@ void PixelPolyline::findCandidates() {
         if ((w + 1) * 64 > to) turns &= (std::uint64_t(1) << (to % 64)) - 1;
         for (; turns != 0; turns &= turns - 1) {
             const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(turns));
-            candidates_.push_back({kit::Point{gridX_[i - 1], gridY_[i - 1]}, kit::Point{gridX_[i], gridY_[i]},
-                                   kit::Point{gridX_[i + 1], gridY_[i + 1]}});
+            checkTurn(i);
         }
     }
     keptX_[0] = keptX_[n - 2];
@@ -150,8 +149,8 @@ void PixelPolyline::findCandidates() {
     keptCount_ = 2;
 }
 
-void PixelPolyline::checkTurn(const std::array<kit::Point, 3>& turn) {
-    const auto& [before, corner, after] = turn;
+void PixelPolyline::checkTurn(std::size_t i) {
+    const kit::Point before{gridX_[i - 1], gridY_[i - 1]}, corner{gridX_[i], gridY_[i]}, after{gridX_[i + 1], gridY_[i + 1]};
     const double inX = corner.x - before.x, inY = corner.y - before.y;
     const double outX = after.x - corner.x, outY = after.y - corner.y;
     // A turn bends enough when the cosine between its segments is below the bound for its side: a
@@ -266,7 +265,6 @@ void PixelPolyline::closePixel() {
         }
         resumeFrom_ = pending_.back().extremes.last;
         dense_.push_back(column);
-        for (const auto& turn : candidates_) checkTurn(turn);
     } else {
         if (resumeFrom_) {
             starts_.push_back(points_.size());
@@ -277,7 +275,9 @@ void PixelPolyline::closePixel() {
     }
     pending_.clear();
     pendingCount_ = 0;
-    candidates_.clear();
+    // A column that is stroked draws its own joins.
+    if (!dense) turns_.resize(columnTurnsFrom_);
+    columnTurnsFrom_ = turns_.size();
 }
 
 void PixelPolyline::emit(kit::Point p) {
