@@ -235,19 +235,22 @@ void PixelPolyline::closePixel() {
         const double left = static_cast<double>(at) / DenseColumn::kSlices, right = left + 1.0 / DenseColumn::kSlices;
         const std::array<kit::Point, 4> reached{kit::Point{left, entryY}, e.lowest, e.highest, kit::Point{right, exitY}};
         const auto k = static_cast<std::size_t>(at - pixel_ * DenseColumn::kSlices);
+        // Selected rather than branched on: which point is highest is a coin toss in a crowded column.
+        float top = column.top[k], topX = column.topX[k], bottom = column.bottom[k], bottomX = column.bottomX[k];
         for (std::size_t r = 0; r < reached.size(); ++r) {
             const kit::Point p = reached[r];
-            const double x = r == 0 || r == 3 ? p.x : toDevice_.a * p.x + toDevice_.tx;
+            const auto x = static_cast<float>(r == 0 || r == 3 ? p.x : toDevice_.a * p.x + toDevice_.tx);
             const auto y = static_cast<float>(toDevice_.d * p.y + toDevice_.ty);
-            if (y < column.top[k]) {
-                column.top[k] = y;
-                column.topX[k] = static_cast<float>(x);
-            }
-            if (y > column.bottom[k]) {
-                column.bottom[k] = y;
-                column.bottomX[k] = static_cast<float>(x);
-            }
+            const bool above = y < top, below = y > bottom;
+            topX = above ? x : topX;
+            top = above ? y : top;
+            bottomX = below ? x : bottomX;
+            bottom = below ? y : bottom;
         }
+        column.top[k] = top;
+        column.topX[k] = topX;
+        column.bottom[k] = bottom;
+        column.bottomX[k] = bottomX;
     }
     // Crowded, and no slice skipped: a segment across an empty slice would have no range to show it.
     const bool dense = pendingCount_ >= denseColumn &&
