@@ -115,9 +115,12 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
                 endsPartWay_[r] = 0;
                 const double rowTop = y0 + double(r);
                 coverage = 0.0f;
-                for (int k = 0; k < kInkSlices; ++k)
-                    if (tops[k] < rowTop + 1 && bottoms[k] > rowTop && tops[k] < bottoms[k])
-                        coverage += static_cast<float>(std::min(bottoms[k], rowTop + 1) - std::max(tops[k], rowTop)) / kInkSlices;
+                // Without branches: a half slice that misses the row adds a zero, which leaves the sum as it is.
+                for (int k = 0; k < kInkSlices; ++k) {
+                    const double inkFrom = std::max(tops[k], rowTop), inkTo = std::min(bottoms[k], rowTop + 1);
+                    const float share = static_cast<float>(inkTo - inkFrom) / kInkSlices;
+                    coverage += inkTo > inkFrom ? share : 0.0f;
+                }
             }
             // Rounded half up, as lround rounds these non-negative values, without a library call.
             mask_.row(static_cast<int>(r))[column] = static_cast<std::uint8_t>(double(std::min(1.0f, coverage) * 255) + 0.5);
