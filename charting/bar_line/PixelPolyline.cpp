@@ -55,7 +55,6 @@ namespace {
 
 using Four = double __attribute__((vector_size(32)));
 using FourBits = std::uint64_t __attribute__((vector_size(32)));
-using FourFlags = std::uint8_t __attribute__((vector_size(4)));
 
 // The search's arithmetic is built for the machine's wider vector unit too, and picked at run time.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
