@@ -16,6 +16,13 @@ constexpr float kNone = std::numeric_limits<float>::infinity();
 // its middle, which is a half slice's edge.
 constexpr int kInkSlices = 2 * kSlices;
 
+// lround() without a library call, halves away from zero; `v` lies within 2^62 of zero.
+std::int64_t roundToInteger(double v) {
+    const auto whole = static_cast<std::int64_t>(v);
+    const double rest = v - static_cast<double>(whole);
+    return whole + (rest >= 0.5) - (rest <= -0.5);
+}
+
 } // namespace
 
 const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& columns, const std::vector<MiterTurn>& turns,
@@ -49,7 +56,7 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
     const auto inkBase = static_cast<double>(first * kInkSlices);
     // Widens the ink of the half slices within half the line's width of x to take in y.
     const auto widen = [&](double x, float y) {
-        const auto from = static_cast<std::int64_t>(std::lround(x * kInkSlices - inkBase)) - halfReach;
+        const auto from = roundToInteger(x * kInkSlices - inkBase) - halfReach;
         const auto to = std::min<std::int64_t>(from + 2 * halfReach, static_cast<std::int64_t>(inkSpan));
         for (auto j = static_cast<std::size_t>(std::max<std::int64_t>(from, 0)); j < static_cast<std::size_t>(std::max<std::int64_t>(to, 0)); ++j) {
             inkTop_[j] = std::min(inkTop_[j], y);
@@ -115,9 +122,12 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
                 endsPartWay_[r] = 0;
                 const double rowTop = y0 + double(r);
                 coverage = 0.0f;
-                for (int k = 0; k < kInkSlices; ++k)
-                    if (tops[k] < rowTop + 1 && bottoms[k] > rowTop && tops[k] < bottoms[k])
-                        coverage += static_cast<float>(std::min(bottoms[k], rowTop + 1) - std::max(tops[k], rowTop)) / kInkSlices;
+                // Without branches: a half slice that misses the row adds a zero, which leaves the sum as it is.
+                for (int k = 0; k < kInkSlices; ++k) {
+                    const double inkFrom = std::max(tops[k], rowTop), inkTo = std::min(bottoms[k], rowTop + 1);
+                    const float share = static_cast<float>(inkTo - inkFrom) / kInkSlices;
+                    coverage += inkTo > inkFrom ? share : 0.0f;
+                }
             }
             // Rounded half up, as lround rounds these non-negative values, without a library call.
             mask_.row(static_cast<int>(r))[column] = static_cast<std::uint8_t>(double(std::min(1.0f, coverage) * 255) + 0.5);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,7 +35,7 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     resumeFrom_.reset();
     dense_.clear();
     turns_.clear();
-    candidates_.clear();
+    columnTurnsFrom_ = 0;
     keptCount_ = keptFrom_ = 2;
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
     // cos t <= 1 - 2 / limit^2; cos t is minus the cosine between the two segments.
@@ -54,7 +55,6 @@ namespace {
 
 using Four = double __attribute__((vector_size(32)));
 using FourBits = std::uint64_t __attribute__((vector_size(32)));
-using FourFlags = std::uint8_t __attribute__((vector_size(4)));
 
 // The search's arithmetic is built for the machine's wider vector unit too, and picked at run time.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -64,39 +64,47 @@ using FourFlags = std::uint8_t __attribute__((vector_size(4)));
 #endif
 
 // Puts `blocks` blocks of four points (xs, ys, in device pixels) on the grid (gridX, gridY) as
-// toRasterGrid() does, and flags each segment into a point (from the point before it) that is less
-// than steep (flat, from the second point on), without branches. False when a point lies so far
-// beyond any surface that the grid clamps it: the caller then takes toRasterGrid() itself.
+// toRasterGrid() does, and sets bit i of `flat` (64 points a word) when the segment into point i
+// (from the point before it) is less than steep, without branches; bit 0 means nothing. False when
+// a point lies so far beyond any surface that the grid clamps it: the caller then takes
+// toRasterGrid() itself.
 TINCTURA_WIDE_VECTOR_CLONES
-bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gridY, std::uint8_t* flat,
+bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gridY, std::uint64_t* flat,
                   std::size_t blocks, double steep, double gridScale) {
     const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
+    const FourBits bit = {1, 2, 4, 8};
     const Four bias = Four{} + 0x1.8p52, reach = Four{} + 0x1p50, scale = Four{} + gridScale;
     FourBits far{};
     // Memory is read and written with memcpy: the arrays need not be aligned to the vectors.
-    Four x, y, gx, gy, before;
+    Four x, y;
+    std::memcpy(&x, xs, sizeof x);
+    std::memcpy(&y, ys, sizeof y);
+    // The point before each of the block's: the last of the block before, then the block's first three.
+    Four lastX = x * scale + bias - bias, lastY = y * scale + bias - bias;
+    std::uint64_t word = 0;
     for (std::size_t b = 0; b < blocks; ++b) {
         std::memcpy(&x, xs + 4 * b, sizeof x);
         std::memcpy(&y, ys + 4 * b, sizeof y);
         x *= scale;
         y *= scale;
         far |= (FourBits)(((Four)((FourBits)x & magnitude) > reach) | ((Four)((FourBits)y & magnitude) > reach));
-        gx = x + bias - bias;
-        gy = y + bias - bias;
+        const Four gx = x + bias - bias, gy = y + bias - bias;
         std::memcpy(gridX + 4 * b, &gx, sizeof gx);
         std::memcpy(gridY + 4 * b, &gy, sizeof gy);
+        const Four beforeX = __builtin_shuffle(lastX, gx, FourBits{3, 4, 5, 6});
+        const Four beforeY = __builtin_shuffle(lastY, gy, FourBits{3, 4, 5, 6});
+        const Four dx = (Four)((FourBits)(gx - beforeX) & magnitude);
+        const Four dy = (Four)((FourBits)(gy - beforeY) & magnitude);
+        const FourBits level = (FourBits)!(dy > steep * dx) & bit;
+        word |= (level[0] | level[1] | level[2] | level[3]) << (4 * (b % 16));
+        if (b % 16 == 15) {
+            flat[b / 16] = word;
+            word = 0;
+        }
+        lastX = gx;
+        lastY = gy;
     }
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const std::size_t i = 4 * b + 1;
-        std::memcpy(&gx, gridX + i, sizeof gx);
-        std::memcpy(&before, gridX + i - 1, sizeof before);
-        const Four dx = (Four)((FourBits)(gx - before) & magnitude);
-        std::memcpy(&gy, gridY + i, sizeof gy);
-        std::memcpy(&before, gridY + i - 1, sizeof before);
-        const Four dy = (Four)((FourBits)(gy - before) & magnitude);
-        const FourFlags level = __builtin_convertvector(!(dy > steep * dx), FourFlags) & 1;
-        std::memcpy(flat + i, &level, sizeof level);
-    }
+    if (blocks % 16 != 0) flat[blocks / 16] = word;
     return (far[0] | far[1] | far[2] | far[3]) == 0;
 }
 
@@ -113,19 +121,24 @@ void PixelPolyline::findCandidates() {
             gridX_[i] = toRasterGrid(keptX_[i]);
             gridY_[i] = toRasterGrid(keptY_[i]);
         }
+        flat_.fill(0);
         for (std::size_t i = 1; i < n; ++i)
-            flat_[i] = !(std::abs(gridY_[i] - gridY_[i - 1]) > steep_ * std::abs(gridX_[i] - gridX_[i - 1]));
+            if (!(std::abs(gridY_[i] - gridY_[i - 1]) > steep_ * std::abs(gridX_[i] - gridX_[i - 1])))
+                flat_[i / 64] |= std::uint64_t(1) << (i % 64);
     }
-    // The turns at the points that have one before and after them, and were not searched before;
-    // eight segments at a time are passed over when none is less than steep.
-    const auto point = [&](std::size_t i) { return kit::Point{gridX_[i], gridY_[i]}; };
-    for (std::size_t i = std::max<std::size_t>(keptFrom_ + 1, 1); i + 1 < n; ++i) {
-        std::uint64_t eight;
-        if (i + 8 < n && (std::memcpy(&eight, &flat_[i], 8), eight == 0)) {
-            i += 6; // segments i .. i + 7 are steep: the next turn that may be a candidate is at i + 7
-            continue;
+    // The turns at the points that have one before and after them, and were not searched before: a
+    // candidate where the segment into or out of it is less than steep, taken a word of flags at once.
+    const std::size_t from = std::max<std::size_t>(keptFrom_ + 1, 1), to = n - 1;
+    for (std::size_t w = from / 64; w * 64 < to; ++w) {
+        const std::uint64_t next = w + 1 < flat_.size() ? flat_[w + 1] : 0;
+        std::uint64_t turns = flat_[w] | (flat_[w] >> 1) | (next << 63);
+        // Only the turns in from .. to - 1.
+        if (w == from / 64) turns &= ~std::uint64_t(0) << (from % 64);
+        if ((w + 1) * 64 > to) turns &= (std::uint64_t(1) << (to % 64)) - 1;
+        for (; turns != 0; turns &= turns - 1) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(turns));
+            checkTurn(i);
         }
-        if (flat_[i] | flat_[i + 1]) candidates_.push_back({point(i - 1), point(i), point(i + 1)});
     }
     keptX_[0] = keptX_[n - 2];
     keptY_[0] = keptY_[n - 2];
@@ -135,8 +148,8 @@ void PixelPolyline::findCandidates() {
     keptCount_ = 2;
 }
 
-void PixelPolyline::checkTurn(const std::array<kit::Point, 3>& turn) {
-    const auto& [before, corner, after] = turn;
+void PixelPolyline::checkTurn(std::size_t i) {
+    const kit::Point before{gridX_[i - 1], gridY_[i - 1]}, corner{gridX_[i], gridY_[i]}, after{gridX_[i + 1], gridY_[i + 1]};
     const double inX = corner.x - before.x, inY = corner.y - before.y;
     const double outX = after.x - corner.x, outY = after.y - corner.y;
     // A turn bends enough when the cosine between its segments is below the bound for its side: a
@@ -221,19 +234,22 @@ void PixelPolyline::closePixel() {
         const double left = static_cast<double>(at) / DenseColumn::kSlices, right = left + 1.0 / DenseColumn::kSlices;
         const std::array<kit::Point, 4> reached{kit::Point{left, entryY}, e.lowest, e.highest, kit::Point{right, exitY}};
         const auto k = static_cast<std::size_t>(at - pixel_ * DenseColumn::kSlices);
+        // Selected rather than branched on: which point is highest is a coin toss in a crowded column.
+        float top = column.top[k], topX = column.topX[k], bottom = column.bottom[k], bottomX = column.bottomX[k];
         for (std::size_t r = 0; r < reached.size(); ++r) {
             const kit::Point p = reached[r];
-            const double x = r == 0 || r == 3 ? p.x : toDevice_.a * p.x + toDevice_.tx;
+            const auto x = static_cast<float>(r == 0 || r == 3 ? p.x : toDevice_.a * p.x + toDevice_.tx);
             const auto y = static_cast<float>(toDevice_.d * p.y + toDevice_.ty);
-            if (y < column.top[k]) {
-                column.top[k] = y;
-                column.topX[k] = static_cast<float>(x);
-            }
-            if (y > column.bottom[k]) {
-                column.bottom[k] = y;
-                column.bottomX[k] = static_cast<float>(x);
-            }
+            const bool above = y < top, below = y > bottom;
+            topX = above ? x : topX;
+            top = above ? y : top;
+            bottomX = below ? x : bottomX;
+            bottom = below ? y : bottom;
         }
+        column.top[k] = top;
+        column.topX[k] = topX;
+        column.bottom[k] = bottom;
+        column.bottomX[k] = bottomX;
     }
     // Crowded, and no slice skipped: a segment across an empty slice would have no range to show it.
     const bool dense = pendingCount_ >= denseColumn &&
@@ -251,7 +267,6 @@ void PixelPolyline::closePixel() {
         }
         resumeFrom_ = pending_.back().extremes.last;
         dense_.push_back(column);
-        for (const auto& turn : candidates_) checkTurn(turn);
     } else {
         if (resumeFrom_) {
             starts_.push_back(points_.size());
@@ -262,7 +277,9 @@ void PixelPolyline::closePixel() {
     }
     pending_.clear();
     pendingCount_ = 0;
-    candidates_.clear();
+    // A column that is stroked draws its own joins.
+    if (!dense) turns_.resize(columnTurnsFrom_);
+    columnTurnsFrom_ = turns_.size();
 }
 
 void PixelPolyline::emit(kit::Point p) {

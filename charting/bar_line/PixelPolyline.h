@@ -119,11 +119,13 @@ private:
         if (++keptCount_ == kTurnBatch) findCandidates();
     }
     // Puts the kept points on the grid, four at a time and without branches, and adds each turn with
-    // a segment into or out of it that is less than steep to the open column's candidates. The last
-    // two points stay for the next batch: the turn at the last one needs the point after it.
+    // a segment into or out of it that is less than steep to the open column's turns when the stroke
+    // mitres it. The last two points stay for the next batch: the turn at the last one needs the
+    // point after it.
     void findCandidates();
-    // Adds the candidate turn to the mitred turns when the stroke mitres it beyond a pen of the line's width.
-    void checkTurn(const std::array<kit::Point, 3>& turn);
+    // Adds the turn at kept point i, on the grid, to the mitred turns when the stroke mitres it beyond
+    // a pen of the line's width.
+    void checkTurn(std::size_t i);
     // The rasteriser strokes points rounded to 1/256 of a device pixel, which turns the short segments
     // of a crowded line by much: its joins are found on the same grid, in its units. Rounded to nearest
     // by the double's own rounding, without a library call.
@@ -146,17 +148,16 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<DenseColumn> dense_;
     std::vector<MiterTurn> turns_;
-    // The candidate turns of the open pixel column, each as the grid points before, at and after it,
-    // in drawing order: when the column is crowded they are checked, in that order.
-    std::vector<std::array<kit::Point, 3>> candidates_;
+    // Where the open pixel column's mitred turns start in turns_: they stay when the column is crowded.
+    std::size_t columnTurnsFrom_ = 0;
     // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two
     // before the new ones (whose turns, but for the last one's, were searched already), then the new
     // ones; `keptFrom_` is the first of them that the line has (2 at its start). With their places on
-    // the grid and the flags of the segments into them; the search reads whole blocks of four, one
-    // point past the last block for the segments.
+    // the grid and a bit a point for whether the segment into it is less than steep; the search reads
+    // whole blocks of four.
     static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 4;
     std::array<double, kKeptRoom> keptX_{}, keptY_{}, gridX_{}, gridY_{};
-    std::array<std::uint8_t, kKeptRoom> flat_{};
+    std::array<std::uint64_t, (kKeptRoom + 63) / 64> flat_{};
     std::size_t keptCount_ = 2, keptFrom_ = 2;
     // A segment is steep when it rises more than `steep_` times as much as it runs: two steep segments
     // neither bend much nor are mitred when they turn back.

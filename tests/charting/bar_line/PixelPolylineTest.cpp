@@ -89,6 +89,17 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
         points[95].y = 98;
         cases.push_back({"level ends", points, {{1 / 32.0, 102}, {94 / 32.0, 98}}});
     }
+    {
+        // 256 points a column: level runs across the places where the search's flags pass into their
+        // next word (the 64th point kept) and where a batch of kept points ends (the 254th point).
+        std::vector<kit::Point> points;
+        for (int i = 0; i < 3 * 256; ++i) points.push_back({i / 256.0, i % 2 ? 102.0 : 98.0});
+        for (const int runStart : {61, 125, 253}) points[runStart + 1].y = 102;
+        cases.push_back({"level runs where the search's words and batches meet",
+                         points,
+                         {{61 / 256.0, 102}, {63 / 256.0, 102}, {125 / 256.0, 102}, {127 / 256.0, 102},
+                          {253 / 256.0, 102}, {255 / 256.0, 102}}});
+    }
     // One polyline for all: a new line starts afresh from begin().
     PixelPolyline line;
     for (const Case& c : cases) {
