@@ -24,8 +24,6 @@ Focus& focus() {
     return focus;
 }
 
-bool shows(const View& view) { return !view.isHidden() && view.alpha() > 0 && view.isUserInteractionEnabled(); }
-
 bool takesFocus(View& view) {
     if (auto* control = dynamic_cast<Control*>(&view)) return control->isEnabled();
     return dynamic_cast<CellScrollView*>(&view) != nullptr;
@@ -44,7 +42,7 @@ bool reachable(const View& view, const View& scope, const Rect& inWindow) {
 using Stop = PlacedView;
 
 void collect(const std::shared_ptr<View>& view, const View& scope, std::vector<Stop>& stops) {
-    if (view.get() != &scope && !shows(*view)) return;
+    if (view.get() != &scope && !takesInput(*view)) return;
     if (takesFocus(*view)) {
         const Rect frame = view->convertRectTo(view->bounds(), nullptr);
         if (reachable(*view, scope, frame)) stops.push_back({view, frame});
@@ -138,7 +136,7 @@ std::shared_ptr<View> FocusNavigator::ringHolder() {
 void FocusNavigator::returnFocus(const std::shared_ptr<View>& view) {
     if (!view || !view->window()) return;
     for (const View* v = view.get(); v; v = v->superview().get())
-        if (!shows(*v)) return;
+        if (!takesInput(*v)) return;
     focusOn(view, *view->window(), focus().view.lock());
 }
 

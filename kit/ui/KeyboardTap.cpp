@@ -9,15 +9,13 @@
 namespace kit {
 namespace {
 
-bool takesTouches(const View& view) { return !view.isHidden() && view.alpha() > 0 && view.isUserInteractionEnabled(); }
-
 bool hasTap(const View& view) {
     return std::ranges::any_of(view.gestureRecognizers(), [](const auto& r) { return dynamic_cast<TapGesture*>(r.get()); });
 }
 
 void collectParts(const View& view, std::vector<PlacedView>& parts) {
     for (const auto& child : view.subviews()) {
-        if (!takesTouches(*child)) continue;
+        if (!takesInput(*child)) continue;
         if (hasTap(*child)) parts.push_back({child, child->convertRectTo(child->bounds(), nullptr)});
         collectParts(*child, parts);
     }
@@ -32,7 +30,7 @@ bool tapOn(View& view) {
 } // namespace
 
 bool tapFromKeyboard(View& item) {
-    if (!takesTouches(item)) return false;
+    if (!takesInput(item)) return false;
     if (tapOn(item)) return true;
     std::vector<PlacedView> parts;
     collectParts(item, parts);

@@ -1,8 +1,12 @@
 #include "kit/ui/ReadingOrder.h"
 
+#include "kit/ui/View.h"
+
 #include <algorithm>
 
 namespace kit {
+
+bool takesInput(const View& view) { return !view.isHidden() && view.alpha() > 0 && view.isUserInteractionEnabled(); }
 
 void sortInReadingOrder(std::vector<PlacedView>& views) {
     std::stable_sort(views.begin(), views.end(), [](const PlacedView& a, const PlacedView& b) { return a.frame.minY() < b.frame.minY(); });

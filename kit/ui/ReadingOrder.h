@@ -14,6 +14,9 @@ struct PlacedView {
     Rect frame;  // in window coordinates
 };
 
+// Whether a view is shown and takes input: the keyboard passes over any other.
+bool takesInput(const View& view);
+
 // A view joins a row while its top lies above the middle of the row's first view.
 void sortInReadingOrder(std::vector<PlacedView>& views);
 
