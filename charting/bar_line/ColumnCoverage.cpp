@@ -88,27 +88,23 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
     mask_.reset(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0));
 
     // Each pixel column: the half slices' ink, a sixteenth of the pixel's width each, summed per row.
-    // A row inside a half slice's ink gets exactly a sixteenth from it, so a row where no half slice's
-    // ink ends part-way holds a whole number of sixteenths, counted by a running sum of where the
-    // inks start and end. Only the rows where an ink ends part-way are summed half slice by half
-    // slice, in their order: a sum of floats depends on its order.
+    // A row inside a half slice's ink gets a sixteenth from it, counted by a running sum of where the
+    // inks start and end; a row where one ends part-way gets that sixteenth less the share of the row
+    // it leaves out.
     const auto height = static_cast<std::size_t>(mask_.height);
     inkEdges_.assign(height + 1, 0);
-    endsPartWay_.assign(height, 0);
+    leftOut_.assign(height, 0.0);
     for (std::int64_t px = x0; px <= x1; ++px) {
-        std::array<double, kInkSlices> tops{}, bottoms{};
         std::size_t touchedFrom = height, touchedTo = 0;
         for (int k = 0; k < kInkSlices; ++k) {
             const auto i = static_cast<std::size_t>((px - first) * kInkSlices + k);
             const double top = std::max(double(inkTop_[i]), y0), bottom = std::min(double(inkBottom_[i]), y1);
-            tops[k] = top;
-            bottoms[k] = bottom;
             if (!(top < bottom)) continue;
             const auto r0 = static_cast<std::size_t>(top - y0), r1 = static_cast<std::size_t>(std::ceil(bottom - y0));
             ++inkEdges_[r0];
             --inkEdges_[r1];
-            if (top > y0 + double(r0)) endsPartWay_[r0] = 1;
-            if (bottom < y0 + double(r1)) endsPartWay_[r1 - 1] = 1;
+            leftOut_[r0] += top - (y0 + double(r0));
+            leftOut_[r1 - 1] += (y0 + double(r1)) - bottom;
             touchedFrom = std::min(touchedFrom, r0);
             touchedTo = std::max(touchedTo, r1);
         }
@@ -117,18 +113,8 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
         for (std::size_t r = touchedFrom; r < touchedTo; ++r) {
             inside += inkEdges_[r];
             inkEdges_[r] = 0;
-            float coverage = static_cast<float>(inside) / kInkSlices;
-            if (endsPartWay_[r]) {
-                endsPartWay_[r] = 0;
-                const double rowTop = y0 + double(r);
-                coverage = 0.0f;
-                // Without branches: a half slice that misses the row adds a zero, which leaves the sum as it is.
-                for (int k = 0; k < kInkSlices; ++k) {
-                    const double inkFrom = std::max(tops[k], rowTop), inkTo = std::min(bottoms[k], rowTop + 1);
-                    const float share = static_cast<float>(inkTo - inkFrom) / kInkSlices;
-                    coverage += inkTo > inkFrom ? share : 0.0f;
-                }
-            }
+            const auto coverage = static_cast<float>((inside - leftOut_[r]) / kInkSlices);
+            leftOut_[r] = 0.0;
             // Rounded half up, as lround rounds these non-negative values, without a library call.
             mask_.row(static_cast<int>(r))[column] = static_cast<std::uint8_t>(double(std::min(1.0f, coverage) * 255) + 0.5);
         }

@@ -278,7 +278,7 @@ kit::Path LineChartRenderer::generateFilledPath(const LineChartDataSet& dataSet,
     return path;
 }
 
-const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
+__attribute__((target_clones("default", "arch=x86-64-v3"))) const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                                              const kit::AffineTransform& matrix) {
     const double phaseY = animator().phaseY();
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;

@@ -81,7 +81,7 @@ bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gri
     std::memcpy(&y, ys, sizeof y);
     // The point before each of the block's: the last of the block before, then the block's first three.
     Four lastX = x * scale + bias - bias, lastY = y * scale + bias - bias;
-    std::uint64_t word = 0;
+    FourBits word{};
     for (std::size_t b = 0; b < blocks; ++b) {
         std::memcpy(&x, xs + 4 * b, sizeof x);
         std::memcpy(&y, ys + 4 * b, sizeof y);
@@ -95,16 +95,16 @@ bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gri
         const Four beforeY = __builtin_shuffle(lastY, gy, FourBits{3, 4, 5, 6});
         const Four dx = (Four)((FourBits)(gx - beforeX) & magnitude);
         const Four dy = (Four)((FourBits)(gy - beforeY) & magnitude);
-        const FourBits level = (FourBits)!(dy > steep * dx) & bit;
-        word |= (level[0] | level[1] | level[2] | level[3]) << (4 * (b % 16));
+        // Each lane gathers its own bits; the four are joined once a word.
+        word |= ((FourBits)!(dy > steep * dx) & bit) << (4 * (b % 16));
         if (b % 16 == 15) {
-            flat[b / 16] = word;
-            word = 0;
+            flat[b / 16] = word[0] | word[1] | word[2] | word[3];
+            word = FourBits{};
         }
         lastX = gx;
         lastY = gy;
     }
-    if (blocks % 16 != 0) flat[blocks / 16] = word;
+    if (blocks % 16 != 0) flat[blocks / 16] = word[0] | word[1] | word[2] | word[3];
     return (far[0] | far[1] | far[2] | far[3]) == 0;
 }
 
