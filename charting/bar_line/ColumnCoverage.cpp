@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <utility>
 #include <limits>
@@ -145,27 +146,37 @@ void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int6
     const auto span = static_cast<std::int64_t>(inkTop_.size());
     const auto from = std::max<std::int64_t>(floorToInteger(minX * kInkSlices), base);
     const auto to = std::min<std::int64_t>(floorToInteger(maxX * kInkSlices), base + span - 1);
-    for (std::int64_t s = from; s <= to; ++s) {
-        // Most of a crowded column's miters lie inside its ink already: where the ink holds all of the
-        // miter's heights, tracing it adds nothing.
-        const auto i = static_cast<std::size_t>(s - base);
-        if (double(inkTop_[i]) <= minY && double(inkBottom_[i]) >= maxY) continue;
-        // The miter's height range within the half slice: where its edges enter, leave or end in it.
-        const double x0 = double(s) / kInkSlices, x1 = double(s + 1) / kInkSlices;
-        double top = kNone, bottom = -kNone;
-        for (std::size_t e = 0; e < miter.size(); ++e) {
-            const kit::Point p = miter[e], q = miter[(e + 1) % miter.size()];
-            const double lo = std::max(x0, std::min(p.x, q.x)), hi = std::min(x1, std::max(p.x, q.x));
-            if (lo > hi) continue;
-            const double ya = p.x == q.x ? p.y : p.y + (q.y - p.y) * (lo - p.x) / (q.x - p.x);
-            const double yb = p.x == q.x ? q.y : p.y + (q.y - p.y) * (hi - p.x) / (q.x - p.x);
-            top = std::min({top, ya, yb});
-            bottom = std::max({bottom, ya, yb});
-        }
-        if (top > bottom) continue;
-        inkTop_[i] = std::min(inkTop_[i], static_cast<float>(top));
-        inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(bottom));
+    // Most of a crowded column's miters lie inside its ink already: where the ink holds all of the
+    // miter's heights, tracing it adds nothing. Those half slices are found without branches, a word
+    // of them at a time; only the others are traced.
+    for (std::int64_t word = from; word <= to; word += 64) {
+        const auto count = static_cast<int>(std::min<std::int64_t>(64, to - word + 1));
+        const auto at = static_cast<std::size_t>(word - base);
+        std::uint64_t outside = 0;
+        for (int j = 0; j < count; ++j)
+            outside |= std::uint64_t(!(double(inkTop_[at + j]) <= minY && double(inkBottom_[at + j]) >= maxY)) << j;
+        for (; outside != 0; outside &= outside - 1)
+            traceMiter(miter, word + std::countr_zero(outside), base);
     }
+}
+
+void ColumnCoverage::traceMiter(const std::array<kit::Point, 4>& miter, std::int64_t s, std::int64_t base) {
+    // The miter's height range within the half slice: where its edges enter, leave or end in it.
+    const double x0 = double(s) / kInkSlices, x1 = double(s + 1) / kInkSlices;
+    double top = kNone, bottom = -kNone;
+    for (std::size_t e = 0; e < miter.size(); ++e) {
+        const kit::Point p = miter[e], q = miter[(e + 1) % miter.size()];
+        const double lo = std::max(x0, std::min(p.x, q.x)), hi = std::min(x1, std::max(p.x, q.x));
+        if (lo > hi) continue;
+        const double ya = p.x == q.x ? p.y : p.y + (q.y - p.y) * (lo - p.x) / (q.x - p.x);
+        const double yb = p.x == q.x ? q.y : p.y + (q.y - p.y) * (hi - p.x) / (q.x - p.x);
+        top = std::min({top, ya, yb});
+        bottom = std::max({bottom, ya, yb});
+    }
+    if (top > bottom) return;
+    const auto i = static_cast<std::size_t>(s - base);
+    inkTop_[i] = std::min(inkTop_[i], static_cast<float>(top));
+    inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(bottom));
 }
 
 } // namespace charting

@@ -63,14 +63,15 @@ using FourBits = std::uint64_t __attribute__((vector_size(32)));
 #define TINCTURA_WIDE_VECTOR_CLONES
 #endif
 
-// Puts `blocks` blocks of four points (xs, ys, in device pixels) on the grid (gridX, gridY) as
-// toRasterGrid() does, and sets bit i of `flat` (64 points a word) when the segment into point i
-// (from the point before it) is less than steep, without branches; bit 0 means nothing. False when
+// Puts `blocks` blocks of four points (xs, ys, in device pixels) on the grid as toRasterGrid() does,
+// and sets bit i of `flat` (64 points a word) when the segment into point i (from the point before
+// it) has a length and is less than steep, without branches; bit 0 means nothing. A segment of no
+// length makes no join: neither turn beside it is mitred. False when
 // a point lies so far beyond any surface that the grid clamps it: the caller then takes
 // toRasterGrid() itself.
 TINCTURA_WIDE_VECTOR_CLONES
-bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gridY, std::uint64_t* flat,
-                  std::size_t blocks, double steep, double gridScale) {
+bool searchBlocks(const double* xs, const double* ys, std::uint64_t* flat, std::size_t blocks, double steep,
+                  double gridScale) {
     const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
     const FourBits bit = {1, 2, 4, 8};
     const Four bias = Four{} + 0x1.8p52, reach = Four{} + 0x1p50, scale = Four{} + gridScale;
@@ -89,14 +90,12 @@ bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gri
         y *= scale;
         far |= (FourBits)(((Four)((FourBits)x & magnitude) > reach) | ((Four)((FourBits)y & magnitude) > reach));
         const Four gx = x + bias - bias, gy = y + bias - bias;
-        std::memcpy(gridX + 4 * b, &gx, sizeof gx);
-        std::memcpy(gridY + 4 * b, &gy, sizeof gy);
         const Four beforeX = __builtin_shuffle(lastX, gx, FourBits{3, 4, 5, 6});
         const Four beforeY = __builtin_shuffle(lastY, gy, FourBits{3, 4, 5, 6});
         const Four dx = (Four)((FourBits)(gx - beforeX) & magnitude);
         const Four dy = (Four)((FourBits)(gy - beforeY) & magnitude);
         // Each lane gathers its own bits; the four are joined once a word.
-        word |= ((FourBits)!(dy > steep * dx) & bit) << (4 * (b % 16));
+        word |= ((FourBits)(!(dy > steep * dx) & (dx + dy > 0.0)) & bit) << (4 * (b % 16));
         if (b % 16 == 15) {
             flat[b / 16] = word[0] | word[1] | word[2] | word[3];
             word = FourBits{};
@@ -115,20 +114,19 @@ void PixelPolyline::findCandidates() {
     // On the grid, and whether the segment into each point is less than steep, four points at once.
     // Points past n in the last block are looked at too, and left alone.
     const std::size_t blocks = (n + 3) / 4;
-    if (!searchBlocks(keptX_.data(), keptY_.data(), gridX_.data(), gridY_.data(), flat_.data(), blocks, steep_,
-                      kRasterGrid)) {
-        for (std::size_t i = 0; i < n; ++i) {
-            gridX_[i] = toRasterGrid(keptX_[i]);
-            gridY_[i] = toRasterGrid(keptY_[i]);
-        }
+    if (!searchBlocks(keptX_.data(), keptY_.data(), flat_.data(), blocks, steep_, kRasterGrid)) {
         flat_.fill(0);
-        for (std::size_t i = 1; i < n; ++i)
-            if (!(std::abs(gridY_[i] - gridY_[i - 1]) > steep_ * std::abs(gridX_[i] - gridX_[i - 1])))
-                flat_[i / 64] |= std::uint64_t(1) << (i % 64);
+        for (std::size_t i = 1; i < n; ++i) {
+            const kit::Point from = onGrid(i - 1), to = onGrid(i);
+            const double dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+            if (!(dy > steep_ * dx) && dx + dy > 0.0) flat_[i / 64] |= std::uint64_t(1) << (i % 64);
+        }
     }
     // The turns at the points that have one before and after them, and were not searched before: a
     // candidate where the segment into or out of it is less than steep, taken a word of flags at once.
+    // Most candidates do not bend enough: those that do are gathered without branching on it.
     const std::size_t from = std::max<std::size_t>(keptFrom_ + 1, 1), to = n - 1;
+    std::size_t bending = 0;
     for (std::size_t w = from / 64; w * 64 < to; ++w) {
         const std::uint64_t next = w + 1 < flat_.size() ? flat_[w + 1] : 0;
         std::uint64_t turns = flat_[w] | (flat_[w] >> 1) | (next << 63);
@@ -137,9 +135,11 @@ void PixelPolyline::findCandidates() {
         if ((w + 1) * 64 > to) turns &= (std::uint64_t(1) << (to % 64)) - 1;
         for (; turns != 0; turns &= turns - 1) {
             const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(turns));
-            checkTurn(i);
+            bending_[bending] = static_cast<std::uint16_t>(i);
+            bending += bendsEnough(cornerAt(i));
         }
     }
+    for (std::size_t k = 0; k < bending; ++k) addIfMitred(cornerAt(bending_[k]));
     keptX_[0] = keptX_[n - 2];
     keptY_[0] = keptY_[n - 2];
     keptX_[1] = keptX_[n - 1];
@@ -148,21 +148,29 @@ void PixelPolyline::findCandidates() {
     keptCount_ = 2;
 }
 
-void PixelPolyline::checkTurn(std::size_t i) {
-    const kit::Point before{gridX_[i - 1], gridY_[i - 1]}, corner{gridX_[i], gridY_[i]}, after{gridX_[i + 1], gridY_[i + 1]};
-    const double inX = corner.x - before.x, inY = corner.y - before.y;
-    const double outX = after.x - corner.x, outY = after.y - corner.y;
-    // A turn bends enough when the cosine between its segments is below the bound for its side: a
-    // repeated point (a segment of no length) makes no join and never does.
-    const double dot = inX * outX + inY * outY;
-    const double lengths = (inX * inX + inY * inY) * (outX * outX + outY * outY);
-    if (!(dot * dot < (dot >= 0.0 ? kBendsSquared : mitredSquared_) * lengths)) return;
-    const double inNorm = std::sqrt(inX * inX + inY * inY), outNorm = std::sqrt(outX * outX + outY * outY);
-    const kit::Point in{inX / inNorm, inY / inNorm}, out{outX / outNorm, outY / outNorm};
+PixelPolyline::Corner PixelPolyline::cornerAt(std::size_t i) const {
+    const kit::Point before = onGrid(i - 1), corner = onGrid(i), after = onGrid(i + 1);
+    return {corner, {corner.x - before.x, corner.y - before.y}, {after.x - corner.x, after.y - corner.y}};
+}
+
+bool PixelPolyline::bendsEnough(const Corner& c) const {
+    // The cosine between the segments below the bound for the turn's side: a repeated point (a
+    // segment of no length) makes no join and never does.
+    const double dot = c.in.x * c.out.x + c.in.y * c.out.y;
+    const double lengths = (c.in.x * c.in.x + c.in.y * c.in.y) * (c.out.x * c.out.x + c.out.y * c.out.y);
+    // The side picks its bound by index: which side a crowded line turns to is a coin toss.
+    const std::array<double, 2> bound{mitredSquared_, kBendsSquared};
+    return dot * dot < bound[dot >= 0.0] * lengths;
+}
+
+void PixelPolyline::addIfMitred(const Corner& c) {
+    const double inNorm = std::sqrt(c.in.x * c.in.x + c.in.y * c.in.y);
+    const double outNorm = std::sqrt(c.out.x * c.out.x + c.out.y * c.out.y);
+    const kit::Point in{c.in.x / inNorm, c.in.y / inNorm}, out{c.out.x / outNorm, c.out.y / outNorm};
     // The miter reaches 1 / cos(d / 2) half widths from the corner, d the angle the line turns by.
     const double turnCosine = in.x * out.x + in.y * out.y;
     if (2.0 > (1.0 + turnCosine) * miterLimit_ * miterLimit_) return;
-    turns_.push_back({{corner.x / kRasterGrid, corner.y / kRasterGrid}, in, out});
+    turns_.push_back({{c.at.x / kRasterGrid, c.at.y / kRasterGrid}, in, out});
 }
 
 void PixelPolyline::addToNewSlice(kit::Point p) {

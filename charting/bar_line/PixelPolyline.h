@@ -123,9 +123,15 @@ private:
     // mitres it. The last two points stay for the next batch: the turn at the last one needs the
     // point after it.
     void findCandidates();
-    // Adds the turn at kept point i, on the grid, to the mitred turns when the stroke mitres it beyond
-    // a pen of the line's width.
-    void checkTurn(std::size_t i);
+    // The turn at kept point i on the grid: the corner, and the segments into and out of it.
+    struct Corner {
+        kit::Point at, in, out;
+    };
+    Corner cornerAt(std::size_t i) const;
+    // Whether the turn bends enough for its miter to reach noticeably beyond a pen of the line's width.
+    bool bendsEnough(const Corner& c) const;
+    // Adds the turn to the mitred turns when the stroke mitres it rather than bevels it.
+    void addIfMitred(const Corner& c);
     // The rasteriser strokes points rounded to 1/256 of a device pixel, which turns the short segments
     // of a crowded line by much: its joins are found on the same grid, in its units. Rounded to nearest
     // by the double's own rounding, without a library call.
@@ -134,6 +140,7 @@ private:
         constexpr double roundingBias = 0x1.8p52;
         return std::min(std::max(v * kRasterGrid, -0x1p50), 0x1p50) + roundingBias - roundingBias;
     }
+    kit::Point onGrid(std::size_t kept) const { return {toRasterGrid(keptX_[kept]), toRasterGrid(keptY_[kept])}; }
     // Below this squared cosine of the angle between the two segments a turn's miter reaches
     // noticeably beyond a pen of the line's width (at 30 degrees, by 3.5 % of the half width).
     static constexpr double kBendsSquared = 0.75;
@@ -152,12 +159,14 @@ private:
     std::size_t columnTurnsFrom_ = 0;
     // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two
     // before the new ones (whose turns, but for the last one's, were searched already), then the new
-    // ones; `keptFrom_` is the first of them that the line has (2 at its start). With their places on
-    // the grid and a bit a point for whether the segment into it is less than steep; the search reads
-    // whole blocks of four.
+    // ones; `keptFrom_` is the first of them that the line has (2 at its start). With a bit a point for
+    // whether the segment into it has a length and is less than steep; the search reads whole blocks
+    // of four.
     static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 4;
-    std::array<double, kKeptRoom> keptX_{}, keptY_{}, gridX_{}, gridY_{};
+    std::array<double, kKeptRoom> keptX_{}, keptY_{};
     std::array<std::uint64_t, (kKeptRoom + 63) / 64> flat_{};
+    // The candidate turns of a batch that bend enough.
+    std::array<std::uint16_t, kKeptRoom> bending_{};
     std::size_t keptCount_ = 2, keptFrom_ = 2;
     // A segment is steep when it rises more than `steep_` times as much as it runs: two steep segments
     // neither bend much nor are mitred when they turn back.
