@@ -11,6 +11,7 @@
 #include "kit/graphics/Gradient.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace charting {
@@ -294,6 +295,16 @@ __attribute__((target_clones("default", "arch=x86-64-v3"))) const std::vector<ki
     linePoints_.begin(context.deviceTransform(), reduction,
                       static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1),
                       context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0);
+    // Points are handed over a batch at a time: the reduction keeps its state at hand through a batch.
+    std::array<kit::Point, 256> batch;
+    std::size_t batched = 0;
+    const auto add = [&](kit::Point p) {
+        batch[batched++] = p;
+        if (batched == batch.size()) {
+            linePoints_.add(std::span(batch.data(), batched));
+            batched = 0;
+        }
+    };
     // Each step joins the previous entry to this one, so the line starts one entry before the range.
     std::int64_t joined = -1;
     for (std::int64_t x = xBounds_.min; x <= xBounds_.min + xBounds_.range; ++x) {
@@ -301,11 +312,12 @@ __attribute__((target_clones("default", "arch=x86-64-v3"))) const std::vector<ki
         const ChartDataEntry* e1 = at(from);
         const ChartDataEntry* e2 = at(x);
         if (!e1 || !e2) continue;
-        if (from != joined) linePoints_.add(mapped(matrix, e1->x(), e1->y() * phaseY));
-        if (stepped) linePoints_.add(mapped(matrix, e2->x(), e1->y() * phaseY));
-        linePoints_.add(mapped(matrix, e2->x(), e2->y() * phaseY));
+        if (from != joined) add(mapped(matrix, e1->x(), e1->y() * phaseY));
+        if (stepped) add(mapped(matrix, e2->x(), e1->y() * phaseY));
+        add(mapped(matrix, e2->x(), e2->y() * phaseY));
         joined = x;
     }
+    linePoints_.add(std::span(batch.data(), batched));
     return linePoints_.finish();
 }
 

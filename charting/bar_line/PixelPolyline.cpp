@@ -173,6 +173,41 @@ void PixelPolyline::addIfMitred(const Corner& c) {
     turns_.push_back({{c.at.x / kRasterGrid, c.at.y / kRasterGrid}, in, out});
 }
 
+TINCTURA_WIDE_VECTOR_CLONES
+void PixelPolyline::add(std::span<const kit::Point> points) {
+    if (!merging_) {
+        for (const kit::Point& p : points) add(p);
+        return;
+    }
+    const double a = toDevice_.a, tx = toDevice_.tx, d = toDevice_.d, ty = toDevice_.ty;
+    for (std::size_t i = 0; i < points.size();) {
+        // A point that opens a slice, or the first of all, goes the general way.
+        add(points[i++]);
+        if (!open_) continue;
+        const std::int64_t open = slice_;
+        Extremes slice = inSlice_;
+        std::size_t kept = keptCount_;
+        for (; i < points.size(); ++i) {
+            const kit::Point p = points[i];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+            const double x = a * p.x + tx;
+            if (sliceOfDevice(x) != open) break;
+            if (ranging_) {
+                keptX_[kept] = x;
+                keptY_[kept] = d * p.y + ty;
+                if (++kept == kTurnBatch) {
+                    keptCount_ = kept;
+                    findCandidates();
+                    kept = keptCount_;
+                }
+            }
+            slice.take(p);
+        }
+        inSlice_ = slice;
+        keptCount_ = kept;
+    }
+}
+
 void PixelPolyline::addToNewSlice(kit::Point p) {
     if (!merging_) {
         emit(p);

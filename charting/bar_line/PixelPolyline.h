@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace charting {
@@ -67,6 +68,9 @@ public:
         if (merging_ && open_ && sliceOf(p.x) == slice_) inSlice_.take(p);
         else addToNewSlice(p);
     }
+    // Adds the points in turn, as add() does one: a long line's points come this way, so that the
+    // open slice stays in registers while most points only widen it.
+    void add(std::span<const kit::Point> points);
     // The reduced points; valid until the next begin().
     const std::vector<kit::Point>& finish();
     // Where each subpath of the reduced points starts (the first at 0 when there are points).
@@ -109,8 +113,9 @@ private:
 
     // The slice of a device pixel column that x falls in; coordinates far beyond any surface are
     // clamped (they land in a slice of their own anyway).
-    std::int64_t sliceOf(double x) const {
-        return floorToInteger(std::clamp((toDevice_.a * x + toDevice_.tx) * DenseColumn::kSlices, -0x1p62, 0x1p62));
+    std::int64_t sliceOf(double x) const { return sliceOfDevice(toDevice_.a * x + toDevice_.tx); }
+    static std::int64_t sliceOfDevice(double x) {
+        return floorToInteger(std::clamp(x * DenseColumn::kSlices, -0x1p62, 0x1p62));
     }
     // Keeps the point in device pixels for the turn search; a full batch is searched at once.
     void keepForTurns(kit::Point p) {
