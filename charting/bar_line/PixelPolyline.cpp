@@ -66,17 +66,17 @@ using FourBits = std::uint64_t __attribute__((vector_size(32)));
 // Puts `blocks` blocks of four points (xs, ys, in device pixels) on the grid as toRasterGrid() does,
 // and sets bit i of `flat` (64 points a word) when the segment into point i (from the point before
 // it) has a length and is less than steep, without branches; bit 0 means nothing. A segment of no
-// length makes no join: neither turn beside it is mitred. False when
-// a point lies so far beyond any surface that the grid clamps it: the caller then takes
-// toRasterGrid() itself.
+// length makes no join: neither turn beside it is mitred. False when a point may lie so far beyond
+// any surface that the grid clamps it: the caller then takes toRasterGrid() itself.
 TINCTURA_WIDE_VECTOR_CLONES
 bool searchBlocks(const double* xs, const double* ys, std::uint64_t* flat, std::size_t blocks, double steep,
                   double gridScale) {
     const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
     const FourBits bit = {1, 2, 4, 8};
-    const Four bias = Four{} + 0x1.8p52, reach = Four{} + 0x1p50, scale = Four{} + gridScale;
-    FourBits far{};
-    // Memory is read and written with memcpy: the arrays need not be aligned to the vectors.
+    const Four bias = Four{} + 0x1.8p52, scale = Four{} + gridScale;
+    // The bits of every coordinate on the grid taken together: their exponent bounds all of them.
+    FourBits reached{};
+    // Memory is read with memcpy: the arrays need not be aligned to the vectors.
     Four x, y;
     std::memcpy(&x, xs, sizeof x);
     std::memcpy(&y, ys, sizeof y);
@@ -88,14 +88,15 @@ bool searchBlocks(const double* xs, const double* ys, std::uint64_t* flat, std::
         std::memcpy(&y, ys + 4 * b, sizeof y);
         x *= scale;
         y *= scale;
-        far |= (FourBits)(((Four)((FourBits)x & magnitude) > reach) | ((Four)((FourBits)y & magnitude) > reach));
+        reached |= (FourBits)x | (FourBits)y;
         const Four gx = x + bias - bias, gy = y + bias - bias;
         const Four beforeX = __builtin_shuffle(lastX, gx, FourBits{3, 4, 5, 6});
         const Four beforeY = __builtin_shuffle(lastY, gy, FourBits{3, 4, 5, 6});
         const Four dx = (Four)((FourBits)(gx - beforeX) & magnitude);
         const Four dy = (Four)((FourBits)(gy - beforeY) & magnitude);
+        // Less than steep and of some length: with no run, only a segment of no length is not steep.
         // Each lane gathers its own bits; the four are joined once a word.
-        word |= ((FourBits)(!(dy > steep * dx) & (dx + dy > 0.0)) & bit) << (4 * (b % 16));
+        word |= ((FourBits)((dy <= steep * dx) & (dx > 0.0)) & bit) << (4 * (b % 16));
         if (b % 16 == 15) {
             flat[b / 16] = word[0] | word[1] | word[2] | word[3];
             word = FourBits{};
@@ -104,7 +105,9 @@ bool searchBlocks(const double* xs, const double* ys, std::uint64_t* flat, std::
         lastY = gy;
     }
     if (blocks % 16 != 0) flat[blocks / 16] = word[0] | word[1] | word[2] | word[3];
-    return (far[0] | far[1] | far[2] | far[3]) == 0;
+    // Below 2^50 the grid neither clamps nor loses the rounding.
+    const FourBits farOff = (reached & magnitude) >= std::bit_cast<std::uint64_t>(0x1p50);
+    return (farOff[0] | farOff[1] | farOff[2] | farOff[3]) == 0;
 }
 
 } // namespace
@@ -119,7 +122,7 @@ void PixelPolyline::findCandidates() {
         for (std::size_t i = 1; i < n; ++i) {
             const kit::Point from = onGrid(i - 1), to = onGrid(i);
             const double dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
-            if (!(dy > steep_ * dx) && dx + dy > 0.0) flat_[i / 64] |= std::uint64_t(1) << (i % 64);
+            if (dy <= steep_ * dx && dx > 0.0) flat_[i / 64] |= std::uint64_t(1) << (i % 64);
         }
     }
     // The turns at the points that have one before and after them, and were not searched before: a
