@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 #include <limits>
+#include <optional>
 
 namespace charting {
 
@@ -23,6 +24,41 @@ std::int64_t roundToInteger(double v) {
     const double rest = v - static_cast<double>(whole);
     return whole + (rest >= 0.5) - (rest <= -0.5);
 }
+
+// A miter's four edges, each from its left end to its right, for the height range of the miter
+// between two x positions: where its edges enter, leave or end there.
+class MiterOutline {
+public:
+    explicit MiterOutline(const std::array<kit::Point, 4>& corners) {
+        for (std::size_t e = 0; e < corners.size(); ++e) {
+            const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
+            const bool rightward = p.x <= q.x;
+            edges_[e] = {rightward ? p : q, rightward ? q : p,
+                         p.x == q.x ? 0.0 : (q.y - p.y) / (q.x - p.x)};
+        }
+    }
+    // Top and bottom; top above bottom when the miter does not reach between x0 and x1.
+    std::pair<double, double> heights(double x0, double x1) const {
+        double top = kNone, bottom = -kNone;
+        for (const Edge& e : edges_) {
+            const double lo = std::max(x0, e.left.x), hi = std::min(x1, e.right.x);
+            if (lo > hi) continue;
+            // An upright edge reaches all of its heights at its one x.
+            const double ya = e.left.x == e.right.x ? e.left.y : e.left.y + e.slope * (lo - e.left.x);
+            const double yb = e.left.x == e.right.x ? e.right.y : e.left.y + e.slope * (hi - e.left.x);
+            top = std::min({top, ya, yb});
+            bottom = std::max({bottom, ya, yb});
+        }
+        return {top, bottom};
+    }
+
+private:
+    struct Edge {
+        kit::Point left, right;
+        double slope;
+    };
+    std::array<Edge, 4> edges_;
+};
 
 } // namespace
 
@@ -149,34 +185,24 @@ void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int6
     // Most of a crowded column's miters lie inside its ink already: where the ink holds all of the
     // miter's heights, tracing it adds nothing. Those half slices are found without branches, a word
     // of them at a time; only the others are traced.
+    std::optional<MiterOutline> outline;
     for (std::int64_t word = from; word <= to; word += 64) {
         const auto count = static_cast<int>(std::min<std::int64_t>(64, to - word + 1));
         const auto at = static_cast<std::size_t>(word - base);
         std::uint64_t outside = 0;
         for (int j = 0; j < count; ++j)
             outside |= std::uint64_t(!(double(inkTop_[at + j]) <= minY && double(inkBottom_[at + j]) >= maxY)) << j;
-        for (; outside != 0; outside &= outside - 1)
-            traceMiter(miter, word + std::countr_zero(outside), base);
+        if (outside != 0 && !outline) outline.emplace(miter);
+        for (; outside != 0; outside &= outside - 1) {
+            const std::int64_t s = word + std::countr_zero(outside);
+            // The miter's height range within the half slice.
+            const auto [top, bottom] = outline->heights(double(s) / kInkSlices, double(s + 1) / kInkSlices);
+            if (top > bottom) continue;
+            const auto i = static_cast<std::size_t>(s - base);
+            inkTop_[i] = std::min(inkTop_[i], static_cast<float>(top));
+            inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(bottom));
+        }
     }
-}
-
-void ColumnCoverage::traceMiter(const std::array<kit::Point, 4>& miter, std::int64_t s, std::int64_t base) {
-    // The miter's height range within the half slice: where its edges enter, leave or end in it.
-    const double x0 = double(s) / kInkSlices, x1 = double(s + 1) / kInkSlices;
-    double top = kNone, bottom = -kNone;
-    for (std::size_t e = 0; e < miter.size(); ++e) {
-        const kit::Point p = miter[e], q = miter[(e + 1) % miter.size()];
-        const double lo = std::max(x0, std::min(p.x, q.x)), hi = std::min(x1, std::max(p.x, q.x));
-        if (lo > hi) continue;
-        const double ya = p.x == q.x ? p.y : p.y + (q.y - p.y) * (lo - p.x) / (q.x - p.x);
-        const double yb = p.x == q.x ? q.y : p.y + (q.y - p.y) * (hi - p.x) / (q.x - p.x);
-        top = std::min({top, ya, yb});
-        bottom = std::max({bottom, ya, yb});
-    }
-    if (top > bottom) return;
-    const auto i = static_cast<std::size_t>(s - base);
-    inkTop_[i] = std::min(inkTop_[i], static_cast<float>(top));
-    inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(bottom));
 }
 
 } // namespace charting

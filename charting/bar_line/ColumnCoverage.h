@@ -11,7 +11,6 @@
 #include "kit/base/Geometry.h"
 #include "kit/graphics/AlphaMask.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,8 +26,6 @@ private:
     // Widens the ink of the half slices under a turn's miter by the miter's height range in each;
     // `base` is the first half slice of the span.
     void addMiter(const MiterTurn& turn, double halfWidth, std::int64_t base);
-    // Widens the ink of half slice `s` by the height range of the miter (a four-sided outline) in it.
-    void traceMiter(const std::array<kit::Point, 4>& miter, std::int64_t s, std::int64_t base);
 
     kit::AlphaMask mask_;
     // Per half slice of the covered span: the top and bottom of the ink.
