@@ -211,6 +211,7 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
     }
 }
 
+TINCTURA_WIDE_VECTOR_CLONES
 void PixelPolyline::addToNewSlice(kit::Point p) {
     if (!merging_) {
         emit(p);
@@ -265,6 +266,7 @@ void PixelPolyline::emitExtremes(const Extremes& e) {
     emit(e.last);
 }
 
+TINCTURA_WIDE_VECTOR_CLONES
 void PixelPolyline::closePixel() {
     if (!ranging_) return;
     // The column's turns, up to its last point (whose turn needs the next column's first point, kept
