@@ -295,8 +295,9 @@ __attribute__((target_clones("default", "arch=x86-64-v3"))) const std::vector<ki
     linePoints_.begin(context.deviceTransform(), reduction,
                       static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1),
                       context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0);
-    // Points are handed over a batch at a time: the reduction keeps its state at hand through a batch.
-    std::array<kit::Point, 256> batch;
+    // Points are handed over a batch at a time: the reduction keeps its state at hand through a batch,
+    // and a batch is small enough that reading the entries from memory goes on while it is reduced.
+    std::array<kit::Point, 64> batch;
     std::size_t batched = 0;
     const auto add = [&](kit::Point p) {
         batch[batched++] = p;
