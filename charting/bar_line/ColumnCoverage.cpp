@@ -1,4 +1,5 @@
 #include "charting/bar_line/ColumnCoverage.h"
+#include "charting/bar_line/WideVectorClones.h"
 
 #include <algorithm>
 #include <array>
@@ -62,6 +63,7 @@ private:
 
 } // namespace
 
+TINCTURA_WIDE_VECTOR_CLONES
 const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& columns, const std::vector<MiterTurn>& turns,
                                             double lineWidth, double miterLimit, const kit::Rect& deviceClip) {
     mask_.reset(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "charting/bar_line/LineChartView.h"
 #include "charting/bar_line/ColumnCoverage.h"
 #include "charting/bar_line/PixelPolyline.h"
+#include "charting/bar_line/WideVectorClones.h"
 #include "charting/core/ContentLine.h"
 #include "charting/core/Transformer.h"
 #include "kit/base/Console.h"
@@ -279,7 +280,8 @@ kit::Path LineChartRenderer::generateFilledPath(const LineChartDataSet& dataSet,
     return path;
 }
 
-__attribute__((target_clones("default", "arch=x86-64-v3"))) const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
+TINCTURA_WIDE_VECTOR_CLONES
+const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                                              const kit::AffineTransform& matrix) {
     const double phaseY = animator().phaseY();
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;

@@ -1,4 +1,5 @@
 #include "charting/bar_line/PixelPolyline.h"
+#include "charting/bar_line/WideVectorClones.h"
 
 #include <algorithm>
 #include <array>
@@ -55,13 +56,6 @@ namespace {
 
 using Four = double __attribute__((vector_size(32)));
 using FourBits = std::uint64_t __attribute__((vector_size(32)));
-
-// The search's arithmetic is built for the machine's wider vector unit too, and picked at run time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TINCTURA_WIDE_VECTOR_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
-#else
-#define TINCTURA_WIDE_VECTOR_CLONES
-#endif
 
 // Puts `blocks` blocks of four points (xs, ys, in device pixels) on the grid as toRasterGrid() does,
 // and sets bit i of `flat` (64 points a word) when the segment into point i (from the point before
