@@ -205,7 +205,6 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
     }
 }
 
-TINCTURA_WIDE_VECTOR_CLONES
 void PixelPolyline::addToNewSlice(kit::Point p) {
     if (!merging_) {
         emit(p);
