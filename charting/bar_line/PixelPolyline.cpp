@@ -57,48 +57,60 @@ namespace {
 using Four = double __attribute__((vector_size(32)));
 using FourBits = std::uint64_t __attribute__((vector_size(32)));
 
-// Puts `blocks` blocks of four points (xs, ys, in device pixels) on the grid as toRasterGrid() does,
-// and sets bit i of `flat` (64 points a word) when the segment into point i (from the point before
-// it) has a length and is less than steep, without branches; bit 0 means nothing. A segment of no
-// length makes no join: neither turn beside it is mitred. False when a point may lie so far beyond
-// any surface that the grid clamps it: the caller then takes toRasterGrid() itself.
+// Puts `groups` groups of sixteen points (xs, ys, in device pixels) on the grid as toRasterGrid()
+// does, and sets bit i of `flat` (64 points a word) when the segment into point i (from the point
+// before it) has a length and is less than steep; bit 0 means nothing. A segment of no length makes
+// no join: neither turn beside it is mitred. False when a point may lie so far beyond any surface
+// that the grid clamps it: the caller then takes toRasterGrid() itself.
+//
+// Four points at a time, without branches, but for one a group: a segment that stays in its grid
+// column has no run, and is steep or of no length, so a group whose points all stay in the grid
+// column of the one before them needs no heights. A long line in a pixel column of thousands of
+// points moves to the next grid column once in dozens of points.
 TINCTURA_WIDE_VECTOR_CLONES
-bool searchBlocks(const double* xs, const double* ys, std::uint64_t* flat, std::size_t blocks, double steep,
+bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::size_t groups, double steep,
                   double gridScale) {
     const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
-    const FourBits bit = {1, 2, 4, 8};
+    const FourBits bit = {1, 2, 4, 8}, before = {3, 4, 5, 6};
     const Four bias = Four{} + 0x1.8p52, scale = Four{} + gridScale;
+    const auto onGrid = [&](const double* values) {
+        Four v;
+        // Memory is read with memcpy: the arrays need not be aligned to the vectors.
+        std::memcpy(&v, values, sizeof v);
+        return v * scale + bias - bias;
+    };
     // The bits of every coordinate on the grid taken together: their exponent bounds all of them.
     FourBits reached{};
-    // Memory is read with memcpy: the arrays need not be aligned to the vectors.
-    Four x, y;
-    std::memcpy(&x, xs, sizeof x);
-    std::memcpy(&y, ys, sizeof y);
-    // The point before each of the block's: the last of the block before, then the block's first three.
-    Four lastX = x * scale + bias - bias, lastY = y * scale + bias - bias;
-    FourBits word{};
-    for (std::size_t b = 0; b < blocks; ++b) {
-        std::memcpy(&x, xs + 4 * b, sizeof x);
-        std::memcpy(&y, ys + 4 * b, sizeof y);
-        x *= scale;
-        y *= scale;
-        reached |= (FourBits)x | (FourBits)y;
-        const Four gx = x + bias - bias, gy = y + bias - bias;
-        const Four beforeX = __builtin_shuffle(lastX, gx, FourBits{3, 4, 5, 6});
-        const Four beforeY = __builtin_shuffle(lastY, gy, FourBits{3, 4, 5, 6});
-        const Four dx = (Four)((FourBits)(gx - beforeX) & magnitude);
-        const Four dy = (Four)((FourBits)(gy - beforeY) & magnitude);
-        // Less than steep and of some length: with no run, only a segment of no length is not steep.
-        // Each lane gathers its own bits; the four are joined once a word.
-        word |= ((FourBits)((dy <= steep * dx) & (dx > 0.0)) & bit) << (4 * (b % 16));
-        if (b % 16 == 15) {
-            flat[b / 16] = word[0] | word[1] | word[2] | word[3];
-            word = FourBits{};
+    // The point before each of a block's: the last of the block before, then the block's first three.
+    Four lastX = onGrid(xs), lastY = onGrid(ys);
+    for (std::size_t g = 0; g < groups; ++g) {
+        std::array<Four, 4> runs;
+        FourBits moved{};
+        const Four firstY = lastY;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Four gx = onGrid(xs + 16 * g + 4 * k);
+            runs[k] = (Four)((FourBits)(gx - __builtin_shuffle(lastX, gx, before)) & magnitude);
+            moved |= (FourBits)(runs[k] > 0.0);
+            reached |= (FourBits)gx;
+            lastX = gx;
         }
-        lastX = gx;
-        lastY = gy;
+        if (g % 4 == 0) flat[g / 4] = 0;
+        if ((moved[0] | moved[1] | moved[2] | moved[3]) == 0) {
+            lastY = onGrid(ys + 16 * g + 12);
+            reached |= (FourBits)lastY;
+            continue;
+        }
+        FourBits bits{};
+        lastY = firstY;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Four gy = onGrid(ys + 16 * g + 4 * k);
+            const Four rise = (Four)((FourBits)(gy - __builtin_shuffle(lastY, gy, before)) & magnitude);
+            reached |= (FourBits)gy;
+            bits |= ((FourBits)((rise <= steep * runs[k]) & (runs[k] > 0.0)) & bit) << (4 * k);
+            lastY = gy;
+        }
+        flat[g / 4] |= (bits[0] | bits[1] | bits[2] | bits[3]) << (16 * (g % 4));
     }
-    if (blocks % 16 != 0) flat[blocks / 16] = word[0] | word[1] | word[2] | word[3];
     // Below 2^50 the grid neither clamps nor loses the rounding.
     const FourBits farOff = (reached & magnitude) >= std::bit_cast<std::uint64_t>(0x1p50);
     return (farOff[0] | farOff[1] | farOff[2] | farOff[3]) == 0;
@@ -108,10 +120,9 @@ bool searchBlocks(const double* xs, const double* ys, std::uint64_t* flat, std::
 
 void PixelPolyline::findCandidates() {
     const std::size_t n = keptCount_;
-    // On the grid, and whether the segment into each point is less than steep, four points at once.
-    // Points past n in the last block are looked at too, and left alone.
-    const std::size_t blocks = (n + 3) / 4;
-    if (!searchBlocks(keptX_.data(), keptY_.data(), flat_.data(), blocks, steep_, kRasterGrid)) {
+    // On the grid, and whether the segment into each point is less than steep. Points past n in the
+    // last group are looked at too, and left alone.
+    if (!searchGroups(keptX_.data(), keptY_.data(), flat_.data(), (n + 15) / 16, steep_, kRasterGrid)) {
         flat_.fill(0);
         for (std::size_t i = 1; i < n; ++i) {
             const kit::Point from = onGrid(i - 1), to = onGrid(i);

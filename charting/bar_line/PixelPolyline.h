@@ -167,7 +167,7 @@ private:
     // ones; `keptFrom_` is the first of them that the line has (2 at its start). With a bit a point for
     // whether the segment into it has a length and is less than steep; the search reads whole blocks
     // of four.
-    static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 4;
+    static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 16;
     std::array<double, kKeptRoom> keptX_{}, keptY_{};
     std::array<std::uint64_t, (kKeptRoom + 63) / 64> flat_{};
     // The candidate turns of a batch that bend enough.
