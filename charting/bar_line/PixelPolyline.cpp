@@ -57,6 +57,14 @@ namespace {
 using Four = double __attribute__((vector_size(32)));
 using FourBits = std::uint64_t __attribute__((vector_size(32)));
 
+// Four values on the grid as toRasterGrid() puts them, without the clamp. Inlined into the copies for
+// wider vectors: a call would pass the vectors in another way than each copy expects.
+[[gnu::always_inline]] inline void onGrid(const double* values, const Four& scale, const Four& bias, Four& grid) {
+    // Memory is read with memcpy: the arrays need not be aligned to the vectors.
+    std::memcpy(&grid, values, sizeof grid);
+    grid = grid * scale + bias - bias;
+}
+
 // Puts `groups` groups of sixteen points (xs, ys, in device pixels) on the grid as toRasterGrid()
 // does, and sets bit i of `flat` (64 points a word) when the segment into point i (from the point
 // before it) has a length and is less than steep; bit 0 means nothing. A segment of no length makes
@@ -73,22 +81,19 @@ bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::
     const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
     const FourBits bit = {1, 2, 4, 8}, before = {3, 4, 5, 6};
     const Four bias = Four{} + 0x1.8p52, scale = Four{} + gridScale;
-    const auto onGrid = [&](const double* values) {
-        Four v;
-        // Memory is read with memcpy: the arrays need not be aligned to the vectors.
-        std::memcpy(&v, values, sizeof v);
-        return v * scale + bias - bias;
-    };
     // The bits of every coordinate on the grid taken together: their exponent bounds all of them.
     FourBits reached{};
     // The point before each of a block's: the last of the block before, then the block's first three.
-    Four lastX = onGrid(xs), lastY = onGrid(ys);
+    Four lastX, lastY;
+    onGrid(xs, scale, bias, lastX);
+    onGrid(ys, scale, bias, lastY);
     for (std::size_t g = 0; g < groups; ++g) {
         std::array<Four, 4> runs;
         FourBits moved{};
         const Four firstY = lastY;
         for (std::size_t k = 0; k < 4; ++k) {
-            const Four gx = onGrid(xs + 16 * g + 4 * k);
+            Four gx;
+            onGrid(xs + 16 * g + 4 * k, scale, bias, gx);
             runs[k] = (Four)((FourBits)(gx - __builtin_shuffle(lastX, gx, before)) & magnitude);
             moved |= (FourBits)(runs[k] > 0.0);
             reached |= (FourBits)gx;
@@ -96,14 +101,15 @@ bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::
         }
         if (g % 4 == 0) flat[g / 4] = 0;
         if ((moved[0] | moved[1] | moved[2] | moved[3]) == 0) {
-            lastY = onGrid(ys + 16 * g + 12);
+            onGrid(ys + 16 * g + 12, scale, bias, lastY);
             reached |= (FourBits)lastY;
             continue;
         }
         FourBits bits{};
         lastY = firstY;
         for (std::size_t k = 0; k < 4; ++k) {
-            const Four gy = onGrid(ys + 16 * g + 4 * k);
+            Four gy;
+            onGrid(ys + 16 * g + 4 * k, scale, bias, gy);
             const Four rise = (Four)((FourBits)(gy - __builtin_shuffle(lastY, gy, before)) & magnitude);
             reached |= (FourBits)gy;
             bits |= ((FourBits)((rise <= steep * runs[k]) & (runs[k] > 0.0)) & bit) << (4 * k);
