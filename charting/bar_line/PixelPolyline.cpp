@@ -59,7 +59,7 @@ using FourBits = std::uint64_t __attribute__((vector_size(32)));
 
 // Four values on the grid as toRasterGrid() puts them, without the clamp. Inlined into the copies for
 // wider vectors: a call would pass the vectors in another way than each copy expects.
-[[gnu::always_inline]] inline void onGrid(const double* values, const Four& scale, const Four& bias, Four& grid) {
+[[gnu::always_inline]] inline void fourOnGrid(const double* values, const Four& scale, const Four& bias, Four& grid) {
     // Memory is read with memcpy: the arrays need not be aligned to the vectors.
     std::memcpy(&grid, values, sizeof grid);
     grid = grid * scale + bias - bias;
@@ -85,15 +85,15 @@ bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::
     FourBits reached{};
     // The point before each of a block's: the last of the block before, then the block's first three.
     Four lastX, lastY;
-    onGrid(xs, scale, bias, lastX);
-    onGrid(ys, scale, bias, lastY);
+    fourOnGrid(xs, scale, bias, lastX);
+    fourOnGrid(ys, scale, bias, lastY);
     for (std::size_t g = 0; g < groups; ++g) {
         std::array<Four, 4> runs;
         FourBits moved{};
         const Four firstY = lastY;
         for (std::size_t k = 0; k < 4; ++k) {
             Four gx;
-            onGrid(xs + 16 * g + 4 * k, scale, bias, gx);
+            fourOnGrid(xs + 16 * g + 4 * k, scale, bias, gx);
             runs[k] = (Four)((FourBits)(gx - __builtin_shuffle(lastX, gx, before)) & magnitude);
             moved |= (FourBits)(runs[k] > 0.0);
             reached |= (FourBits)gx;
@@ -101,7 +101,7 @@ bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::
         }
         if (g % 4 == 0) flat[g / 4] = 0;
         if ((moved[0] | moved[1] | moved[2] | moved[3]) == 0) {
-            onGrid(ys + 16 * g + 12, scale, bias, lastY);
+            fourOnGrid(ys + 16 * g + 12, scale, bias, lastY);
             reached |= (FourBits)lastY;
             continue;
         }
@@ -109,7 +109,7 @@ bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::
         lastY = firstY;
         for (std::size_t k = 0; k < 4; ++k) {
             Four gy;
-            onGrid(ys + 16 * g + 4 * k, scale, bias, gy);
+            fourOnGrid(ys + 16 * g + 4 * k, scale, bias, gy);
             const Four rise = (Four)((FourBits)(gy - __builtin_shuffle(lastY, gy, before)) & magnitude);
             reached |= (FourBits)gy;
             bits |= ((FourBits)((rise <= steep * runs[k]) & (runs[k] > 0.0)) & bit) << (4 * k);

@@ -123,9 +123,8 @@ private:
         keptY_[keptCount_] = toDevice_.d * p.y + toDevice_.ty;
         if (++keptCount_ == kTurnBatch) findCandidates();
     }
-    // Puts the kept points on the grid, four at a time and without branches, and adds each turn with
-    // a segment into or out of it that is less than steep to the open column's turns when the stroke
-    // mitres it. The last two points stay for the next batch: the turn at the last one needs the
+    // Puts the kept points on the grid, sixteen at a time, and adds each turn with a segment into or
+    // out of it that is less than steep to the open column's turns when the stroke mitres it. The last two points stay for the next batch: the turn at the last one needs the
     // point after it.
     void findCandidates();
     // The turn at kept point i on the grid: the corner, and the segments into and out of it.
@@ -165,8 +164,8 @@ private:
     // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two
     // before the new ones (whose turns, but for the last one's, were searched already), then the new
     // ones; `keptFrom_` is the first of them that the line has (2 at its start). With a bit a point for
-    // whether the segment into it has a length and is less than steep; the search reads whole blocks
-    // of four.
+    // whether the segment into it has a length and is less than steep; the search reads whole groups
+    // of sixteen.
     static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 16;
     std::array<double, kKeptRoom> keptX_{}, keptY_{};
     std::array<std::uint64_t, (kKeptRoom + 63) / 64> flat_{};
