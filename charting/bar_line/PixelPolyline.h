@@ -124,8 +124,8 @@ private:
         if (++keptCount_ == kTurnBatch) findCandidates();
     }
     // Puts the kept points on the grid, sixteen at a time, and adds each turn with a segment into or
-    // out of it that is less than steep to the open column's turns when the stroke mitres it. The last two points stay for the next batch: the turn at the last one needs the
-    // point after it.
+    // out of it that is less than steep to the open column's turns when the stroke mitres it. The
+    // last two points stay for the next batch: the turn at the last one needs the point after it.
     void findCandidates();
     // The turn at kept point i on the grid: the corner, and the segments into and out of it.
     struct Corner {
