@@ -1,10 +1,13 @@
 #include "charting/bar_line/ColumnCoverage.h"
+#include "charting/bar_line/WideVectorClones.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <utility>
 #include <limits>
+#include <optional>
 
 namespace charting {
 
@@ -23,8 +26,44 @@ std::int64_t roundToInteger(double v) {
     return whole + (rest >= 0.5) - (rest <= -0.5);
 }
 
+// A miter's four edges, each from its left end to its right, for the height range of the miter
+// between two x positions: where its edges enter, leave or end there.
+class MiterOutline {
+public:
+    explicit MiterOutline(const std::array<kit::Point, 4>& corners) {
+        for (std::size_t e = 0; e < corners.size(); ++e) {
+            const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
+            const bool rightward = p.x <= q.x;
+            edges_[e] = {rightward ? p : q, rightward ? q : p,
+                         p.x == q.x ? 0.0 : (q.y - p.y) / (q.x - p.x)};
+        }
+    }
+    // Top and bottom; top above bottom when the miter does not reach between x0 and x1.
+    std::pair<double, double> heights(double x0, double x1) const {
+        double top = kNone, bottom = -kNone;
+        for (const Edge& e : edges_) {
+            const double lo = std::max(x0, e.left.x), hi = std::min(x1, e.right.x);
+            if (lo > hi) continue;
+            // An upright edge reaches all of its heights at its one x.
+            const double ya = e.left.x == e.right.x ? e.left.y : e.left.y + e.slope * (lo - e.left.x);
+            const double yb = e.left.x == e.right.x ? e.right.y : e.left.y + e.slope * (hi - e.left.x);
+            top = std::min({top, ya, yb});
+            bottom = std::max({bottom, ya, yb});
+        }
+        return {top, bottom};
+    }
+
+private:
+    struct Edge {
+        kit::Point left, right;
+        double slope;
+    };
+    std::array<Edge, 4> edges_;
+};
+
 } // namespace
 
+TINCTURA_WIDE_VECTOR_CLONES
 const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& columns, const std::vector<MiterTurn>& turns,
                                             double lineWidth, double miterLimit, const kit::Rect& deviceClip) {
     mask_.reset(0, 0, 0, 0);
@@ -88,27 +127,23 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
     mask_.reset(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0));
 
     // Each pixel column: the half slices' ink, a sixteenth of the pixel's width each, summed per row.
-    // A row inside a half slice's ink gets exactly a sixteenth from it, so a row where no half slice's
-    // ink ends part-way holds a whole number of sixteenths, counted by a running sum of where the
-    // inks start and end. Only the rows where an ink ends part-way are summed half slice by half
-    // slice, in their order: a sum of floats depends on its order.
+    // A row inside a half slice's ink gets a sixteenth from it, counted by a running sum of where the
+    // inks start and end; a row where one ends part-way gets that sixteenth less the share of the row
+    // it leaves out.
     const auto height = static_cast<std::size_t>(mask_.height);
     inkEdges_.assign(height + 1, 0);
-    endsPartWay_.assign(height, 0);
+    leftOut_.assign(height, 0.0);
     for (std::int64_t px = x0; px <= x1; ++px) {
-        std::array<double, kInkSlices> tops{}, bottoms{};
         std::size_t touchedFrom = height, touchedTo = 0;
         for (int k = 0; k < kInkSlices; ++k) {
             const auto i = static_cast<std::size_t>((px - first) * kInkSlices + k);
             const double top = std::max(double(inkTop_[i]), y0), bottom = std::min(double(inkBottom_[i]), y1);
-            tops[k] = top;
-            bottoms[k] = bottom;
             if (!(top < bottom)) continue;
             const auto r0 = static_cast<std::size_t>(top - y0), r1 = static_cast<std::size_t>(std::ceil(bottom - y0));
             ++inkEdges_[r0];
             --inkEdges_[r1];
-            if (top > y0 + double(r0)) endsPartWay_[r0] = 1;
-            if (bottom < y0 + double(r1)) endsPartWay_[r1 - 1] = 1;
+            leftOut_[r0] += top - (y0 + double(r0));
+            leftOut_[r1 - 1] += (y0 + double(r1)) - bottom;
             touchedFrom = std::min(touchedFrom, r0);
             touchedTo = std::max(touchedTo, r1);
         }
@@ -117,18 +152,8 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
         for (std::size_t r = touchedFrom; r < touchedTo; ++r) {
             inside += inkEdges_[r];
             inkEdges_[r] = 0;
-            float coverage = static_cast<float>(inside) / kInkSlices;
-            if (endsPartWay_[r]) {
-                endsPartWay_[r] = 0;
-                const double rowTop = y0 + double(r);
-                coverage = 0.0f;
-                // Without branches: a half slice that misses the row adds a zero, which leaves the sum as it is.
-                for (int k = 0; k < kInkSlices; ++k) {
-                    const double inkFrom = std::max(tops[k], rowTop), inkTo = std::min(bottoms[k], rowTop + 1);
-                    const float share = static_cast<float>(inkTo - inkFrom) / kInkSlices;
-                    coverage += inkTo > inkFrom ? share : 0.0f;
-                }
-            }
+            const auto coverage = static_cast<float>((inside - leftOut_[r]) / kInkSlices);
+            leftOut_[r] = 0.0;
             // Rounded half up, as lround rounds these non-negative values, without a library call.
             mask_.row(static_cast<int>(r))[column] = static_cast<std::uint8_t>(double(std::min(1.0f, coverage) * 255) + 0.5);
         }
@@ -159,26 +184,26 @@ void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int6
     const auto span = static_cast<std::int64_t>(inkTop_.size());
     const auto from = std::max<std::int64_t>(floorToInteger(minX * kInkSlices), base);
     const auto to = std::min<std::int64_t>(floorToInteger(maxX * kInkSlices), base + span - 1);
-    for (std::int64_t s = from; s <= to; ++s) {
-        // Most of a crowded column's miters lie inside its ink already: where the ink holds all of the
-        // miter's heights, tracing it adds nothing.
-        const auto i = static_cast<std::size_t>(s - base);
-        if (double(inkTop_[i]) <= minY && double(inkBottom_[i]) >= maxY) continue;
-        // The miter's height range within the half slice: where its edges enter, leave or end in it.
-        const double x0 = double(s) / kInkSlices, x1 = double(s + 1) / kInkSlices;
-        double top = kNone, bottom = -kNone;
-        for (std::size_t e = 0; e < miter.size(); ++e) {
-            const kit::Point p = miter[e], q = miter[(e + 1) % miter.size()];
-            const double lo = std::max(x0, std::min(p.x, q.x)), hi = std::min(x1, std::max(p.x, q.x));
-            if (lo > hi) continue;
-            const double ya = p.x == q.x ? p.y : p.y + (q.y - p.y) * (lo - p.x) / (q.x - p.x);
-            const double yb = p.x == q.x ? q.y : p.y + (q.y - p.y) * (hi - p.x) / (q.x - p.x);
-            top = std::min({top, ya, yb});
-            bottom = std::max({bottom, ya, yb});
+    // Most of a crowded column's miters lie inside its ink already: where the ink holds all of the
+    // miter's heights, tracing it adds nothing. Those half slices are found without branches, a word
+    // of them at a time; only the others are traced.
+    std::optional<MiterOutline> outline;
+    for (std::int64_t word = from; word <= to; word += 64) {
+        const auto count = static_cast<int>(std::min<std::int64_t>(64, to - word + 1));
+        const auto at = static_cast<std::size_t>(word - base);
+        std::uint64_t outside = 0;
+        for (int j = 0; j < count; ++j)
+            outside |= std::uint64_t(!(double(inkTop_[at + j]) <= minY && double(inkBottom_[at + j]) >= maxY)) << j;
+        if (outside != 0 && !outline) outline.emplace(miter);
+        for (; outside != 0; outside &= outside - 1) {
+            const std::int64_t s = word + std::countr_zero(outside);
+            // The miter's height range within the half slice.
+            const auto [top, bottom] = outline->heights(double(s) / kInkSlices, double(s + 1) / kInkSlices);
+            if (top > bottom) continue;
+            const auto i = static_cast<std::size_t>(s - base);
+            inkTop_[i] = std::min(inkTop_[i], static_cast<float>(top));
+            inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(bottom));
         }
-        if (top > bottom) continue;
-        inkTop_[i] = std::min(inkTop_[i], static_cast<float>(top));
-        inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(bottom));
     }
 }
 

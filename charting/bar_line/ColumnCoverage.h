@@ -31,9 +31,9 @@ private:
     // Per half slice of the covered span: the top and bottom of the ink.
     std::vector<float> inkTop_, inkBottom_;
     // Per row of the pixel column being summed: where half slices' inks start (+1) and end (-1), and
-    // whether one of them ends in the row part-way.
+    // how much of the row, in half slices' widths, the inks that end in it part-way leave out.
     std::vector<int> inkEdges_;
-    std::vector<std::uint8_t> endsPartWay_;
+    std::vector<double> leftOut_;
 };
 
 } // namespace charting

@@ -4,6 +4,7 @@
 #include "charting/bar_line/LineChartView.h"
 #include "charting/bar_line/ColumnCoverage.h"
 #include "charting/bar_line/PixelPolyline.h"
+#include "charting/bar_line/WideVectorClones.h"
 #include "charting/core/ContentLine.h"
 #include "charting/core/Transformer.h"
 #include "kit/base/Console.h"
@@ -11,6 +12,7 @@
 #include "kit/graphics/Gradient.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace charting {
@@ -278,6 +280,7 @@ kit::Path LineChartRenderer::generateFilledPath(const LineChartDataSet& dataSet,
     return path;
 }
 
+TINCTURA_WIDE_VECTOR_CLONES
 const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                                              const kit::AffineTransform& matrix) {
     const double phaseY = animator().phaseY();
@@ -294,6 +297,17 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
     linePoints_.begin(context.deviceTransform(), reduction,
                       static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1),
                       context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0);
+    // Points are handed over a batch at a time: the reduction keeps its state at hand through a batch,
+    // and a batch is small enough that reading the entries from memory goes on while it is reduced.
+    std::array<kit::Point, 64> batch;
+    std::size_t batched = 0;
+    const auto add = [&](kit::Point p) {
+        batch[batched++] = p;
+        if (batched == batch.size()) {
+            linePoints_.add(std::span(batch.data(), batched));
+            batched = 0;
+        }
+    };
     // Each step joins the previous entry to this one, so the line starts one entry before the range.
     std::int64_t joined = -1;
     for (std::int64_t x = xBounds_.min; x <= xBounds_.min + xBounds_.range; ++x) {
@@ -301,11 +315,12 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
         const ChartDataEntry* e1 = at(from);
         const ChartDataEntry* e2 = at(x);
         if (!e1 || !e2) continue;
-        if (from != joined) linePoints_.add(mapped(matrix, e1->x(), e1->y() * phaseY));
-        if (stepped) linePoints_.add(mapped(matrix, e2->x(), e1->y() * phaseY));
-        linePoints_.add(mapped(matrix, e2->x(), e2->y() * phaseY));
+        if (from != joined) add(mapped(matrix, e1->x(), e1->y() * phaseY));
+        if (stepped) add(mapped(matrix, e2->x(), e1->y() * phaseY));
+        add(mapped(matrix, e2->x(), e2->y() * phaseY));
         joined = x;
     }
+    linePoints_.add(std::span(batch.data(), batched));
     return linePoints_.finish();
 }
 

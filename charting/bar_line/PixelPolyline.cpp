@@ -1,4 +1,5 @@
 #include "charting/bar_line/PixelPolyline.h"
+#include "charting/bar_line/WideVectorClones.h"
 
 #include <algorithm>
 #include <array>
@@ -56,79 +57,90 @@ namespace {
 using Four = double __attribute__((vector_size(32)));
 using FourBits = std::uint64_t __attribute__((vector_size(32)));
 
-// The search's arithmetic is built for the machine's wider vector unit too, and picked at run time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TINCTURA_WIDE_VECTOR_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
-#else
-#define TINCTURA_WIDE_VECTOR_CLONES
-#endif
+// Four values on the grid as toRasterGrid() puts them, without the clamp. Inlined into the copies for
+// wider vectors: a call would pass the vectors in another way than each copy expects.
+[[gnu::always_inline]] inline void fourOnGrid(const double* values, const Four& scale, const Four& bias, Four& grid) {
+    // Memory is read with memcpy: the arrays need not be aligned to the vectors.
+    std::memcpy(&grid, values, sizeof grid);
+    grid = grid * scale + bias - bias;
+}
 
-// Puts `blocks` blocks of four points (xs, ys, in device pixels) on the grid (gridX, gridY) as
-// toRasterGrid() does, and sets bit i of `flat` (64 points a word) when the segment into point i
-// (from the point before it) is less than steep, without branches; bit 0 means nothing. False when
-// a point lies so far beyond any surface that the grid clamps it: the caller then takes
-// toRasterGrid() itself.
+// Puts `groups` groups of sixteen points (xs, ys, in device pixels) on the grid as toRasterGrid()
+// does, and sets bit i of `flat` (64 points a word) when the segment into point i (from the point
+// before it) has a length and is less than steep; bit 0 means nothing. A segment of no length makes
+// no join: neither turn beside it is mitred. False when a point may lie so far beyond any surface
+// that the grid clamps it: the caller then takes toRasterGrid() itself.
+//
+// Four points at a time, without branches, but for one a group: a segment that stays in its grid
+// column has no run, and is steep or of no length, so a group whose points all stay in the grid
+// column of the one before them needs no heights. A long line in a pixel column of thousands of
+// points moves to the next grid column once in dozens of points.
 TINCTURA_WIDE_VECTOR_CLONES
-bool searchBlocks(const double* xs, const double* ys, double* gridX, double* gridY, std::uint64_t* flat,
-                  std::size_t blocks, double steep, double gridScale) {
+bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::size_t groups, double steep,
+                  double gridScale) {
     const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
-    const FourBits bit = {1, 2, 4, 8};
-    const Four bias = Four{} + 0x1.8p52, reach = Four{} + 0x1p50, scale = Four{} + gridScale;
-    FourBits far{};
-    // Memory is read and written with memcpy: the arrays need not be aligned to the vectors.
-    Four x, y;
-    std::memcpy(&x, xs, sizeof x);
-    std::memcpy(&y, ys, sizeof y);
-    // The point before each of the block's: the last of the block before, then the block's first three.
-    Four lastX = x * scale + bias - bias, lastY = y * scale + bias - bias;
-    std::uint64_t word = 0;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        std::memcpy(&x, xs + 4 * b, sizeof x);
-        std::memcpy(&y, ys + 4 * b, sizeof y);
-        x *= scale;
-        y *= scale;
-        far |= (FourBits)(((Four)((FourBits)x & magnitude) > reach) | ((Four)((FourBits)y & magnitude) > reach));
-        const Four gx = x + bias - bias, gy = y + bias - bias;
-        std::memcpy(gridX + 4 * b, &gx, sizeof gx);
-        std::memcpy(gridY + 4 * b, &gy, sizeof gy);
-        const Four beforeX = __builtin_shuffle(lastX, gx, FourBits{3, 4, 5, 6});
-        const Four beforeY = __builtin_shuffle(lastY, gy, FourBits{3, 4, 5, 6});
-        const Four dx = (Four)((FourBits)(gx - beforeX) & magnitude);
-        const Four dy = (Four)((FourBits)(gy - beforeY) & magnitude);
-        const FourBits level = (FourBits)!(dy > steep * dx) & bit;
-        word |= (level[0] | level[1] | level[2] | level[3]) << (4 * (b % 16));
-        if (b % 16 == 15) {
-            flat[b / 16] = word;
-            word = 0;
+    const FourBits bit = {1, 2, 4, 8}, before = {3, 4, 5, 6};
+    const Four bias = Four{} + 0x1.8p52, scale = Four{} + gridScale;
+    // The bits of every coordinate on the grid taken together: their exponent bounds all of them.
+    FourBits reached{};
+    // The point before each of a block's: the last of the block before, then the block's first three.
+    Four lastX, lastY;
+    fourOnGrid(xs, scale, bias, lastX);
+    fourOnGrid(ys, scale, bias, lastY);
+    for (std::size_t g = 0; g < groups; ++g) {
+        std::array<Four, 4> runs;
+        FourBits moved{};
+        const Four firstY = lastY;
+        for (std::size_t k = 0; k < 4; ++k) {
+            Four gx;
+            fourOnGrid(xs + 16 * g + 4 * k, scale, bias, gx);
+            runs[k] = (Four)((FourBits)(gx - __builtin_shuffle(lastX, gx, before)) & magnitude);
+            moved |= (FourBits)(runs[k] > 0.0);
+            reached |= (FourBits)gx;
+            lastX = gx;
         }
-        lastX = gx;
-        lastY = gy;
+        if (g % 4 == 0) flat[g / 4] = 0;
+        if ((moved[0] | moved[1] | moved[2] | moved[3]) == 0) {
+            fourOnGrid(ys + 16 * g + 12, scale, bias, lastY);
+            reached |= (FourBits)lastY;
+            continue;
+        }
+        FourBits bits{};
+        lastY = firstY;
+        for (std::size_t k = 0; k < 4; ++k) {
+            Four gy;
+            fourOnGrid(ys + 16 * g + 4 * k, scale, bias, gy);
+            const Four rise = (Four)((FourBits)(gy - __builtin_shuffle(lastY, gy, before)) & magnitude);
+            reached |= (FourBits)gy;
+            bits |= ((FourBits)((rise <= steep * runs[k]) & (runs[k] > 0.0)) & bit) << (4 * k);
+            lastY = gy;
+        }
+        flat[g / 4] |= (bits[0] | bits[1] | bits[2] | bits[3]) << (16 * (g % 4));
     }
-    if (blocks % 16 != 0) flat[blocks / 16] = word;
-    return (far[0] | far[1] | far[2] | far[3]) == 0;
+    // Below 2^50 the grid neither clamps nor loses the rounding.
+    const FourBits farOff = (reached & magnitude) >= std::bit_cast<std::uint64_t>(0x1p50);
+    return (farOff[0] | farOff[1] | farOff[2] | farOff[3]) == 0;
 }
 
 } // namespace
 
 void PixelPolyline::findCandidates() {
     const std::size_t n = keptCount_;
-    // On the grid, and whether the segment into each point is less than steep, four points at once.
-    // Points past n in the last block are looked at too, and left alone.
-    const std::size_t blocks = (n + 3) / 4;
-    if (!searchBlocks(keptX_.data(), keptY_.data(), gridX_.data(), gridY_.data(), flat_.data(), blocks, steep_,
-                      kRasterGrid)) {
-        for (std::size_t i = 0; i < n; ++i) {
-            gridX_[i] = toRasterGrid(keptX_[i]);
-            gridY_[i] = toRasterGrid(keptY_[i]);
-        }
+    // On the grid, and whether the segment into each point is less than steep. Points past n in the
+    // last group are looked at too, and left alone.
+    if (!searchGroups(keptX_.data(), keptY_.data(), flat_.data(), (n + 15) / 16, steep_, kRasterGrid)) {
         flat_.fill(0);
-        for (std::size_t i = 1; i < n; ++i)
-            if (!(std::abs(gridY_[i] - gridY_[i - 1]) > steep_ * std::abs(gridX_[i] - gridX_[i - 1])))
-                flat_[i / 64] |= std::uint64_t(1) << (i % 64);
+        for (std::size_t i = 1; i < n; ++i) {
+            const kit::Point from = onGrid(i - 1), to = onGrid(i);
+            const double dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+            if (dy <= steep_ * dx && dx > 0.0) flat_[i / 64] |= std::uint64_t(1) << (i % 64);
+        }
     }
     // The turns at the points that have one before and after them, and were not searched before: a
     // candidate where the segment into or out of it is less than steep, taken a word of flags at once.
+    // Most candidates do not bend enough: those that do are gathered without branching on it.
     const std::size_t from = std::max<std::size_t>(keptFrom_ + 1, 1), to = n - 1;
+    std::size_t bending = 0;
     for (std::size_t w = from / 64; w * 64 < to; ++w) {
         const std::uint64_t next = w + 1 < flat_.size() ? flat_[w + 1] : 0;
         std::uint64_t turns = flat_[w] | (flat_[w] >> 1) | (next << 63);
@@ -137,9 +149,11 @@ void PixelPolyline::findCandidates() {
         if ((w + 1) * 64 > to) turns &= (std::uint64_t(1) << (to % 64)) - 1;
         for (; turns != 0; turns &= turns - 1) {
             const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(turns));
-            checkTurn(i);
+            bending_[bending] = static_cast<std::uint16_t>(i);
+            bending += bendsEnough(cornerAt(i));
         }
     }
+    for (std::size_t k = 0; k < bending; ++k) addIfMitred(cornerAt(bending_[k]));
     keptX_[0] = keptX_[n - 2];
     keptY_[0] = keptY_[n - 2];
     keptX_[1] = keptX_[n - 1];
@@ -148,21 +162,64 @@ void PixelPolyline::findCandidates() {
     keptCount_ = 2;
 }
 
-void PixelPolyline::checkTurn(std::size_t i) {
-    const kit::Point before{gridX_[i - 1], gridY_[i - 1]}, corner{gridX_[i], gridY_[i]}, after{gridX_[i + 1], gridY_[i + 1]};
-    const double inX = corner.x - before.x, inY = corner.y - before.y;
-    const double outX = after.x - corner.x, outY = after.y - corner.y;
-    // A turn bends enough when the cosine between its segments is below the bound for its side: a
-    // repeated point (a segment of no length) makes no join and never does.
-    const double dot = inX * outX + inY * outY;
-    const double lengths = (inX * inX + inY * inY) * (outX * outX + outY * outY);
-    if (!(dot * dot < (dot >= 0.0 ? kBendsSquared : mitredSquared_) * lengths)) return;
-    const double inNorm = std::sqrt(inX * inX + inY * inY), outNorm = std::sqrt(outX * outX + outY * outY);
-    const kit::Point in{inX / inNorm, inY / inNorm}, out{outX / outNorm, outY / outNorm};
+PixelPolyline::Corner PixelPolyline::cornerAt(std::size_t i) const {
+    const kit::Point before = onGrid(i - 1), corner = onGrid(i), after = onGrid(i + 1);
+    return {corner, {corner.x - before.x, corner.y - before.y}, {after.x - corner.x, after.y - corner.y}};
+}
+
+bool PixelPolyline::bendsEnough(const Corner& c) const {
+    // The cosine between the segments below the bound for the turn's side: a repeated point (a
+    // segment of no length) makes no join and never does.
+    const double dot = c.in.x * c.out.x + c.in.y * c.out.y;
+    const double lengths = (c.in.x * c.in.x + c.in.y * c.in.y) * (c.out.x * c.out.x + c.out.y * c.out.y);
+    // The side picks its bound by index: which side a crowded line turns to is a coin toss.
+    const std::array<double, 2> bound{mitredSquared_, kBendsSquared};
+    return dot * dot < bound[dot >= 0.0] * lengths;
+}
+
+void PixelPolyline::addIfMitred(const Corner& c) {
+    const double inNorm = std::sqrt(c.in.x * c.in.x + c.in.y * c.in.y);
+    const double outNorm = std::sqrt(c.out.x * c.out.x + c.out.y * c.out.y);
+    const kit::Point in{c.in.x / inNorm, c.in.y / inNorm}, out{c.out.x / outNorm, c.out.y / outNorm};
     // The miter reaches 1 / cos(d / 2) half widths from the corner, d the angle the line turns by.
     const double turnCosine = in.x * out.x + in.y * out.y;
     if (2.0 > (1.0 + turnCosine) * miterLimit_ * miterLimit_) return;
-    turns_.push_back({{corner.x / kRasterGrid, corner.y / kRasterGrid}, in, out});
+    turns_.push_back({{c.at.x / kRasterGrid, c.at.y / kRasterGrid}, in, out});
+}
+
+TINCTURA_WIDE_VECTOR_CLONES
+void PixelPolyline::add(std::span<const kit::Point> points) {
+    if (!merging_) {
+        for (const kit::Point& p : points) add(p);
+        return;
+    }
+    const double a = toDevice_.a, tx = toDevice_.tx, d = toDevice_.d, ty = toDevice_.ty;
+    for (std::size_t i = 0; i < points.size();) {
+        // A point that opens a slice, or the first of all, goes the general way.
+        add(points[i++]);
+        if (!open_) continue;
+        const std::int64_t open = slice_;
+        Extremes slice = inSlice_;
+        std::size_t kept = keptCount_;
+        for (; i < points.size(); ++i) {
+            const kit::Point p = points[i];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+            const double x = a * p.x + tx;
+            if (sliceOfDevice(x) != open) break;
+            if (ranging_) {
+                keptX_[kept] = x;
+                keptY_[kept] = d * p.y + ty;
+                if (++kept == kTurnBatch) {
+                    keptCount_ = kept;
+                    findCandidates();
+                    kept = keptCount_;
+                }
+            }
+            slice.take(p);
+        }
+        inSlice_ = slice;
+        keptCount_ = kept;
+    }
 }
 
 void PixelPolyline::addToNewSlice(kit::Point p) {
@@ -219,6 +276,7 @@ void PixelPolyline::emitExtremes(const Extremes& e) {
     emit(e.last);
 }
 
+TINCTURA_WIDE_VECTOR_CLONES
 void PixelPolyline::closePixel() {
     if (!ranging_) return;
     // The column's turns, up to its last point (whose turn needs the next column's first point, kept

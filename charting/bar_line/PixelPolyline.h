@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace charting {
@@ -67,6 +68,9 @@ public:
         if (merging_ && open_ && sliceOf(p.x) == slice_) inSlice_.take(p);
         else addToNewSlice(p);
     }
+    // Adds the points in turn, as add() does one: a long line's points come this way, so that the
+    // open slice stays in registers while most points only widen it.
+    void add(std::span<const kit::Point> points);
     // The reduced points; valid until the next begin().
     const std::vector<kit::Point>& finish();
     // Where each subpath of the reduced points starts (the first at 0 when there are points).
@@ -109,8 +113,9 @@ private:
 
     // The slice of a device pixel column that x falls in; coordinates far beyond any surface are
     // clamped (they land in a slice of their own anyway).
-    std::int64_t sliceOf(double x) const {
-        return floorToInteger(std::clamp((toDevice_.a * x + toDevice_.tx) * DenseColumn::kSlices, -0x1p62, 0x1p62));
+    std::int64_t sliceOf(double x) const { return sliceOfDevice(toDevice_.a * x + toDevice_.tx); }
+    static std::int64_t sliceOfDevice(double x) {
+        return floorToInteger(std::clamp(x * DenseColumn::kSlices, -0x1p62, 0x1p62));
     }
     // Keeps the point in device pixels for the turn search; a full batch is searched at once.
     void keepForTurns(kit::Point p) {
@@ -118,14 +123,19 @@ private:
         keptY_[keptCount_] = toDevice_.d * p.y + toDevice_.ty;
         if (++keptCount_ == kTurnBatch) findCandidates();
     }
-    // Puts the kept points on the grid, four at a time and without branches, and adds each turn with
-    // a segment into or out of it that is less than steep to the open column's turns when the stroke
-    // mitres it. The last two points stay for the next batch: the turn at the last one needs the
-    // point after it.
+    // Puts the kept points on the grid, sixteen at a time, and adds each turn with a segment into or
+    // out of it that is less than steep to the open column's turns when the stroke mitres it. The
+    // last two points stay for the next batch: the turn at the last one needs the point after it.
     void findCandidates();
-    // Adds the turn at kept point i, on the grid, to the mitred turns when the stroke mitres it beyond
-    // a pen of the line's width.
-    void checkTurn(std::size_t i);
+    // The turn at kept point i on the grid: the corner, and the segments into and out of it.
+    struct Corner {
+        kit::Point at, in, out;
+    };
+    Corner cornerAt(std::size_t i) const;
+    // Whether the turn bends enough for its miter to reach noticeably beyond a pen of the line's width.
+    bool bendsEnough(const Corner& c) const;
+    // Adds the turn to the mitred turns when the stroke mitres it rather than bevels it.
+    void addIfMitred(const Corner& c);
     // The rasteriser strokes points rounded to 1/256 of a device pixel, which turns the short segments
     // of a crowded line by much: its joins are found on the same grid, in its units. Rounded to nearest
     // by the double's own rounding, without a library call.
@@ -134,6 +144,7 @@ private:
         constexpr double roundingBias = 0x1.8p52;
         return std::min(std::max(v * kRasterGrid, -0x1p50), 0x1p50) + roundingBias - roundingBias;
     }
+    kit::Point onGrid(std::size_t kept) const { return {toRasterGrid(keptX_[kept]), toRasterGrid(keptY_[kept])}; }
     // Below this squared cosine of the angle between the two segments a turn's miter reaches
     // noticeably beyond a pen of the line's width (at 30 degrees, by 3.5 % of the half width).
     static constexpr double kBendsSquared = 0.75;
@@ -152,12 +163,14 @@ private:
     std::size_t columnTurnsFrom_ = 0;
     // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two
     // before the new ones (whose turns, but for the last one's, were searched already), then the new
-    // ones; `keptFrom_` is the first of them that the line has (2 at its start). With their places on
-    // the grid and a bit a point for whether the segment into it is less than steep; the search reads
-    // whole blocks of four.
-    static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 4;
-    std::array<double, kKeptRoom> keptX_{}, keptY_{}, gridX_{}, gridY_{};
+    // ones; `keptFrom_` is the first of them that the line has (2 at its start). With a bit a point for
+    // whether the segment into it has a length and is less than steep; the search reads whole groups
+    // of sixteen.
+    static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 16;
+    std::array<double, kKeptRoom> keptX_{}, keptY_{};
     std::array<std::uint64_t, (kKeptRoom + 63) / 64> flat_{};
+    // The candidate turns of a batch that bend enough.
+    std::array<std::uint16_t, kKeptRoom> bending_{};
     std::size_t keptCount_ = 2, keptFrom_ = 2;
     // A segment is steep when it rises more than `steep_` times as much as it runs: two steep segments
     // neither bend much nor are mitred when they turn back.

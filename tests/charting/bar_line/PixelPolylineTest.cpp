@@ -1,10 +1,13 @@
 // Crowded pixel columns on both sides of a stretch without points: the stroke bridges them. The
 // mitred turns of crowded columns are found where segments meet, whichever columns they lie in.
+// Points handed over in batches are reduced as they are one by one.
 #include "charting/bar_line/PixelPolyline.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <span>
 #include <vector>
 
 using namespace charting;
@@ -111,5 +114,65 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
         std::vector<kit::Point> found;
         for (const MiterTurn& turn : line.miterTurns()) found.push_back(turn.at);
         EXPECT_EQ(found, c.turns);
+    }
+}
+
+namespace {
+
+// Everything a reduction gives, for comparing two of them.
+struct Reduced {
+    std::vector<kit::Point> points;
+    std::vector<std::size_t> starts;
+    std::vector<std::int64_t> pixels;
+    std::vector<float> ranges;
+    std::vector<kit::Point> turns;
+};
+
+// The line's reduction with its points handed over `batch` at a time (0: one by one with add(Point)).
+Reduced reduce(const std::vector<kit::Point>& points, std::size_t batch) {
+    PixelPolyline line;
+    // A y axis pointing down and an offset, as a chart's device transform has.
+    line.begin(kit::AffineTransform{2, 0, 0, -1.5, 10, 700}, PixelPolyline::Reduction::denseColumnRanges, points.size());
+    if (batch == 0)
+        for (const kit::Point p : points) line.add(p);
+    else
+        for (std::size_t i = 0; i < points.size(); i += batch)
+            line.add(std::span(points).subspan(i, std::min(batch, points.size() - i)));
+    Reduced r{line.finish(), line.subpathStarts(), {}, {}, {}};
+    for (const DenseColumn& c : line.denseColumns()) {
+        r.pixels.push_back(c.pixel);
+        for (const auto* values : {&c.top, &c.bottom, &c.topX, &c.bottomX})
+            r.ranges.insert(r.ranges.end(), values->begin(), values->end());
+    }
+    for (const MiterTurn& t : line.miterTurns()) r.turns.insert(r.turns.end(), {t.at, t.in, t.out});
+    return r;
+}
+
+} // namespace
+
+TEST(PixelPolyline, PointsHandedOverInBatchesAreReducedAsOneByOne) {
+    // A walk crowded enough for ranges and turns, sparse stretches, runs of points that are not
+    // numbers, and points far beyond any surface.
+    std::mt19937 random(7);
+    std::normal_distribution<double> step(0, 1);
+    std::vector<kit::Point> points;
+    double y = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double x = i < 15000 ? i / 40.0 : 375 + (i - 15000) / 3.0;
+        y += step(random);
+        points.push_back({x, (i / 500) % 7 == 3 && i % 500 < 40 ? std::nan("") : y});
+        if (i % 4999 == 0) points.push_back({x, 1e300});
+    }
+    const Reduced oneByOne = reduce(points, 0);
+    ASSERT_FALSE(oneByOne.pixels.empty());
+    ASSERT_FALSE(oneByOne.turns.empty());
+    for (const std::size_t batch : {1u, 3u, 64u, 257u, 20010u}) {
+        SCOPED_TRACE("batches of " + std::to_string(batch));
+        const Reduced batched = reduce(points, batch);
+        EXPECT_EQ(batched.points, oneByOne.points);
+        EXPECT_EQ(batched.starts, oneByOne.starts);
+        EXPECT_EQ(batched.pixels, oneByOne.pixels);
+        EXPECT_EQ(batched.ranges, oneByOne.ranges);
+        EXPECT_EQ(batched.turns, oneByOne.turns);
     }
 }
