@@ -108,12 +108,14 @@ TEST_F(StoreLinkTest, ALinkAtAStoreFileIsSetAsideAndNothingIsMadeOrOpenedThrough
         app::saveMix("7F7F7F", {"FF0000"});
         context.waitForCloudSync();
         kit::RunLoop::main().drainMainQueue();
-        if (c.saves) EXPECT_EQ(mixes(context), (std::set<std::string>{"7F7F7F"}));
+        if (c.saves) {
+            EXPECT_EQ(mixes(context), (std::set<std::string>{"7F7F7F"}));
+        }
         EXPECT_EQ(snapshot(outside), before);
         // The stores and their logs are the folder's own files, the user's alone.
         for (const auto& entry : fs::directory_iterator(data)) {
             const auto name = entry.path().filename().string();
-            if (entry.is_symlink() || !name.ends_with(".sqlite") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            if (entry.is_symlink() || (!name.ends_with(".sqlite") && !name.ends_with("-wal") && !name.ends_with("-shm")))
                 continue;
             struct stat st {};
             ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
