@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace wheels {
 
@@ -23,15 +24,27 @@ bool within(const kit::Rect& inner, const kit::Rect& outer) {
 // rectangle exactly when the circle meets the rectangle grown by h.
 bool circleMeets(kit::Point c, double radius, const kit::Rect& r) { return bandMeets(c, radius, radius, r); }
 
-bool fits(const WheelSpace& s, const kit::Rect& frame) {
+// What of a wheel depends on its size alone, relative to its frame's origin. The search tries every
+// size at many places, and the picker's geometry asks the device each time: it is asked once a size.
+struct WheelShape {
+    kit::Size size;
+    double radius = 0, track = 0, half = 0;  // the handles' track, and half a handle's side
+    kit::Rect hex;
+};
+
+WheelShape shapeOf(const WheelSpace& s, kit::Size size) {
+    const double radius = DCWPICKER::radiusFor(size);
+    return {size, radius, radius - (s.padding + s.stroke * 0.5), DCWPICKER::handleFrameSizeFor(size).width / 2,
+            DCWPICKER::hexLabelFrameFor(size, s.padding, s.stroke)};
+}
+
+bool fits(const WheelSpace& s, const WheelShape& shape, const kit::Rect& frame) {
     const kit::Point c{frame.midX(), frame.midY()};
-    const double radius = DCWPICKER::radiusFor(frame.size);
-    const double track = radius - (s.padding + s.stroke * 0.5);
-    const double half = DCWPICKER::handleFrameSizeFor(frame.size).width / 2;
+    const double track = shape.track, half = shape.half;
     if (track <= 0) return false;
-    const kit::Rect slider = DCWPICKER::shadeSliderFrameFor(frame.size, radius, s.padding, s.sliderLowestEdge - frame.minY())
+    const kit::Rect slider = DCWPICKER::shadeSliderFrameFor(frame.size, shape.radius, s.padding, s.sliderLowestEdge - frame.minY())
                                  .offsetBy(frame.minX(), frame.minY());
-    const kit::Rect hex = DCWPICKER::hexLabelFrameFor(frame.size, s.padding, s.stroke).offsetBy(frame.minX(), frame.minY());
+    const kit::Rect hex = shape.hex.offsetBy(frame.minX(), frame.minY());
     const kit::Rect handles{c.x - track - half, c.y - track - half, 2 * (track + half), 2 * (track + half)};
     if (!within(handles, s.area) || !within(slider, s.area)) return false;
     if (circleMeets(c, track, grown(slider, half + kGap))) return false;
@@ -71,8 +84,12 @@ kit::Rect fitWheelFrame(const WheelSpace& s) {
     // The whole frame scales, so that what the geometry places by the frame's height (the hex
     // label, the shade slider's size) keeps its place relative to the ring.
     // A sixth of the width: a wide, low window leaves the wheel little more than that in height.
+    std::optional<WheelShape> shape;  // of the size being tried, at every place
     return largestFitting(s.partFrame, s.partFrame.size.width / 6, s.area.size.height / 4, false,
-                          [&](const kit::Rect& frame) { return fits(s, frame); });
+                          [&](const kit::Rect& frame) {
+                              if (!shape || shape->size != frame.size) shape = shapeOf(s, frame.size);
+                              return fits(s, *shape, frame);
+                          });
 }
 
 kit::Rect fitDiscFrame(const DiscSpace& s) {

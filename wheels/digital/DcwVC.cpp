@@ -264,7 +264,6 @@ void DcwVC::layoutControls() {
 
     readd(*root, saturationSlider());
     readd(*root, brightnessSlider());
-    placeShadeSliders(0);
 
     app::placeBackButton(*root, backBtn());
     placeModeNowButton(*root, modeNowBtn());
@@ -290,8 +289,10 @@ void DcwVC::layoutControls() {
     app::placeBackSwipeStrip(*root, viewForBackSwipe_, editCCBtn()->bottomAnchor());
 
     scheduleTryItHint();
-    const int n = numberOfColors(modeNow);
-    for (int i = 1; i < n; ++i) app::addShadowLayer(*colorViews[static_cast<std::size_t>(i - 1)]);
+    // The shade sliders, the wheels and the strips' shadows are placed by the layout pass, the one
+    // a resize runs, once every control is in place.
+    shadowedStripSize_ = {};
+    root->setNeedsLayout();
 }
 
 // The fixed offsets from the bottom, raised only as far as a taller row of codes (or the home
@@ -334,7 +335,10 @@ std::vector<kit::Rect> DcwVC::controlFrames() {
     for (const auto& v : std::initializer_list<std::shared_ptr<kit::View>>{
              backBtn(), editCCBtn(), modeNowBtn(), angleSlider(), saveBtn(), infoBtn(), importColorBtn(),
              importColorFromBufferBtn(), saturationSlider(), brightnessSlider(), clrBtnsSV_})
-        if (v && v->superview() && !v->isHidden()) frames.push_back(v->convertRectTo(v->bounds(), root.get()));
+        // The open mode menu hides the mode button only while it stands in its place: the wheels
+        // keep clear of the button all the same, so that closing the menu moves nothing.
+        if (v && v->superview() && (!v->isHidden() || v == modeNowBtn_))
+            frames.push_back(v->convertRectTo(v->bounds(), root.get()));
     return frames;
 }
 
@@ -349,10 +353,10 @@ void DcwVC::viewDidAppear(bool animated) {
 // the screen is not built anew for it, so colours, shade, sliders and an open menu all stay.
 void DcwVC::viewDidLayoutSubviews() {
     kit::ViewController::viewDidLayoutSubviews();
-    // The strips' shadows are drawn at a strip's size: a new width draws them again.
-    const double stripWidth = colorViews[0]->bounds().width();
-    if (stripWidth != shadowedStripWidth_) {
-        shadowedStripWidth_ = stripWidth;
+    // The strips' shadows are drawn at a strip's size: a new size, or new strips, draws them again.
+    const kit::Size stripSize = colorViews[0]->bounds().size;
+    if (stripSize != shadowedStripSize_) {
+        shadowedStripSize_ = stripSize;
         for (int i = 1; i < numberOfColors(modeNow); ++i) app::addShadowLayer(*colorViews[static_cast<std::size_t>(i - 1)]);
     }
     placeShadeSliders(0);
@@ -569,6 +573,12 @@ void DcwVC::applyMode(kit::Button* button) {
     modeMenu_.close(*view(), *modeNowBtn());
     applyModeAngleLimits();
     if (modeNow == Mode::mono) startMonoPulse();
+    layOutNow();
+}
+
+void DcwVC::layOutNow() {
+    view()->setNeedsLayout();
+    view()->layoutIfNeeded();
 }
 
 void DcwVC::applyModeAngleLimits() {

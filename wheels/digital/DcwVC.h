@@ -149,9 +149,12 @@ private:
     // The frame the screen's own geometry gives every wheel, before it is fitted.
     kit::Rect partWheelFrame();
     void fitWheels(double sliderLowestEdge);
+    // Lays the screen out at once through the pass a resize runs (viewDidLayoutSubviews), with the
+    // controls as they now show: a change then looks as opening the screen in its new state would.
+    void layOutNow();
     // The screen's controls around the wheel, in the view's coordinates.
     std::vector<kit::Rect> controlFrames();
-    double shadowedStripWidth_ = 0;
+    kit::Size shadowedStripSize_;
     WheelSpace lastWheelSpace_;
     kit::Rect lastWheelFrame_;
     void viewDidLayoutSubviews() override;
