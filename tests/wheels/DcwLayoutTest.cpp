@@ -13,6 +13,10 @@
 #include "wheels/other/HueVC.h"
 #include "wheels/other/ZelVC.h"
 
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+
 namespace {
 
 // Windows the app may be given on a desktop, as the idiom their width gives them.
@@ -124,20 +128,99 @@ TEST_F(DcwLayout, TheOtherWheelsFitEveryWindow) {
     }
 }
 
-// The wheels a menu choice builds are fitted before they are drawn, as on opening.
-TEST_F(DcwLayout, AModeChosenFromTheMenuFitsToo) {
+// What a user sees of the wheels, one line each in window coordinates: every wheel, its handle,
+// the shade slider and its knob, the screen's sliders and the abstract strips' captions.
+std::string wheelFrames(wheels::DcwVC& screen) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(2);
+    const auto line = [&](const std::string& what, const kit::View& v) {
+        const kit::Rect r = v.convertRectTo(v.bounds(), nullptr);
+        out << what << " (" << r.minX() << ", " << r.minY() << ", " << r.width() << " x " << r.height() << ")\n";
+    };
+    int n = 0;
+    for (const auto* slot : {&screen.dcw1, &screen.dcw2, &screen.dcw3, &screen.dcw4}) {
+        const auto& wheel = *slot;
+        ++n;
+        if (!wheel || !wheel->superview()) continue;
+        line("wheel " + std::to_string(n), *wheel);
+        line("handle " + std::to_string(n), *wheel->handleView());
+        if (wheel->shadeSlider()->superview() == wheel) {
+            line("shade slider", *wheel->shadeSlider());
+            line("shade knob", *wheel->shadeSlider()->handleView());
+        }
+    }
+    line("saturation slider", *screen.saturationSlider());
+    line("brightness slider", *screen.brightnessSlider());
+    if (!screen.angleSlider()->isHidden()) line("angle slider", *screen.angleSlider());
+    for (const auto& caption : screen.captions()) line("caption " + caption->text(), *caption);
+    return out.str();
+}
+
+// Both wheels in every mode, chosen from the menu one after the other and at last back to the
+// first, on the profiles and on desktop windows: nothing covers the mode button, the angle slider
+// or another control, and the wheels, handles and sliders lie where a resize by a point and back
+// lays them (on a profile: its app window narrowed by a point, as split screen does), the first
+// mode where opening put it.
+TEST_F(DcwLayout, AModeChangeLaysOutAsAResizeAndAsOpening) {
+    kit::Defaults::standard().set(true, app::Keys::hideAbstractTip);
     kit::Defaults::standard().set(2, app::Keys::colorFormat);
-    kit::Defaults::standard().set(0, app::Keys::lastDcwCombination);
     app::delegate().savedData.tryItWasShown = true;
-    const auto device = kit::DeviceProfile::smallPhone();
-    auto screen = push(kit::make<wheels::DcwVC>(), device);
-    host->tap(screen->modeNowBtn());
-    for (const auto& b : screen->modeNowMenuStack()->arrangedSubviews())
-        if (b->accessibilityIdentifier() == "Square") host->tap(b);
-    ASSERT_EQ(screen->modeNow, wheels::Mode::square);
-    host->advance(0.1);
-    const auto findings = screenLayoutCheck(*host->window(), device).run();
-    EXPECT_TRUE(findings.empty()) << layoutcheck::describe(findings);
+    struct Screen {
+        kit::DeviceProfile device;
+        bool desktopWindow = false;
+    };
+    const auto isHexLabel = [](const kit::View& v) {
+        const auto* wheel = dynamic_cast<const wheels::DCWPICKER*>(v.superview().get());
+        return wheel && wheel->hexLabel().get() == &v;
+    };
+    std::vector<Screen> screens;
+    for (const auto& device : kit::DeviceProfile::all()) screens.push_back({device, false});
+    for (kit::Size window : {kit::Size{1152, 720}, kit::Size{900, 700}})
+        screens.push_back({kit::DeviceProfile::forWindow(window, 2), true});
+    for (const auto& [device, desktopWindow] : screens)
+        for (bool classic : {false, true}) {
+            const std::string where = std::string(classic ? "painter's" : "digital") + " wheel on " + device.name;
+            std::string shotName = device.name;
+            std::replace(shotName.begin(), shotName.end(), ' ', '_');
+            const auto resizeByAPointAndBack = [&, desktopWindow = desktopWindow] {
+                const kit::Size size = device.windowFrame().size;
+                if (desktopWindow) {
+                    host->resizeWindow({size.width + 1, size.height});
+                    host->resizeWindow(size);
+                } else {
+                    host->setWindowWidth(size.width - 1);
+                    host->setWindowWidth(std::nullopt);
+                }
+            };
+            kit::Defaults::standard().set(0, app::Keys::lastDcwCombination);
+            auto screen = kit::make<wheels::DcwVC>();
+            screen->isClassic = classic;
+            push(screen, device);
+            const std::string opened = wheelFrames(*screen);
+            std::vector<wheels::Mode> modes(wheels::allModes.begin() + 1, wheels::allModes.begin() + (classic ? 6 : 8));
+            modes.push_back(wheels::Mode::complementary);
+            for (auto mode : modes) {
+                const std::string what = where + ", " + wheels::modeTitle(mode) + " chosen";
+                host->tap(screen->modeNowBtn());
+                for (const auto& b : std::vector(screen->modeNowMenuStack()->arrangedSubviews()))
+                    if (b->accessibilityIdentifier() == wheels::modeTitle(mode)) host->tap(b);
+                ASSERT_EQ(screen->modeNow, mode) << what;
+                const std::string chosen = wheelFrames(*screen);
+                if (mode == wheels::Mode::triad || mode == wheels::Mode::square)
+                    screenshot(std::string("mode_change_") + (classic ? "painters_" : "digital_") + wheels::modeTitle(mode) + "_" + shotName);
+                auto check = screenLayoutCheck(*host->window(), device);
+                // In a wide, low window the picker places the main wheel's hex label (a dash 3 points
+                // high) just outside the ring, where a handle at the top passes over it.
+                check.allowOverlap(layoutcheck::ofType<wheels::DCWHANDLER>(), isHexLabel, "a handle passing over the hex label");
+                for (const auto& f : check.run()) ADD_FAILURE() << what << ":\n  " << f.describe();
+                resizeByAPointAndBack();
+                EXPECT_EQ(chosen, wheelFrames(*screen)) << what << ", then resized";
+                if (mode == wheels::Mode::complementary) {
+                    EXPECT_EQ(chosen, opened) << what << ", as opened";
+                }
+            }
+            host.reset();
+        }
 }
 
 } // namespace
