@@ -578,7 +578,8 @@ void DcwVC::applyMode(kit::Button* button) {
 
 void DcwVC::layOutNow() {
     view()->setNeedsLayout();
-    view()->layoutIfNeeded();
+    // A screen on its way in is laid out once it is in the window, with the window's safe area.
+    if (view()->window()) view()->layoutIfNeeded();
 }
 
 void DcwVC::applyModeAngleLimits() {
