@@ -165,7 +165,7 @@ TEST_F(DcwLayout, AModeChangeLaysOutAsAResizeAndAsOpening) {
     kit::Defaults::standard().set(true, app::Keys::hideAbstractTip);
     kit::Defaults::standard().set(2, app::Keys::colorFormat);
     app::delegate().savedData.tryItWasShown = true;
-    struct Screen {
+    struct Shown {
         kit::DeviceProfile device;
         bool desktopWindow = false;
     };
@@ -173,7 +173,7 @@ TEST_F(DcwLayout, AModeChangeLaysOutAsAResizeAndAsOpening) {
         const auto* wheel = dynamic_cast<const wheels::DCWPICKER*>(v.superview().get());
         return wheel && wheel->hexLabel().get() == &v;
     };
-    std::vector<Screen> screens;
+    std::vector<Shown> screens;
     for (const auto& device : kit::DeviceProfile::all()) screens.push_back({device, false});
     for (kit::Size window : {kit::Size{1152, 720}, kit::Size{900, 700}})
         screens.push_back({kit::DeviceProfile::forWindow(window, 2), true});
