@@ -107,6 +107,7 @@ void DCWSLIDER::didMoveToSuperview() { updateTrackGradient(primaryColor_); }
 bool DCWSLIDER::beginTracking(const kit::Touch& touch, const kit::Event&) {
     const kit::Point p = touch.locationIn(this);
     trackClick_.forget();
+    if (touch.tapCount() == 1) knobMovedByClick_ = false;
     if (handleView_->frame().contains(p)) return true;
     // Beside the knob: a click moves it there once it is let go.
     trackClick_.begin(p);
@@ -125,6 +126,7 @@ void DCWSLIDER::endTracking(const kit::Touch* touch, const kit::Event* event) {
         const auto click = trackClick_.end(touch->locationIn(this));
         if (!click) return;
         moveHandleTo(click->x);
+        knobMovedByClick_ = true;
     }
     sendActions(kit::ControlEvent::editingDidEnd);
 }
@@ -147,6 +149,8 @@ bool DCWSLIDER::winsTouchOver(const kit::GestureRecognizer& recognizer) const {
 }
 
 void DCWSLIDER::doubleTapRecognized(kit::Point location) {
+    // A double click on the track: its first click brought the knob under the second; no reset.
+    if (knobMovedByClick_) return;
     if (handleView_->frame().contains(location)) resetSlider();
 }
 

@@ -80,6 +80,7 @@ private:
     HueShadeSliderDelegate* delegate_ = nullptr;
     kit::Color primaryColor_ = kit::Color::grayColor();
     kit::TrackClick trackClick_;
+    bool knobMovedByClick_ = false;  // by the first click of the taps in hand
 };
 
 } // namespace wheels

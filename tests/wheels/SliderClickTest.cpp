@@ -54,6 +54,15 @@ TEST_F(SliderClickTest, AClickOnTheTrackMovesTheKnobThereOnEveryProfile) {
         EXPECT_LT(shade.currentValue(), -0.3);
         EXPECT_NE(screen->color1, before);
         screenshot("slider-click-after-" + device.name);
+        // A double click on the track leaves the knob where it was clicked; one on the knob resets it.
+        const auto frame = shade.convertRectTo(shade.bounds(), nullptr);
+        host->doubleTap({frame.minX() + 0.8 * frame.width(), frame.midY()});
+        EXPECT_GT(shade.currentValue(), 0.3);
+        host->advance(1);  // a pause: the next taps are a double tap of their own
+        host->doubleTap(centreOf(*shade.handleView()));
+        EXPECT_EQ(shade.currentValue(), 0);
+        host->tap(kit::Point{x + frame.minX(), frame.midY()});
+        ASSERT_LT(shade.currentValue(), -0.3);
 
         screen->editCCTapped();
         host->advance(0.5);
