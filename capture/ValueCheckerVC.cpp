@@ -21,6 +21,10 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/SwipeGesture.h"
 
+#include <algorithm>
+#include <numbers>
+#include <optional>
+
 namespace capture {
 
 using namespace kit::media;
@@ -37,6 +41,18 @@ kit::layout::ConstraintList pinToEdges(kit::View& view, kit::View& root) {
     return app::anchor(view, root.topAnchor(), root.leftAnchor(), root.bottomAnchor(), root.rightAnchor());
 }
 
+// Where the picture is drawn in its view: whole and undistorted, centred; the view's bounds while it
+// has none.
+kit::Rect pictureFrame(const kit::ImageView& picture) {
+    const kit::Rect b = picture.bounds();
+    const auto& image = picture.image();
+    if (!image || image->size().width <= 0 || image->size().height <= 0) return b;
+    const kit::Size size = image->size();
+    const double scale = std::min(b.width() / size.width, b.height() / size.height);
+    const kit::Size fitted{size.width * scale, size.height * scale};
+    return {b.midX() - fitted.width / 2, b.midY() - fitted.height / 2, fitted.width, fitted.height};
+}
+
 } // namespace
 
 ValueCheckerVC::ValueCheckerVC()
@@ -50,7 +66,8 @@ ValueCheckerVC::ValueCheckerVC()
     freezeLbl_->setFont(kit::Font::system(21, kit::FontWeight::medium));
     freezeLbl_->setText(app::Strings::text("Tap to freeze"));
     goldenRatioImageView_->setImage(kit::Assets::imageNamed("Golden Ratio"));
-    goldenRatioImageView_->setContentMode(kit::ContentMode::scaleAspectFit);
+    // Stretched over the picture's frame: its lines divide the picture's own sides by the ratio.
+    goldenRatioImageView_->setContentMode(kit::ContentMode::scaleToFill);
     goldenRatioImageView_->setHidden(true);
     goldenRatioImageView_->layer()->setMasksToBounds(true);
 }
@@ -121,9 +138,7 @@ void ValueCheckerVC::buildScreen() {
     root->addSubview(ratioBtn_);
     keep(app::anchorWithCenter(*ratioBtn_, std::nullopt, std::nullopt, std::nullopt, root->rightAnchor(), std::nullopt,
                                backBtn_->centerYAnchor(), 0, 0, 0, 0, 45, 21));
-    filteredImage_->addSubview(goldenRatioImageView_);
-    keep(app::anchor(*goldenRatioImageView_, root->topAnchor(), root->leftAnchor(), root->bottomAnchor(),
-                     root->rightAnchor(), 40, 20, -20, 20));
+    filteredImage_->addSubview(goldenRatioImageView_);  // placed by placeGoldenRatio
     root->addSubview(freezeLbl_);
     keep(app::anchorWithCenter(*freezeLbl_, std::nullopt, root->leftAnchor(), std::nullopt, root->rightAnchor(),
                                root->centerXAnchor(), std::nullopt, 0, 15, 0, 15, 0, 40));
@@ -134,6 +149,22 @@ void ValueCheckerVC::buildScreen() {
     root->addSubview(importColorBtn_);
     keep(app::anchorWithCenter(*importColorBtn_, infoBtn_->bottomAnchor(), std::nullopt, std::nullopt, std::nullopt,
                                infoBtn_->centerXAnchor(), std::nullopt, 4, 0, 0, 0, 45, 40));
+}
+
+void ValueCheckerVC::viewDidLayoutSubviews() {
+    ViewController::viewDidLayoutSubviews();
+    placeGoldenRatio();
+}
+
+void ValueCheckerVC::placeGoldenRatio() {
+    // The grids are drawn upright (618 x 1000); over a landscape picture they lie on their side.
+    const kit::Rect frame = pictureFrame(*filteredImage_);
+    const bool landscape = frame.width() > frame.height();
+    goldenRatioImageView_->setTransform(landscape ? kit::AffineTransform::rotation(std::numbers::pi / 2)
+                                                  : kit::AffineTransform::identity());
+    goldenRatioImageView_->setBounds({0, 0, landscape ? frame.height() : frame.width(),
+                                      landscape ? frame.width() : frame.height()});
+    goldenRatioImageView_->setCenter(frame.center());
 }
 
 void ValueCheckerVC::viewWillAppear(bool animated) {
@@ -201,7 +232,10 @@ void ValueCheckerVC::captureOutput(VideoDataOutput&, SampleBuffer& sampleBuffer,
 void ValueCheckerVC::showFrame(std::shared_ptr<const kit::Image> frame) {
     // A frame already on its way when the picture froze must not replace the frozen one.
     if (isFrozen_) return;
+    const auto before = filteredImage_->image() ? std::optional(filteredImage_->image()->size()) : std::nullopt;
     filteredImage_->setImage(std::move(frame));
+    const auto& now = filteredImage_->image();
+    if (now && before != now->size()) placeGoldenRatio();
 }
 
 void ValueCheckerVC::showTrouble(CameraTrouble trouble) {

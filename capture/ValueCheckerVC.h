@@ -2,7 +2,7 @@
 // The live value checker: the back camera's picture in sepia monochrome, so that the values of a
 // painting can be judged without its hues. A tap freezes the picture (the camera stops, the picture
 // stays alone on screen) and the next one brings the camera back; a button cycles two golden-ratio
-// overlays; another opens the photo value checker.
+// overlays, fitted to the picture's frame; another opens the photo value checker.
 #include "app/ui/InfoView.h"
 #include "capture/CameraTrouble.h"
 #include "capture/FrameHandoff.h"
@@ -27,6 +27,7 @@ public:
 
     kit::StatusBarStyle preferredStatusBarStyle() const override { return kit::StatusBarStyle::lightContent; }
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
@@ -65,6 +66,8 @@ private:
     void setupInputOutput();
     void showFrame(std::shared_ptr<const kit::Image> frame);
     void showFrozenFrameOnly();
+    // The golden-ratio grid over the frame of the picture, whatever the picture's and the window's shape.
+    void placeGoldenRatio();
     // The camera gives no picture: says why where it would be, and offers only what works without.
     void showTrouble(CameraTrouble trouble);
 

@@ -96,6 +96,13 @@ search --name "^Tinctura$" windowsize %1 900 700
 sleep 1
 XDO
 
+# Smaller than any screen can lay out on: the window keeps its least size (375 x 660 points).
+cat > "$work/tiny.xdo" <<'XDO'
+search --name "^Tinctura$" windowsize %1 200 200
+sleep 1
+search --name "^Tinctura$" getwindowgeometry %1
+XDO
+
 run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$@"; }
 shot() { "$app" --headless --device phone --data-dir "$work/data-$1" --screen "$1" --screenshot "$work/$1.png"; }
 
@@ -107,6 +114,8 @@ run Tinctura /dev/null "$work/escape.xdo" \
   "$app" --device phone --data-dir "$work/data3" --screen SettingsVC --exit-screenshot "$work/escape.png"
 run Tinctura /dev/null "$work/resize.xdo" \
   "$app" --device phone --data-dir "$work/data4" --screen SwatchesVC --exit-screenshot "$work/resized.png"
+run Tinctura /dev/null "$work/tiny.xdo" \
+  "$app" --device phone --data-dir "$work/data6" --screen SwatchesVC --exit-screenshot "$work/tiny.png" >"$work/tiny.txt"
 run Tinctura /dev/null "$work/tab-return.xdo" \
   "$app" --device phone --data-dir "$work/data5" --exit-screenshot "$work/tab-return.png"
 run Chart "$work/chart.txt" "$work/chart.xdo" "$chart"
@@ -244,7 +253,7 @@ for screen in MainMenuVC MainMenuSecondPageVC SwatchesVC SettingsVC VideosVC; do
 [ -z "${E2E_KEEP:-}" ] || cp "$work"/*.png "$E2E_KEEP"/
 
 python3 - "$work" <<'PY'
-import os, struct, sys, zlib
+import os, re, struct, sys, zlib
 
 def read_png(path):
     data = open(path, "rb").read()
@@ -319,6 +328,11 @@ width, rows, channels = frame("resized")
 right = [rows[y * SCALE][(900 - 10) * SCALE * channels:(900 - 10) * SCALE * channels + 3] for y in (200, 400, 600)]
 expect(width == 900 * SCALE and len(rows) == 700 * SCALE and all(sum(p) > 60 for p in right),
        "a window resized to 900 x 700 points shows the swatch rows to its right edge (%d x %d px)" % (width, len(rows)))
+geometry = re.search(r"Geometry: (\d+)x(\d+)", open(os.path.join(work, "tiny.txt")).read())
+width, rows, channels = frame("tiny")
+expect(geometry and geometry.groups() == ("375", "660") and (width, len(rows)) == (375 * SCALE, 660 * SCALE),
+       "a window made 200 x 200 keeps its least size, 375 x 660 points (%s; screen %d x %d px)"
+       % (geometry.group(0) if geometry else "no geometry", width, len(rows)))
 expect(difference("tab-return", "VideosVC", 0, 812) < 2 < difference("tab-return", "MainMenuVC", 0, 812),
        "Tab, Tab and Return on the main menu open the video instructions")
 for key in ("ctrl+q", "ctrl+w"):

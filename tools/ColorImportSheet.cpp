@@ -12,6 +12,10 @@
 #include "tools/MixingMath.h"
 #include "tools/ToolOverlays.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 namespace tools {
 namespace {
 
@@ -29,6 +33,17 @@ void openSet(const std::shared_ptr<kit::ViewController>& host, bool single, std:
 std::optional<std::string> fieldText(const std::vector<std::shared_ptr<kit::TextField>>& fields, std::size_t index) {
     if (index >= fields.size() || !fields[index]) return std::nullopt;
     return fields[index]->text();
+}
+
+std::string hexRefusal(std::string_view typed) {
+    // A well-formed code that was still refused can only be white or black.
+    if (isMixableHex(typed)) return "The code was not taken: white and black cannot be used here.";
+    // Hex digits, but not six of them: a short code such as ABC, or one digit too few or too many.
+    std::string_view digits = typed;
+    if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
+    const bool allHex = std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (!digits.empty() && allHex) return "The code was not taken: HEX codes here have six digits, like FF4050.";
+    return "The code was not taken: it is not a HEX color code like FF4050.";
 }
 
 } // namespace
@@ -73,10 +88,7 @@ void showHexEntry(const std::shared_ptr<kit::ViewController>& host, ApplyColor a
 }
 
 void tellHexNotTaken(std::string_view typed) {
-    // A well-formed code that was still refused can only be white or black.
-    app::Alerts::shared().showToast(isMixableHex(typed)
-                                        ? "The code was not taken: white and black cannot be used here."
-                                        : "The code was not taken: it is not a HEX color code like FF4050.");
+    app::Alerts::shared().showToast(hexRefusal(typed), false, app::ToastLength::read);
 }
 
 void showRgbEntry(const std::shared_ptr<kit::ViewController>& host, ApplyColor apply) {

@@ -22,8 +22,9 @@ void showHexEntry(const std::shared_ptr<kit::ViewController>& host, ApplyColor a
 void showRgbEntry(const std::shared_ptr<kit::ViewController>& host, ApplyColor apply);
 void showSwatchSets(const std::shared_ptr<kit::ViewController>& host, ApplyColor apply);
 
-// A short message that the typed HEX code was not taken, and why: it is no colour code, or it is
-// white or black (the entries that refuse those).
+// A message, up long enough to be read, that the typed HEX code was not taken, and why: it is no
+// colour code, it has not six digits (a short code such as ABC), or it is white or black (the
+// entries that refuse those).
 void tellHexNotTaken(std::string_view typed);
 
 } // namespace tools

@@ -105,12 +105,35 @@ void DCWSLIDER::resetSlider() {
 void DCWSLIDER::didMoveToSuperview() { updateTrackGradient(primaryColor_); }
 
 bool DCWSLIDER::beginTracking(const kit::Touch& touch, const kit::Event&) {
-    return handleView_->frame().contains(touch.locationIn(this));
+    const kit::Point p = touch.locationIn(this);
+    trackClick_.forget();
+    if (touch.tapCount() == 1) knobMovedByClick_ = false;
+    if (handleView_->frame().contains(p)) return true;
+    // Beside the knob: a click moves it there once it is let go.
+    trackClick_.begin(p);
+    return true;
 }
 
 bool DCWSLIDER::continueTracking(const kit::Touch& touch, const kit::Event&) {
+    const kit::Point p = touch.locationIn(this);
+    if (trackClick_.isPending()) return trackClick_.follow(p);
+    moveHandleTo(p.x);
+    return true;
+}
+
+void DCWSLIDER::endTracking(const kit::Touch* touch, const kit::Event* event) {
+    if (touch && event && trackClick_.isPending()) {
+        const auto click = trackClick_.end(touch->locationIn(this));
+        if (!click) return;
+        moveHandleTo(click->x);
+        knobMovedByClick_ = true;
+    }
+    sendActions(kit::ControlEvent::editingDidEnd);
+}
+
+void DCWSLIDER::moveHandleTo(double x) {
     const auto track = trackLayer_->frame();
-    handleCenterX_ = std::clamp(touch.locationIn(this).x, track.minX(), std::max(track.minX(), track.maxX()));
+    handleCenterX_ = std::clamp(x, track.minX(), std::max(track.minX(), track.maxX()));
     const double trackWidth = trackLayer_->bounds().size.width;
     if (trackWidth > 0) currentValue_ = 2 * ((handleCenterX_ - handleWidth() * 0.5) / trackWidth - 0.5);
     showSliderColor(sliderColor());
@@ -119,16 +142,15 @@ bool DCWSLIDER::continueTracking(const kit::Touch& touch, const kit::Event&) {
     layoutSliderHandle();
     kit::Transaction::commit();
     sendActions(kit::ControlEvent::valueChanged);
-    return true;
 }
-
-void DCWSLIDER::endTracking(const kit::Touch*, const kit::Event*) { sendActions(kit::ControlEvent::editingDidEnd); }
 
 bool DCWSLIDER::winsTouchOver(const kit::GestureRecognizer& recognizer) const {
     return claimsTapsAndSwipes(recognizer);
 }
 
 void DCWSLIDER::doubleTapRecognized(kit::Point location) {
+    // A double click on the track: its first click brought the knob under the second; no reset.
+    if (knobMovedByClick_) return;
     if (handleView_->frame().contains(location)) resetSlider();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The shade slider under a hue wheel: a value from -1 (black) through 0 (the primary colour) to +1
-// (white) chosen with a round knob on a three-stop gradient track; a double tap on the knob returns
-// to the primary colour.
+// (white) chosen with a round knob on a three-stop gradient track, or by a click on the track; a
+// double tap on the knob returns to the primary colour.
 #include "kit/ui/Control.h"
 #include "kit/ui/GradientLayer.h"
+#include "kit/ui/TrackClick.h"
 #include "wheels/Widgets.h"
 
 #include <memory>
@@ -69,6 +70,8 @@ public:
 
 private:
     void doubleTapRecognized(kit::Point location);
+    // The knob's centre to `x` on the track, with the colour and the event a drag gives.
+    void moveHandleTo(double x);
 
     double currentValue_ = 0;
     std::shared_ptr<HueSliderTrackLayer> trackLayer_ = std::make_shared<HueSliderTrackLayer>();
@@ -76,6 +79,8 @@ private:
     double handleCenterX_ = 0;
     HueShadeSliderDelegate* delegate_ = nullptr;
     kit::Color primaryColor_ = kit::Color::grayColor();
+    kit::TrackClick trackClick_;
+    bool knobMovedByClick_ = false;  // by the first click of the taps in hand
 };
 
 } // namespace wheels

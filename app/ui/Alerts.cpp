@@ -15,16 +15,18 @@ Alerts& Alerts::shared() {
     return alerts;
 }
 
-void Alerts::showToast(const std::string& text, bool atTop) {
+void Alerts::showToast(const std::string& text, bool atTop, ToastLength length) {
     lastText_ = text;
     lastAtTop_ = atTop;
+    lastLength_ = length;
     ++count_;
-    if (presenter_) presenter_(text, atTop);
+    if (presenter_) presenter_(text, atTop, length);
 }
 
 void Alerts::resetRecord() {
     lastText_.reset();
     lastAtTop_ = false;
+    lastLength_ = ToastLength::glance;
     count_ = 0;
 }
 

@@ -18,7 +18,8 @@ Toast& Toast::shared() {
 }
 
 void Toast::install() {
-    Alerts::shared().setPresenter([](const std::string& text, bool atTop) { shared().show(text, atTop); });
+    Alerts::shared().setPresenter(
+        [](const std::string& text, bool atTop, ToastLength length) { shared().show(text, atTop, length); });
 }
 
 Toast::Toast() {
@@ -35,7 +36,8 @@ Toast::Toast() {
 
 bool Toast::isShowing() const { return bg_->superview() != nullptr; }
 
-void Toast::show(const std::string& text, bool atTop) {
+void Toast::show(const std::string& text, bool atTop, ToastLength length) {
+    ++shown_;
     if (t_) t_->invalidate();
     t_.reset();
     lbl_->removeFromSuperview();
@@ -68,9 +70,17 @@ void Toast::show(const std::string& text, bool atTop) {
 
     // The timer holds the toast weakly, as a toast that is gone has nothing left to remove.
     std::weak_ptr<int> alive = alive_;
-    t_ = kit::Timer::scheduled(1.5, false, [alive](kit::Timer& timer) {
+    const bool read = length == ToastLength::read;
+    t_ = kit::Timer::scheduled(read ? readSeconds : glanceSeconds, false, [alive](kit::Timer& timer) {
         if (alive.lock()) shared().bg_->removeFromSuperview();
         timer.invalidate();
+    });
+    if (!read) return;
+    // Once the user goes on (a key, a click) the message has been seen; a later toast is left alone.
+    kit::Application::shared().callAtNextUserInput([alive, shown = shown_] {
+        if (!alive.lock() || shared().shown_ != shown) return;
+        if (shared().t_) shared().t_->invalidate();
+        shared().bg_->removeFromSuperview();
     });
 }
 

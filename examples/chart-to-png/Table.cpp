@@ -1,5 +1,7 @@
 #include "Table.h"
 
+#include "CsvRecords.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -48,20 +50,22 @@ ReadResult readCsv(const std::string& path) {
     std::ifstream in(path);
     if (!in) return {std::nullopt, "cannot read " + path};
     Table table;
-    std::string line;
-    for (int row = 1; std::getline(in, line); ++row) {
-        if (line.find_first_not_of(" \r") == std::string::npos) continue;
-        const auto comma = line.rfind(',');
-        const std::string_view text = comma == std::string::npos ? std::string_view(line) : std::string_view(line).substr(comma + 1);
+    CsvRecords records(in);
+    for (CsvRecord record; records.next(record);) {
+        const std::string where = path + ":" + std::to_string(record.row) + ": ";
+        if (!record.error.empty()) return {std::nullopt, where + record.error};
+        const std::string& text = record.fields.back();
         const Cell c = cell(text);
-        if (c.kind == Cell::Kind::text && row == 1) {
+        if (c.kind == Cell::Kind::text && record.row == 1) {
             table.name = trimmed(text);
             continue;
         }
-        const std::string where = path + ":" + std::to_string(row) + ": ";
         if (c.kind == Cell::Kind::text) return {std::nullopt, where + "not a number: " + std::string(trimmed(text))};
         if (c.kind == Cell::Kind::infinite) return {std::nullopt, where + "an infinite value cannot be drawn"};
-        const std::string label = comma == std::string::npos ? std::to_string(table.points.size() + 1) : line.substr(0, comma);
+        // The value is the last field; a label with commas that was not quoted is all the fields before it.
+        std::string label;
+        for (std::size_t i = 0; i + 1 < record.fields.size(); ++i) label += (i ? "," : "") + record.fields[i];
+        if (record.fields.size() == 1) label = std::to_string(table.points.size() + 1);
         table.points.push_back({label, c.value});
     }
     return {std::move(table), {}};

@@ -27,6 +27,7 @@ struct ReadResult {
 
 // "label,value" or a bare value per line; a first line whose value is not a number is a header, whose
 // last column names the values. An empty value or "nan" is a missing one; an infinite value is refused.
+// Fields may be quoted as spreadsheets write them ("Ultramarine, French"); a quote left open is refused.
 ReadResult readCsv(const std::string& path);
 
 } // namespace chart_to_png

@@ -140,7 +140,7 @@ PangoLayout* newLayout(const AttributedString& text, const TextLayoutOptions& op
     pango_layout_set_spacing(layout, pangoUnits(style.lineSpacing));
     const bool clipMode = style.lineBreakMode == LineBreakMode::clip;
     pango_layout_set_width(layout, options.maxWidth > 0 && !clipMode ? pangoUnits(options.maxWidth) : -1);
-    pango_layout_set_wrap(layout, style.lineBreakMode == LineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);  // for both wrapping modes: see ParagraphStyle
     if (truncating(style.lineBreakMode)) {
         pango_layout_set_ellipsize(layout, style.lineBreakMode == LineBreakMode::truncateHead     ? PANGO_ELLIPSIZE_START
                                            : style.lineBreakMode == LineBreakMode::truncateMiddle ? PANGO_ELLIPSIZE_MIDDLE

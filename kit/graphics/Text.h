@@ -18,8 +18,10 @@ enum class LineBreakMode { wordWrap, charWrap, clip, truncateHead, truncateTail,
 
 struct ParagraphStyle {
     TextAlignment alignment = TextAlignment::natural;
-    // Word wrapping breaks inside a word only when the word alone is too wide. Truncating modes keep
-    // each paragraph on one line unless a line limit is given, in which case the last line is truncated.
+    // Word wrapping breaks inside a word only when the word alone is too wide. Character wrapping does
+    // the same here: a word cut at the end of a line that had room for it on the next ("Si-" / "ngle")
+    // is hard to read. Truncating modes keep each paragraph on one line unless a line limit is given,
+    // in which case the last line is truncated.
     LineBreakMode lineBreakMode = LineBreakMode::wordWrap;
     // Extra space between lines, in points.
     double lineSpacing = 0;

@@ -69,7 +69,6 @@ Size FixedTextMetrics::measure(const AttributedString& text, const TextLayoutOpt
                             style.lineBreakMode == LineBreakMode::truncateTail ||
                             style.lineBreakMode == LineBreakMode::truncateMiddle;
     const bool wraps = options.maxWidth > 0 && style.lineBreakMode != LineBreakMode::clip && (!truncating || options.maxLines > 0);
-    const bool charWrap = style.lineBreakMode == LineBreakMode::charWrap;
     const std::string& s = text.string();
 
     struct Line { double width = 0, height = 0; bool truncated = false; };
@@ -85,7 +84,7 @@ Size FixedTextMetrics::measure(const AttributedString& text, const TextLayoutOpt
             const Glyph& g = paragraph[i];
             if (wraps && line.width + g.width > options.maxWidth + 1e-9 && i > lineStart) {
                 std::size_t next = i;
-                if (!charWrap && lastBreak > lineStart) next = lastBreak;
+                if (lastBreak > lineStart) next = lastBreak;
                 Line done;
                 done.height = std::max(style.minimumLineHeight, lineHeightAt(paragraph[lineStart].offset));
                 for (std::size_t k = lineStart; k < next; ++k) {

@@ -216,6 +216,7 @@ void Headless::rotate(Point c, double radius, double radians, double seconds) {
 }
 
 void Headless::typeText(const std::string& text) {
+    Application::shared().noteUserInput();
     auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder());
     if (!input) return;
     input->insertText(text);
@@ -223,6 +224,7 @@ void Headless::typeText(const std::string& text) {
 }
 
 void Headless::pressBackspace(int times) {
+    Application::shared().noteUserInput();
     auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder());
     if (!input) return;
     for (int i = 0; i < times; ++i) input->deleteBackward();
@@ -230,12 +232,14 @@ void Headless::pressBackspace(int times) {
 }
 
 bool Headless::pressTextKey(TextKey key, KeyModifiers modifiers) {
+    Application::shared().noteUserInput();
     const bool handled = sendTextKey(key, modifiers);
     settle();
     return handled;
 }
 
 bool Headless::pressKey(Key key, std::optional<Point> pointer) {
+    Application::shared().noteUserInput();
     window_->layoutIfNeeded();
     bool handled = kit::host::pressKey(window_->rootViewController(), key, pointer);
     settle();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -44,6 +45,12 @@ bool defaultSchemeQuery(const std::string& scheme) {
 Application& Application::shared() { return *instance(); }
 
 void Application::resetShared() { instance() = std::make_unique<Application>(); }
+
+void Application::noteUserInput() {
+    // A call may ask for the next input again: that is the one after this.
+    const auto calls = std::exchange(atNextInput_, {});
+    for (const auto& call : calls) call();
+}
 
 void Application::failNoDelegate() { fatal("The application has no delegate of the expected type"); }
 

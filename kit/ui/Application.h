@@ -72,6 +72,11 @@ public:
     void setIdleTimerDisabled(bool disabled);
     void setIdleTimerHook(std::function<void(bool disabled)> hook) { idleTimerHook_ = std::move(hook); }
 
+    // The hosts call this as the user presses a key or puts a finger or button down, before it acts.
+    // What waits for the user's next input (a message that stays until then) runs then, once.
+    void noteUserInput();
+    void callAtNextUserInput(std::function<void()> call) { atNextInput_.push_back(std::move(call)); }
+
     // Opens the URL with the desktop's handler, off the main thread; the completion runs on the
     // main queue with whether the handler accepted it. Tests replace the opener.
     void openURL(const std::string& url, std::function<void(bool success)> completion = {});
@@ -94,6 +99,7 @@ private:
     std::weak_ptr<Window> keyWindow_;
     bool idleTimerDisabled_ = false;
     std::function<void(bool)> idleTimerHook_;
+    std::vector<std::function<void()>> atNextInput_;
     URLOpener opener_;
     SchemeQuery schemeQuery_;
     std::vector<std::string> openedURLs_;

@@ -54,6 +54,10 @@ std::array<DeviceProfile, 4> DeviceProfile::all() { return {phone(), smallPhone(
 // abstract captions no room beside the tallest colour codes.
 const double DeviceProfile::leastWindowHeight = 660;
 
+Size DeviceProfile::leastWindowSize(Size usableDisplay) {
+    return {std::min(smallPhone().bounds().width(), usableDisplay.width), std::min(leastWindowHeight, usableDisplay.height)};
+}
+
 DeviceProfile DeviceProfile::forWindow(Size size, double scale) {
     const Rect smallest = smallPhone().bounds();
     const double width = std::max(size.width, smallest.width()), height = std::max(size.height, leastWindowHeight);

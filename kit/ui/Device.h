@@ -50,6 +50,10 @@ struct DeviceProfile {
     static constexpr double padIdiomMinimumWidth = 600;
     // The least height at which every screen still fits; lower windows are scaled down.
     static const double leastWindowHeight;
+    // The least size the user can give a window: the smallest profile's width by the least height,
+    // where every screen lays out with text at its size; within the display's usable area, so that
+    // on a smaller display the window still fits (its screen is scaled down into it).
+    static Size leastWindowSize(Size usableDisplay);
     // Looks a profile up by name ("phone", "small-phone", "pad", "small-pad"), or makes the screen of
     // a window from its size in points ("900x700", at scale 2).
     static std::optional<DeviceProfile> named(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "kit/base/Clock.h"
 #include "kit/runtime/Timer.h"
+#include "kit/ui/Application.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/View.h"
 #include "kit/ui/WheelEvent.h"
@@ -251,6 +252,7 @@ void EventDispatcher::update() {
 
 void EventDispatcher::touchesBegan(const std::vector<TouchInput>& inputs) {
     update();
+    Application::shared().noteUserInput();
     const double now = Clock::current().now();
     TouchSet fresh;
     for (const TouchInput& in : inputs) {

@@ -64,38 +64,44 @@ float Slider::valueAt(double thumbCenterX) const {
 }
 
 bool Slider::beginTracking(const Touch& touch, const Event&) {
-    // The thumb is grabbed where the finger lands on it (with some room around it).
     const Point p = touch.locationIn(this);
     const Rect thumb = thumbRect();
-    if (!thumb.insetBy(-10, -10).contains(p)) return false;
-    grabOffset_ = p.x - thumb.midX();
     valueAtGrab_ = value_;
     changedWhileTracking_ = false;
+    trackClick_.forget();
+    // The thumb is grabbed where the finger lands on it (with some room around it); a press on the
+    // track beside it moves it there if it is let go as a click.
+    if (!thumb.insetBy(-10, -10).contains(p)) {
+        trackClick_.begin(p);
+        return true;
+    }
+    grabOffset_ = p.x - thumb.midX();
     return true;
 }
 
 bool Slider::continueTracking(const Touch& touch, const Event&) {
-    const float v = valueAt(touch.locationIn(this).x - grabOffset_);
-    if (v != value_) {
-        value_ = v;
-        changedWhileTracking_ = true;
-        setNeedsDisplay();
-        if (continuous_) sendActions(ControlEvent::valueChanged);
-    }
+    const Point p = touch.locationIn(this);
+    if (trackClick_.isPending()) return trackClick_.follow(p);
+    moveThumbTo(p.x - grabOffset_);
     return true;
 }
 
 void Slider::endTracking(const Touch* touch, const Event* event) {
     if (touch && event) {
-        const float v = valueAt(touch->locationIn(this).x - grabOffset_);
-        if (v != value_) {
-            value_ = v;
-            changedWhileTracking_ = true;
-            setNeedsDisplay();
-            if (continuous_) sendActions(ControlEvent::valueChanged);
-        }
+        const Point p = touch->locationIn(this);
+        if (!trackClick_.isPending()) moveThumbTo(p.x - grabOffset_);
+        else if (const auto click = trackClick_.end(p)) moveThumbTo(click->x);
     }
     if (!continuous_ && changedWhileTracking_ && value_ != valueAtGrab_) sendActions(ControlEvent::valueChanged);
+}
+
+void Slider::moveThumbTo(double thumbCenterX) {
+    const float v = valueAt(thumbCenterX);
+    if (v == value_) return;
+    value_ = v;
+    changedWhileTracking_ = true;
+    setNeedsDisplay();
+    if (continuous_) sendActions(ControlEvent::valueChanged);
 }
 
 bool Slider::stepFromKeyboard(int direction) {

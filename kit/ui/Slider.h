@@ -1,9 +1,10 @@
 #pragma once
-// A value between a minimum and a maximum chosen by dragging a thumb along a track. Setting the
-// value or the range in code sends no event; the value is clamped into the range on every change
-// of either. While dragging: value changed (continuously, or once at the end); on release: touch
-// up inside or outside.
+// A value between a minimum and a maximum chosen by dragging a thumb along a track, or by a click on
+// the track, which moves the thumb there. Setting the value or the range in code sends no event; the
+// value is clamped into the range on every change of either. While dragging: value changed
+// (continuously, or once at the end); on release: touch up inside or outside.
 #include "kit/ui/Control.h"
+#include "kit/ui/TrackClick.h"
 
 #include <optional>
 
@@ -53,6 +54,8 @@ protected:
 
 private:
     float valueAt(double thumbCenterX) const;
+    // As a drag does: the value there, and its event.
+    void moveThumbTo(double thumbCenterX);
     void clamp();
 
     float value_ = 0;
@@ -63,6 +66,7 @@ private:
     double grabOffset_ = 0;
     float valueAtGrab_ = 0;
     bool changedWhileTracking_ = false;
+    TrackClick trackClick_;
 };
 
 } // namespace kit

@@ -113,6 +113,60 @@ TEST_F(ValueCheckerTest, RatioButtonCyclesTheOverlaysAndFreezingResetsTheCycle) 
     EXPECT_TRUE(s->isRatioHide());  // the first overlay again
 }
 
+// The grid lies over the picture's frame, whatever the shapes of the picture and the window: its lines
+// divide the picture's own sides by the golden ratio (a grid fitted to itself covered only a portrait
+// band in the middle of a landscape picture).
+TEST_F(ValueCheckerTest, TheGoldenRatioGridFitsThePicturesFrame) {
+    const auto all = kit::DeviceProfile::all();
+    std::vector<kit::DeviceProfile> devices(all.begin(), all.end());
+    devices.push_back(*kit::DeviceProfile::named("1152x720"));
+    devices.push_back(*kit::DeviceProfile::named("900x700"));
+    // The camera's frames are turned upright: 18 x 32 gives a landscape picture, 32 x 18 a portrait one.
+    for (const char* camera : {"synthetic:gradient@18x32", "synthetic:gradient@32x18"}) {
+        for (const auto& device : devices) {
+            SCOPED_TRACE(std::string(camera) + " on " + device.name);
+            useCamera(camera);
+            auto s = push<ValueCheckerVC>("ValueCheckerVC", device);
+            settle();
+            ASSERT_TRUE(frame(*s->capture()));
+            const auto& picture = *s->filteredImage();
+            const kit::Size size = picture.image()->size();
+            const kit::Rect b = picture.convertRectTo(picture.bounds(), nullptr);
+            const double scale = std::min(b.width() / size.width, b.height() / size.height);
+            const kit::Rect shown{b.midX() - size.width * scale / 2, b.midY() - size.height * scale / 2,
+                                  size.width * scale, size.height * scale};
+            const auto without = host->render();
+            host->tap(s->ratioBtn());
+            const auto& grid = *s->goldenRatioImageView();
+            const kit::Rect covered = grid.convertRectTo(grid.bounds(), nullptr);
+            EXPECT_NEAR(covered.x(), shown.x(), 0.5);
+            EXPECT_NEAR(covered.y(), shown.y(), 0.5);
+            EXPECT_NEAR(covered.width(), shown.width(), 0.5);
+            EXPECT_NEAR(covered.height(), shown.height(), 0.5);
+            // The lines at 0.382 and 0.618 of each side show over the picture; the middle is left clear.
+            const auto with = host->render();
+            const double px = device.scale;
+            const auto changed = [&](double fx, double fy) {
+                const int x = int((shown.x() + fx * shown.width()) * px), y = int((shown.y() + fy * shown.height()) * px);
+                const auto a = without.pixelRGBA(x, y), c = with.pixelRGBA(x, y);
+                return std::abs(int(a[0]) - int(c[0])) + std::abs(int(a[1]) - int(c[1])) + std::abs(int(a[2]) - int(c[2]));
+            };
+            for (const double f : {0.382, 0.618}) {
+                EXPECT_GT(changed(f, 0.2), 60) << "line across at " << f;
+                EXPECT_GT(changed(0.2, f), 60) << "line down at " << f;
+            }
+            EXPECT_EQ(changed(0.5, 0.5), 0);
+            const std::string shape = size.width > size.height ? "landscape-" : "portrait-";
+            screenshot("value-checker-grid-" + shape + device.name);
+            host->tap(s->ratioBtn());  // the spiral, on its side over a landscape picture
+            EXPECT_EQ(grid.convertRectTo(grid.bounds(), nullptr), covered);
+            screenshot("value-checker-spiral-" + shape + device.name);
+            nav.reset();
+            host.reset();
+        }
+    }
+}
+
 TEST_F(ValueCheckerTest, AFreezeTapClosesTheHelpFirst) {
     auto s = open();
     host->tap(s->infoBtn());

@@ -179,6 +179,27 @@ TEST_F(Swatches, InfoOverlayTellsTheGesturesAndTheMenuClosesIt) {
     EXPECT_FALSE(screen->infoView);
 }
 
+// The help's lines break between words; its text still fits its panel above the close caption, on
+// every profile and in a desktop window.
+TEST_F(Swatches, HelpTextFitsItsPanelWithWordsKeptWhole) {
+    const auto all = kit::DeviceProfile::all();
+    std::vector<kit::DeviceProfile> devices(all.begin(), all.end());
+    devices.push_back(*kit::DeviceProfile::named("1152x720"));
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.name);
+        host.reset();
+        auto screen = push<SwatchesVC>("SwatchesVC", device);
+        screen->showInfo();
+        host->advance(1);
+        ASSERT_TRUE(screen->infoView);
+        const auto& label = *screen->infoView->infoLbl();
+        const auto text = label.frame();
+        EXPECT_LE(text.y() + label.heightForWidth(text.width()).value_or(1e9),
+                  screen->infoView->infoCloseLbl()->frame().y());
+        screenshot("swatches-info-" + device.name);
+    }
+}
+
 TEST_F(Swatches, EscapeClosesTheMenuThenTheInfoThenLeavesTheScreen) {
     using kit::host::Key;
     auto screen = open();

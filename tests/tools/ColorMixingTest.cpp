@@ -182,13 +182,15 @@ TEST_F(ColorMixing, MixingHalfAndHalfUpToFiveColours) {
 TEST_F(ColorMixing, ARefusedHexCodeIsToldAndChangesNothing) {
     const std::string notACode = "The code was not taken: it is not a HEX color code like FF4050.";
     const std::string whiteOrBlack = "The code was not taken: white and black cannot be used here.";
+    const std::string sixDigits = "The code was not taken: HEX codes here have six digits, like FF4050.";
     struct Case {
         std::string entry;  // the alert's title
         std::string typed;
         std::string told;
     };
     const std::vector<Case> cases = {
-        {"Enter HEX color", "zz12", notACode},      {"Enter HEX color", "12345", notACode},
+        {"Enter HEX color", "zz12", notACode},      {"Enter HEX color", "12345", sixDigits},
+        {"Enter HEX color", "#abc", sixDigits},     {"Mix with", "abc", sixDigits},
         {"Enter HEX color", "#FFFFFF", whiteOrBlack}, {"Enter HEX color", " 000000\n", whiteOrBlack},
         {"Mix with", "zz12", notACode},             {"Mix with", "", notACode},
     };
@@ -219,7 +221,7 @@ TEST_F(ColorMixing, ARefusedHexCodeIsToldAndChangesNothing) {
             EXPECT_GE(label->bounds().height(), label->heightForWidth(label->bounds().width()).value_or(1e9));
             if (&c == &cases[0] || &c == &cases[2])
                 screenshot("mixing-hex-refused-" + std::string(&c == &cases[0] ? "code-" : "white-") + device.name);
-            host->advance(2);  // the toast goes
+            host->advance(4.1);  // the toast goes
             EXPECT_EQ(colour::hexString(*screen->color), "7F007F");
             EXPECT_TRUE(screen->isMixed);
             EXPECT_EQ(screen->colorsInMix, colours);

@@ -361,9 +361,12 @@ TEST_F(DcwVCTest, ImportByHexMovesTheWheelAndARefusedCodeIsToldAndChangesNothing
         std::string typed;
         std::string told;
     };
+    const std::string sixDigits = "The code was not taken: HEX codes here have six digits, like FF4050.";
     const std::vector<Case> refused = {
         {"zz12", "The code was not taken: it is not a HEX color code like FF4050."},
-        {"12345", "The code was not taken: it is not a HEX color code like FF4050."},
+        {"#abc", sixDigits},
+        {"abc", sixDigits},
+        {"12345", sixDigits},
         {"ffffff", "The code was not taken: white and black cannot be used here."},
     };
     std::shared_ptr<wheels::DcwVC> screen;
@@ -391,13 +394,25 @@ TEST_F(DcwVCTest, ImportByHexMovesTheWheelAndARefusedCodeIsToldAndChangesNothing
             enterHex(c.typed);
             EXPECT_EQ(toast(), c.told);
             EXPECT_TRUE(app::Toast::shared().isShowing());
-            if (&c == &refused.front() || &c == &refused.back())
-                screenshot("dcw-hex-refused-" + std::string(&c == &refused.front() ? "code-" : "white-") + device.name);
-            host->advance(2);  // the toast goes
+            if (&c == &refused.front() || &c == &refused[1] || &c == &refused.back())
+                screenshot("dcw-hex-refused-" + std::string(&c == &refused.front() ? "code-" : &c == &refused[1] ? "short-" : "white-") + device.name);
+            // Up long enough to be read by a user who typed the code looking at the keyboard.
+            host->advance(3.3);
+            EXPECT_TRUE(app::Toast::shared().isShowing());
+            host->advance(0.4);  // the toast goes
             EXPECT_EQ(screen->color1, colour);
             EXPECT_EQ(defaults().string(app::Keys::lastColorInDcw), stored);
             EXPECT_EQ(host->render(1).rgbaBytes(), before.rgbaBytes());
         }
+    }
+    // The user's next key or click takes the message away at once, a click on the message too.
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "key" : "click");
+        enterHex("abc");
+        ASSERT_TRUE(app::Toast::shared().isShowing());
+        if (byKey) host->pressKey(kit::host::Key::tab);
+        else host->tap(app::Toast::shared().bg()->frame().center());
+        EXPECT_FALSE(app::Toast::shared().isShowing());
     }
     app::Toast::shared().bg()->removeFromSuperview();
     app::Alerts::shared().setPresenter({});

@@ -90,6 +90,8 @@ struct SdlWindow::Impl {
     double offsetX = 0, offsetY = 0, factor = 1;
     // The window size the screen was last fitted to by the app itself (at the start, on a turn).
     int placedWidth = 0, placedHeight = 0;
+    // Below this the screens could not lay out with readable text (see DeviceProfile::leastWindowSize).
+    int leastWidth = 0, leastHeight = 0;
 
     void computePlacement() {
         int w = 0, h = 0;
@@ -103,6 +105,12 @@ struct SdlWindow::Impl {
     // A size the user gave the window becomes the screen's size in points; the device profile of the
     // start, and a turn by Ctrl+R, keep their screen scaled into the window.
     void windowResized(int w, int h) {
+        // A window manager keeps to the least size the window asks for; without one, or with one that
+        // ignores it, the window goes back to it (the size it then takes comes as the next event).
+        if (w < leastWidth || h < leastHeight) {
+            SDL_SetWindowSize(sdlWindow, std::max(w, leastWidth), std::max(h, leastHeight));
+            return;
+        }
         if (w != placedWidth || h != placedHeight) {
             Device::setCurrent(DeviceProfile::forWindow({double(w), double(h)}, profile.scale));
             window->resize(Device::current().windowFrame().size);
@@ -167,6 +175,7 @@ struct SdlWindow::Impl {
             break;
         case SDL_KEYDOWN:
             modifiers = e.key.keysym.mod;
+            if (!e.key.repeat) Application::shared().noteUserInput();
             handleKey(e.key.keysym.sym);
             break;
         case SDL_KEYUP: modifiers = e.key.keysym.mod; break;
@@ -182,8 +191,8 @@ struct SdlWindow::Impl {
         int w = 0, h = 0;
         SDL_GetWindowSize(sdlWindow, &w, &h);
         // Keep the scale the user chose; only the shape turns.
-        placedWidth = int(screen.width * factor + 0.5);
-        placedHeight = int(screen.height * factor + 0.5);
+        placedWidth = std::max(leastWidth, int(screen.width * factor + 0.5));
+        placedHeight = std::max(leastHeight, int(screen.height * factor + 0.5));
         SDL_SetWindowSize(sdlWindow, placedWidth, placedHeight);
         window->resize(screen);
         computePlacement();
@@ -416,20 +425,29 @@ bool SdlWindow::open(std::string* error) {
         SDL_Quit();
         return false;
     }
-    // Fit the device's screen into 90% of the usable display, never larger than 1:1.
+    // Fit the device's screen into 90% of the usable display, never larger than 1:1, nor smaller than
+    // the least window size.
     Size screen = impl_->window->bounds().size;
     double fit = 1;
+    Size display{1e6, 1e6};
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         fit = std::min({1.0, usable.w * 0.9 / screen.width, usable.h * 0.9 / screen.height});
+        display = {double(usable.w), double(usable.h)};
+    }
+    const Size least = DeviceProfile::leastWindowSize(display);
+    impl_->leastWidth = int(least.width);
+    impl_->leastHeight = int(least.height);
     impl_->sdlWindow = SDL_CreateWindow("Tinctura", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        int(screen.width * fit + 0.5), int(screen.height * fit + 0.5),
+                                        std::max(impl_->leastWidth, int(screen.width * fit + 0.5)),
+                                        std::max(impl_->leastHeight, int(screen.height * fit + 0.5)),
                                         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!impl_->sdlWindow) {
         if (error) *error = SDL_GetError();
         SDL_Quit();
         return false;
     }
+    SDL_SetWindowMinimumSize(impl_->sdlWindow, impl_->leastWidth, impl_->leastHeight);
     setAppIcon(impl_->sdlWindow);
     impl_->renderer = createRenderer(impl_->sdlWindow);
     if (!impl_->renderer) {

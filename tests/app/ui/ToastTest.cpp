@@ -12,6 +12,7 @@
 #include "kit/ui/Window.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace app {
 namespace {
@@ -83,6 +84,40 @@ TEST_F(ToastFixture, ANewToastReplacesTheOldOneAndStaysAFullSecondAndAHalf) {
     EXPECT_TRUE(Toast::shared().isShowing());
     EXPECT_EQ(Toast::shared().lbl()->text(), "second");
     host->advance(0.35);
+    EXPECT_FALSE(Toast::shared().isShowing());
+}
+
+TEST_F(ToastFixture, ARefusalStaysFourSecondsOrUntilTheNextKeyOrClick) {
+    const auto showRefusal = [] {
+        Alerts::shared().showToast("The code was not taken: HEX codes here have six digits, like FF4050.", false,
+                                   ToastLength::read);
+    };
+    showRefusal();
+    host->advance(3.9);
+    EXPECT_TRUE(Toast::shared().isShowing());
+    host->advance(0.15);
+    EXPECT_FALSE(Toast::shared().isShowing());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> inputs = {
+        {"key", [&] { host->pressKey(kit::host::Key::tab); }},
+        {"typing", [&] { host->typeText("a"); }},
+        {"click", [&] { host->touchDown(1, {30, 30}); }},
+    };
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(name);
+        showRefusal();
+        host->advance(0.5);
+        input();
+        EXPECT_FALSE(Toast::shared().isShowing());
+        if (std::string(name) == "click") host->touchUp(1, {30, 30});
+    }
+
+    // A confirmation is not hurried away by a key, and a refusal's wait ends only the refusal.
+    showRefusal();
+    Alerts::shared().showToast("Copied to clipboard");
+    host->pressKey(kit::host::Key::tab);
+    EXPECT_TRUE(Toast::shared().isShowing());
+    host->advance(1.55);
     EXPECT_FALSE(Toast::shared().isShowing());
 }
 

@@ -92,6 +92,55 @@ TEST(ChartToPngCsv, MissingValuesAreGapsAndInfiniteOnesAreRefusedWithTheirRow) {
     EXPECT_EQ(readCsv(csvFile("month,rain\nJan,3\n")).table->points.front().label, "Jan");
 }
 
+TEST(ChartToPngCsv, QuotedFieldsAreReadAsSpreadsheetsWriteThem) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> labels;
+        const char* name;  // the header's name of the values
+    };
+    const Case cases[] = {
+        {"\"Ultramarine, French\",42\n", {"Ultramarine, French"}, "Values"},
+        {"\"Say \"\"blue\"\"\",1\n\"\",2\n", {"Say \"blue\"", ""}, "Values"},
+        {"pigment,\"grams, dry\"\r\n \"Cadmium red\" ,\"20\"\r\n", {"Cadmium red"}, "grams, dry"},
+        {"\"Two\nlines\",3\nnext,4\n", {"Two\nlines", "next"}, "Values"},
+        // Unquoted, as before: the label is all that stands before the last comma, quotes in it kept.
+        {"Ultramarine, French,42\n5\"x7\",1\n", {"Ultramarine, French", "5\"x7\""}, "Values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ReadResult read = readCsv(csvFile(c.text));
+        ASSERT_TRUE(read.table) << read.error;
+        std::vector<std::string> labels;
+        for (const auto& p : read.table->points) labels.push_back(p.label);
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(read.table->name, c.name);
+    }
+    EXPECT_EQ(readCsv(csvFile("\"Ultramarine, French\",42\n")).table->points.front().value, 42);
+
+    // What the user sees: the legend names the pigments without quote marks.
+    const ReadResult pigments =
+        readCsv(csvFile("pigment,grams\n\"Ultramarine, French\",42\n\"Burnt sienna\",20\nTitanium white,30\n"));
+    ASSERT_TRUE(pigments.table) << pigments.error;
+    auto pie = pieChart(*pigments.table);
+    std::vector<std::string> names;
+    for (const auto& e : pie->legend()->entries()) names.push_back(e->label().value_or(""));
+    EXPECT_EQ(names, (std::vector<std::string>{"Ultramarine, French", "Burnt sienna", "Titanium white"}));
+    keepRender(renderChart(*pie), "chart-to-png-quoted-pie.png");
+    keepRender(renderChart(*lineChart(*pigments.table)), "chart-to-png-quoted-line.png");
+
+    // A quote left open, or text after a closing one, is refused with the row it starts on.
+    const std::pair<const char*, const char*> refused[] = {
+        {"a,1\n\"Ultramarine, French,42\nb,2\n", ":2: a quote opened here is never closed"},
+        {"\"Ultramarine\" French,42\n", ":1: text after a closing quote: French,42"},
+    };
+    for (const auto& [text, error] : refused) {
+        SCOPED_TRACE(text);
+        const ReadResult read = readCsv(csvFile(text));
+        EXPECT_FALSE(read.table);
+        EXPECT_NE(read.error.find(error), std::string::npos) << read.error;
+    }
+}
+
 TEST(ChartToPngCharts, LabelsKeepClearOfTheOtherChartAndTheAreaEndsOnALabelledValue) {
     const Table sample = sampleTable();
     ASSERT_EQ(sample.points.size(), 5u);

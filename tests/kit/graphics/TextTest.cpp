@@ -48,6 +48,32 @@ TEST(Text, MeasuredSizesGrowWithTextAndWrap) {
     EXPECT_NEAR(measureText("a\nb", spaced).height, 2 * f.lineHeight() + 10, 0.01);
 }
 
+// Both wrapping modes break between words; a word is split only when it alone is wider than the line.
+TEST(Text, WrappingKeepsWordsWholeThatFitOnALine) {
+    for (const LineBreakMode mode : {LineBreakMode::wordWrap, LineBreakMode::charWrap}) {
+        SCOPED_TRACE(int(mode));
+        TextAttributes a;
+        a.font = Font::system(17, FontWeight::semibold);
+        a.paragraphStyle = ParagraphStyle{.lineBreakMode = mode, .hyphenationFactor = 1};
+        const double word = measureText("Single", a).width;
+        const double twoLines = measureText("Single\nSingle", a).height;
+        // Room for "Single Si" but not for both words: the second goes whole to the next line.
+        const Size wrapped = measureText("Single Single", a, {.maxWidth = measureText("Single Si-", a).width + 1});
+        EXPECT_NEAR(wrapped.width, word, 0.01);
+        EXPECT_NEAR(wrapped.height, twoLines, 0.01);
+        // A word wider than the line is split, and no line runs over.
+        const Size split = measureText("Singlesinglesingle", a, {.maxWidth = word});
+        EXPECT_LE(split.width, word);
+        EXPECT_GT(split.height, twoLines);
+    }
+    // The same with the fixed metrics of layout tests: "ab" | "cdef", not "ab cd" | "ef".
+    FixedTextMetricsScope fixed;
+    TextAttributes a;
+    a.font = Font::system(10);
+    a.paragraphStyle = ParagraphStyle{.lineBreakMode = LineBreakMode::charWrap};
+    EXPECT_EQ(measureText("ab cdef", a, {.maxWidth = 27}), (Size{20, 24}));
+}
+
 TEST(Text, TruncationKeepsOneLinePerParagraph) {
     TextAttributes a;
     a.font = Font::system(17);

@@ -231,6 +231,15 @@ TEST_F(HeadlessHost, AResizedWindowGivesTheScreensItsSizeAndIdiomUnlessTooSmall)
     }
 }
 
+// The window host lets no window get smaller than this: the screens lay out at their own size there.
+TEST(WindowSize, TheLeastIsTheSmallestScreenEveryScreenLaysOutOnWithinTheDisplay) {
+    const Size least = DeviceProfile::leastWindowSize({1920, 1050});
+    EXPECT_EQ(least, (Size{375, 660}));
+    EXPECT_EQ(DeviceProfile::forWindow(least, 2).bounds().size, least);  // not scaled down
+    // A display lower than that: the window still fits on it, and its screen is scaled into it.
+    EXPECT_EQ(DeviceProfile::leastWindowSize({1280, 620}), (Size{375, 620}));
+}
+
 TEST_F(HeadlessHost, AWindowSizeNamesAProfileAsWellAsTheDevices) {
     const auto window = DeviceProfile::named("900x700");
     ASSERT_TRUE(window);

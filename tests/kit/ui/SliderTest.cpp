@@ -78,5 +78,32 @@ TEST_F(SliderFixture, DraggingTheThumbSendsChangesThenRelease) {
     EXPECT_EQ(slider->value(), 0.5f);
 }
 
+TEST_F(SliderFixture, AClickOnTheTrackMovesTheThumbThere) {
+    struct Case {
+        bool continuous;
+        Point down, up;  // on the track, away from the thumb at 0.5 (x = 114)
+        std::vector<std::string> heard;
+        float value;
+    };
+    const Case cases[] = {
+        {true, {164, 65}, {164, 65}, {"changed 75", "up inside"}, 0.75f},
+        {true, {40, 60}, {42, 62}, {"changed 14", "up inside"}, 0.14f},  // a hand that shakes a little
+        {false, {214, 65}, {214, 65}, {"changed 100", "up inside"}, 1.0f},
+        {true, {2, 65}, {2, 65}, {"changed 0", "up inside"}, 0.0f},       // beside the track's end: the end
+        {true, {164, 65}, {174, 65}, {"up inside"}, 0.5f},                // moved off: a drag, not a click
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heard.front());
+        slider->setValue(0.5f);
+        slider->setContinuous(c.continuous);
+        log.clear();
+        input.touchBegan(1, c.down);
+        input.touchMoved(1, c.up);
+        input.touchEnded(1, c.up);
+        EXPECT_EQ(log, c.heard);
+        EXPECT_EQ(slider->value(), c.value);
+    }
+}
+
 } // namespace
 } // namespace kit
