@@ -3,17 +3,7 @@
 // against 40 letters (which change nothing, so only the frame is drawn), timed in the same run; the
 // counter "tabs_per_letters" is the ratio of the two. A ring that takes as long as a frame to place
 // shows as a ratio near 2, one that costs nothing as 1.
-#include "app/AppDelegate.h"
-#include "combinations/Registration.h"
-#include "combinations/SwatchesVC.h"
-#include "kit/base/Make.h"
-#include "kit/host/Headless.h"
-#include "kit/runtime/RunLoop.h"
-#include "kit/store/Paths.h"
-#include "kit/ui/Application.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/Storyboard.h"
-#include "kit/ui/ViewController.h"
+#include "CombinationsSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,26 +11,12 @@
 
 namespace {
 
-struct SwatchesSession {
-    kit::TemporaryDataDir dir;
-    kit::ManualRunLoopScope loop;
-    std::shared_ptr<app::AppDelegate> delegate;
-    kit::host::Headless host;
-    std::shared_ptr<kit::NavigationController> nav;
-    explicit SwatchesSession(const kit::DeviceProfile& profile) : host(profile) {
-        kit::Application::resetShared();
-        delegate = std::make_shared<app::AppDelegate>();
-        app::setDelegate(delegate);
-        combinations::registerCombinationScreens(*kit::Storyboard::named("Main"));
-        nav = kit::make<kit::NavigationController>(kit::make<kit::ViewController>());
-        host.setRootViewController(nav);
+// The swatches screen pushed and drawn once.
+struct SwatchesSession : CombinationsSession {
+    explicit SwatchesSession(const kit::DeviceProfile& profile) : CombinationsSession(profile) {
         nav->pushViewController(kit::Storyboard::named("Main")->instantiateViewController("SwatchesVC"), false);
         host.advance(1);
         host.render();
-    }
-    ~SwatchesSession() {
-        nav.reset();
-        app::setDelegate(nullptr);
     }
 };
 

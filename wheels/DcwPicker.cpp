@@ -6,6 +6,7 @@
 #include "kit/base/Make.h"
 #include "kit/runtime/NotificationCenter.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/FocusRing.h"
 #include "kit/ui/PanGesture.h"
 #include "wheels/HueRing.h"
 
@@ -367,7 +368,10 @@ bool DCWPICKER::turnFromKeyboard(double clockwiseDegrees) {
 std::optional<kit::View::FocusShape> DCWPICKER::focusRingShape() const {
     const auto b = bounds();
     const kit::Point centre{b.midX(), b.midY()};
-    double r = trackRadius() + handleView_->bounds().size.height / 2 + 2;
+    // Clear of the handle, whose outline (a tenth of its width) lies half outside its frame; the
+    // ring's band lies inside this circle.
+    const auto handle = handleView_->frame().size;
+    double r = trackRadius() + 0.55 * std::max(handle.width, handle.height) + kit::FocusRing::width + kit::FocusRing::edgeWidth + 1;
     if (auto window = this->window()) {
         const kit::Rect shown = window->convertRectTo(window->bounds(), this);
         r = std::min({r, centre.x - shown.minX(), shown.maxX() - centre.x, centre.y - shown.minY(), shown.maxY() - centre.y});
