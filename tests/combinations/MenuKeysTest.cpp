@@ -66,27 +66,32 @@ TEST_F(MenuKeys, TheKindMenuMovesAShownRingAndEscapeLeavesNoKeyOnAHiddenEntry) {
 
 TEST_F(MenuKeys, DownDownReturnInACardsMoreSheetTakesTheSecondEntry) {
     storeCombination(1, "custom", {"D0E8F0", "3A3A3A"});
-    start();
-    defaults().set(3, app::Keys::colorCombinationMode);  // the saved ones
-    auto screen = push<combinations::ColorCombinationsVC>("ColorCombinationVC");
-    auto card = std::dynamic_pointer_cast<combinations::ColorCombinationCell>(
-        screen->collectionView->cellForItemAt(kit::IndexPath::forItem(0, 0)));
-    ASSERT_TRUE(card);
-    host->tap(centerOf(*card->moreView));
-    host->advance(1);
-    ASSERT_TRUE(host->presentedAlert());
-    ASSERT_EQ(host->presentedAlert()->title(), "More:");
-    EXPECT_FALSE(host->pressKey(Key::enter)) << "nothing ringed, nothing taken";
-    ASSERT_TRUE(host->presentedAlert());
-    ASSERT_TRUE(host->pressKey(Key::down));
-    ASSERT_TRUE(host->pressKey(Key::down));
-    auto ringed = std::dynamic_pointer_cast<kit::Button>(kit::FocusNavigator::ringHolder());
-    ASSERT_TRUE(ringed);
-    EXPECT_EQ(ringed->currentTitle(), "Open in light tool");
-    ASSERT_TRUE(host->pressKey(Key::enter));
-    host->advance(1);
-    EXPECT_FALSE(host->presentedAlert());
-    EXPECT_TRUE(std::dynamic_pointer_cast<tools::LightVC>(nav->topViewController())) << "not the editor";
+    for (const auto& device : kit::DeviceProfile::all()) {
+        SCOPED_TRACE(device.name);
+        start(device);
+        defaults().set(3, app::Keys::colorCombinationMode);  // the saved ones
+        auto screen = push<combinations::ColorCombinationsVC>("ColorCombinationVC", device);
+        auto card = std::dynamic_pointer_cast<combinations::ColorCombinationCell>(
+            screen->collectionView->cellForItemAt(kit::IndexPath::forItem(0, 0)));
+        ASSERT_TRUE(card);
+        host->tap(centerOf(*card->moreView));
+        host->advance(1);
+        ASSERT_TRUE(host->presentedAlert());
+        ASSERT_EQ(host->presentedAlert()->title(), "More:");
+        EXPECT_FALSE(host->pressKey(Key::enter)) << "nothing ringed, nothing taken";
+        ASSERT_TRUE(host->presentedAlert());
+        ASSERT_TRUE(host->pressKey(Key::down));
+        ASSERT_TRUE(host->pressKey(Key::down));
+        screenshot("more-sheet-keys-" + device.name);
+        auto ringed = std::dynamic_pointer_cast<kit::Button>(kit::FocusNavigator::ringHolder());
+        ASSERT_TRUE(ringed);
+        EXPECT_EQ(ringed->currentTitle(), "Open in light tool");
+        ASSERT_TRUE(host->pressKey(Key::enter));
+        host->advance(1);
+        EXPECT_FALSE(host->presentedAlert());
+        EXPECT_TRUE(std::dynamic_pointer_cast<tools::LightVC>(nav->topViewController())) << "not the editor";
+        host.reset();
+    }
 }
 
 } // namespace
