@@ -121,3 +121,28 @@ TEST_F(DcwPickerKeys, OneWheelModeRingsItsOnlyWheel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DcwPickerKeys, TheModeMenuFromTheKeysChangesTheModeAndGivesTheRingBackToItsButton) {
+    auto screen = open(1, kit::DeviceProfile::phone());
+    const auto button = screen->modeNowBtn();
+    for (int i = 0; i < 20 && kit::FocusNavigator::ringHolder() != button; ++i) ASSERT_TRUE(host->pressKey(Key::tab));
+    ASSERT_EQ(kit::FocusNavigator::ringHolder(), button);
+    ASSERT_TRUE(host->pressKey(Key::enter));
+    ASSERT_FALSE(screen->menuStackView()->isHidden());
+    ASSERT_TRUE(host->pressKey(Key::escape));
+    EXPECT_TRUE(screen->menuStackView()->isHidden());
+    EXPECT_EQ(kit::FocusNavigator::ringHolder(), button);
+    ASSERT_TRUE(host->pressKey(Key::enter));
+    ASSERT_TRUE(host->pressKey(Key::down));
+    const auto first = screen->modeNowMenuStack()->arrangedSubviews().front();
+    EXPECT_EQ(kit::FocusNavigator::ringHolder(), first);
+    ASSERT_TRUE(host->pressKey(Key::enter));
+    host->advance(1);
+    EXPECT_EQ(screen->modeNow, wheels::Mode::complementary);
+    EXPECT_TRUE(screen->menuStackView()->isHidden());
+    EXPECT_EQ(kit::FocusNavigator::ringHolder(), screen->modeNowBtn());
+}
+
+} // namespace
