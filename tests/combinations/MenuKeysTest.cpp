@@ -21,7 +21,10 @@ using kit::host::Key;
 struct MenuKeys : CombinationsFixture {};
 
 TEST_F(MenuKeys, TheKindMenuMovesAShownRingAndEscapeLeavesNoKeyOnAHiddenEntry) {
-    for (const auto& device : kit::DeviceProfile::all()) {
+    const auto profiles = kit::DeviceProfile::all();
+    std::vector<kit::DeviceProfile> devices(profiles.begin(), profiles.end());
+    devices.push_back(kit::DeviceProfile::forWindow({1152, 720}, 1));
+    for (const auto& device : devices) {
         SCOPED_TRACE(device.name);
         start(device);
         defaults().set(1, app::Keys::colorCombinationMode);  // the abstract ones
