@@ -2,6 +2,7 @@
 // Up move a ring that shows, Return takes the ringed entry, and Escape gives the ring back to the
 // mode button, where a later Return opens the menu again instead of acting on a hidden entry.
 #include "CombinationsFixture.h"
+#include "DevicesAndWindow.h"
 #include "PixelChange.h"
 
 #include "app/SavedData.h"
@@ -21,10 +22,7 @@ using kit::host::Key;
 struct MenuKeys : CombinationsFixture {};
 
 TEST_F(MenuKeys, TheKindMenuMovesAShownRingAndEscapeLeavesNoKeyOnAHiddenEntry) {
-    const auto profiles = kit::DeviceProfile::all();
-    std::vector<kit::DeviceProfile> devices(profiles.begin(), profiles.end());
-    devices.push_back(kit::DeviceProfile::forWindow({1152, 720}, 1));
-    for (const auto& device : devices) {
+    for (const auto& device : devicesAndADesktopWindow()) {
         SCOPED_TRACE(device.name);
         start(device);
         defaults().set(1, app::Keys::colorCombinationMode);  // the abstract ones

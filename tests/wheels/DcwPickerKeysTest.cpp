@@ -2,6 +2,7 @@
 // the disc inside the window, and the arrows turn it as a drag round the ring does, the
 // companions, strips and codes following.
 #include "PixelChange.h"
+#include "DevicesAndWindow.h"
 #include "WheelsFixture.h"
 
 #include "app/SavedData.h"
@@ -44,10 +45,7 @@ float wrapped(double a) {
 }
 
 TEST_F(DcwPickerKeys, TheWheelIsOneStopRingedRoundItsDiscAndTheArrowsTurnItAsADragRoundTheRing) {
-    const auto profiles = kit::DeviceProfile::all();
-    std::vector<kit::DeviceProfile> devices(profiles.begin(), profiles.end());
-    devices.push_back(kit::DeviceProfile::forWindow({1152, 720}, 1));
-    for (const auto& device : devices) {
+    for (const auto& device : devicesAndADesktopWindow()) {
         SCOPED_TRACE(device.name);
         auto screen = open(1, device);  // analogous: three wheels stacked
         ASSERT_EQ(screen->modeNow, wheels::Mode::analogous);
