@@ -21,30 +21,13 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Window.h"
 
+#include "CombinationsSession.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Session {
-    kit::TemporaryDataDir dir;
-    kit::ManualRunLoopScope loop;
-    std::shared_ptr<app::AppDelegate> delegate;
-    kit::host::Headless host{kit::DeviceProfile::phone()};
-    std::shared_ptr<kit::NavigationController> nav;
-    Session() {
-        kit::Application::resetShared();
-        delegate = std::make_shared<app::AppDelegate>();
-        app::setDelegate(delegate);
-        combinations::registerCombinationScreens(*kit::Storyboard::named("Main"));
-        nav = kit::make<kit::NavigationController>(kit::make<kit::ViewController>());
-        host.setRootViewController(nav);
-        host.advance(1);
-    }
-    ~Session() {
-        nav.reset();
-        app::setDelegate(nullptr);
-    }
-};
+using Session = CombinationsSession;
 
 const kit::Button* menuButton(combinations::SwatchesVC& screen, const std::string& title) {
     for (auto& v : screen.modeNowMenuStack->arrangedSubviews())

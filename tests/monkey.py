@@ -30,7 +30,11 @@ START_SCREENS = [
     ("ValueCheckerVC", {"TINCTURA_CAMERA": "synthetic:bars"}),
     ("ColorPicker2VC", {"TINCTURA_CAMERA": "synthetic:bars"}),
 ]
-KEYS = ["Escape", "Escape", "Return", "Tab", "BackSpace", "a", "F", "3", "0", "space", "numbersign", "Up"]
+# The keys that move the focus ring and act where it shows weigh as much as the clicks do; text
+# keys a little, for the fields.
+FOCUS_KEYS = ["Tab", "shift+Tab", "Up", "Down", "Left", "Right", "shift+Left", "shift+Right", "Return", "space",
+              "Escape"]
+TEXT_KEYS = ["BackSpace", "a", "F", "3", "0", "numbersign"]
 CLOSE_TIMEOUT = 20  # seconds a closed window may take to go away
 
 
@@ -63,14 +67,16 @@ def make_events(rng, count):
     """Events in window fractions, so a turned (resized) window still gets them inside."""
     events = []
     for _ in range(count):
-        kind = rng.choices(["click", "drag", "wheel", "key", "double"], [40, 20, 15, 20, 5])[0]
+        kind = rng.choices(["click", "drag", "wheel", "key", "text", "double"], [40, 20, 15, 40, 8, 5])[0]
         point = (rng.random(), rng.random())
         if kind == "drag":
             events.append(("drag", point, (rng.random(), rng.random())))
         elif kind == "wheel":
             events.append(("wheel", point, rng.choice([4, 5]), rng.randint(1, 4), rng.random() < 0.3))
         elif kind == "key":
-            events.append(("key", "ctrl+r" if rng.random() < 0.02 else rng.choice(KEYS)))
+            events.append(("key", "ctrl+r" if rng.random() < 0.02 else rng.choice(FOCUS_KEYS)))
+        elif kind == "text":
+            events.append(("key", rng.choice(TEXT_KEYS)))
         else:
             events.append((kind, point))
     return events

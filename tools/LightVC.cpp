@@ -26,6 +26,7 @@
 #include "tools/ToolOverlays.h"
 #include "tools/ToolUi.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tools {
@@ -179,6 +180,10 @@ void LightVC::buildUI() {
         if (auto s = weak.lock()) s->toggleDropdownMenu();
     });
     dropdownButton->addGestureRecognizer(tap);
+    // Open, the list of lights is a menu: Escape closes it without a choice.
+    dropdownMenu->setEscapeAction([weak] {
+        if (auto s = weak.lock(); s && s->dropdownMenuVisible) s->toggleDropdownMenu();
+    });
 
     viewForBackSwipe_ = installBackSwipeStrip(*this);
 }
@@ -218,7 +223,12 @@ void LightVC::updateIntensityLabel() {
 void LightVC::toggleDropdownMenu() {
     dropdownMenuVisible = !dropdownMenuVisible;
     dropdownMenu->setHidden(!dropdownMenuVisible);
-    if (dropdownMenuVisible) dropdownMenu->reloadData();
+    if (!dropdownMenuVisible) return;
+    dropdownMenu->reloadData();
+    // The keyboard's highlight starts on the light in use.
+    const auto shown = std::ranges::find(allLightTypes, lightType);
+    if (shown != allLightTypes.end())
+        dropdownMenu->selectRow(kit::IndexPath::forRow(static_cast<int>(shown - allLightTypes.begin()), 0));
 }
 
 void LightVC::updateSelectColorButton() {

@@ -6,6 +6,7 @@
 #include "kit/base/Make.h"
 #include "kit/runtime/NotificationCenter.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/FocusRing.h"
 #include "kit/ui/PanGesture.h"
 #include "wheels/HueRing.h"
 
@@ -357,6 +358,28 @@ void DCWPICKER::handleWasMoved(kit::GestureRecognizer& recognizer) {
     if (recognizer.state() == kit::GestureRecognizer::State::changed) moveHandle(recognizer.locationIn(this));
 }
 
+bool DCWPICKER::turnFromKeyboard(double clockwiseDegrees) {
+    if (!isEnabled()) return false;
+    // Angles run counter-clockwise; a drag to this point on the ring does the rest.
+    moveHandle(pointOnRing(currentAngle_ - static_cast<float>(clockwiseDegrees * std::numbers::pi / 180)));
+    return true;
+}
+
+std::optional<kit::View::FocusShape> DCWPICKER::focusRingShape() const {
+    const auto b = bounds();
+    const kit::Point centre{b.midX(), b.midY()};
+    // Clear of the handle, whose outline (a tenth of its width) lies half outside its frame; the
+    // ring's band lies inside this circle.
+    const auto handle = handleView_->frame().size;
+    double r = trackRadius() + 0.55 * std::max(handle.width, handle.height) + kit::FocusRing::width + kit::FocusRing::edgeWidth + 1;
+    if (auto window = this->window()) {
+        const kit::Rect shown = window->convertRectTo(window->bounds(), this);
+        r = std::min({r, centre.x - shown.minX(), shown.maxX() - centre.x, centre.y - shown.minY(), shown.maxY() - centre.y});
+    }
+    if (r <= 0) return std::nullopt;
+    return FocusShape{{centre.x - r, centre.y - r, 2 * r, 2 * r}, r};
+}
+
 void DCWPICKER::addButtonPressed(kit::View& sender) {
     std::weak_ptr<kit::View> weakSender = sender.shared_from_this();
     kit::View::animate(0.2, 0, kit::AnimationOptions::curveEaseIn,
@@ -371,6 +394,7 @@ void DCWPICKER::addButtonPressed(kit::View& sender) {
 DCW::~DCW() { kit::print("DCW deinit"); }
 
 void DCW::removeControls() {
+    stopTurningFromKeyboard();
     colorToggleButton()->removeFromSuperview();
     hexLabel()->removeFromSuperview();
     shadeSlider()->removeFromSuperview();

@@ -1,7 +1,8 @@
 #pragma once
 // The hue-wheel control: a thin hue ring, a handle riding on it with a line from the centre, an
 // add button at the centre, a hex label, a shade slider and a colour/grey toggle. Dragging moves
-// the handle and posts "moveAll" so that a screen can move its companion wheels.
+// the handle and posts "moveAll" so that a screen can move its companion wheels. From the keyboard
+// the wheel is one stop, ringed round its disc: the arrows turn it as that drag would.
 #include "kit/ui/Control.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ShapeLayer.h"
@@ -97,6 +98,17 @@ public:
 
     void sliderDidChooseColor(DCWSLIDER& slider, const kit::Color& color) override;
 
+    // Right and Up turn the handle clockwise, Left and Down the other way, by a degree (with Shift
+    // by fifteen), through the drag's own path. Return and Space have nothing to do here.
+    static constexpr double keyboardStepDegrees = 1;
+    static constexpr double largeKeyboardStepDegrees = 15;
+    bool takesKeyboardFocus() const override { return turnsFromKeyboard_ && kit::Control::takesKeyboardFocus(); }
+    bool activateFromKeyboard() override { return false; }
+    bool stepFromKeyboard(int direction) override { return turnFromKeyboard(direction * keyboardStepDegrees); }
+    bool largeStepFromKeyboard(int direction) override { return turnFromKeyboard(direction * largeKeyboardStepDegrees); }
+    // The circle round the ring and its handle, kept inside the window.
+    std::optional<FocusShape> focusRingShape() const override;
+
     void layoutSubviews() override;
     void willMoveToSuperview(kit::View* newSuperview) override;
     void drawRect(kit::Context& context, const kit::Rect& rect) override;
@@ -110,6 +122,13 @@ private:
     void layoutTouchArea();
     void handleWasMoved(kit::GestureRecognizer& recognizer);
     void showHex();
+    bool turnFromKeyboard(double clockwiseDegrees);
+
+protected:
+    // A companion wheel follows the main one and is turned through it: no stop of its own.
+    void stopTurningFromKeyboard() { turnsFromKeyboard_ = false; }
+
+private:
 
     std::shared_ptr<kit::Label> hexLabel_;
     std::shared_ptr<DCWSLIDER> shadeSlider_;
@@ -130,6 +149,7 @@ private:
     double padding_ = 15.0;
     std::optional<double> shadeSliderLowestEdge_;
     bool isClassic_ = false;
+    bool turnsFromKeyboard_ = true;
 };
 
 // The wheel a screen builds (one per harmony colour); companions drop their extra controls.

@@ -4,6 +4,7 @@
 #include "app/ui/Ext.h"
 #include "kit/base/Make.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/FocusNavigator.h"
 #include "kit/ui/StackView.h"
 #include "kit/ui/TapGesture.h"
 #include "kit/ui/View.h"
@@ -72,6 +73,8 @@ std::shared_ptr<kit::Button> BasicDropDownMenu<D>::makeRow(int index) {
 template <class D>
 void BasicDropDownMenu<D>::showDropDownMenu() {
     auto parent = parentView_.lock();
+    const auto oldButton = menuButton_;
+    const auto oldStack = buttonsStack_;
     menuButton_->removeFromSuperview();
     buttonsStack_->removeFromSuperview();
     if (parent) parent->removeGestureRecognizer(closeTGR_.get());
@@ -127,6 +130,10 @@ void BasicDropDownMenu<D>::showDropDownMenu() {
                          menuWidth_, menuHeight_);
     }
     round(*menuButton_);
+    // The keyboard's ring, on the menu as it closes, goes to its new button.
+    parent->layoutIfNeeded();
+    kit::FocusNavigator::passRing(*oldStack, menuButton_);
+    kit::FocusNavigator::passRing(*oldButton, menuButton_);
 }
 
 template <class D>

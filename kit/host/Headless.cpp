@@ -238,10 +238,14 @@ bool Headless::pressTextKey(TextKey key, KeyModifiers modifiers) {
     return handled;
 }
 
-bool Headless::pressKey(Key key, std::optional<Point> pointer) {
+bool Headless::pressKey(Key key, std::optional<Point> pointer) { return pressKey(key, pointer, false); }
+
+bool Headless::pressShiftedKey(Key key) { return pressKey(key, std::nullopt, true); }
+
+bool Headless::pressKey(Key key, std::optional<Point> pointer, bool shift) {
     Application::shared().noteUserInput();
     window_->layoutIfNeeded();
-    bool handled = kit::host::pressKey(window_->rootViewController(), key, pointer);
+    bool handled = kit::host::pressKey(window_->rootViewController(), key, pointer, shift);
     settle();
     return handled;
 }

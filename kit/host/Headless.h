@@ -58,6 +58,8 @@ public:
     // A key the window host answers; false when it meant nothing on screen. `pointer`: where the
     // mouse rests, for the scrolling keys.
     bool pressKey(Key key, std::optional<Point> pointer = std::nullopt);
+    // The same with Shift held (an arrow's larger step).
+    bool pressShiftedKey(Key key);
     // A touchpad scroll by `points`, or mouse wheel steps (positive: towards the end of the
     // content), over the point `at`; Ctrl makes it zoom where a view can. False when no view took it.
     bool scroll(Point at, Point points, bool control = false);
@@ -90,6 +92,7 @@ public:
     EventDispatcher& dispatcher() { return *dispatcher_; }
 
 private:
+    bool pressKey(Key key, std::optional<Point> pointer, bool shift);
     void step(double seconds);
     void applyWindowFrame();
 

@@ -59,21 +59,32 @@ bool closeOpenThing(ViewController& top) {
     return true;
 }
 
-// The keys of the focus ring act in what lies open on the screen, else in the whole screen.
-std::optional<bool> focusKey(ViewController& top, Key key) {
+std::optional<ArrowKey> arrowOf(Key key) {
+    switch (key) {
+    case Key::left: return ArrowKey::left;
+    case Key::right: return ArrowKey::right;
+    case Key::up: return ArrowKey::up;
+    case Key::down: return ArrowKey::down;
+    default: return std::nullopt;
+    }
+}
+
+// The keys of the focus ring act in what lies open on the screen, else in the whole screen. What
+// lies open, and an alert or sheet, is a menu: the arrows that step nothing there move the ring.
+std::optional<bool> focusKey(ViewController& top, Key key, bool shift) {
     if (!top.isViewLoaded()) return std::nullopt;
     View* open = openThing(*top.view());
     View& scope = open ? *open : *top.view();
+    if (const auto arrow = arrowOf(key)) {
+        const bool menu = open || dynamic_cast<AlertController*>(&top);
+        return FocusNavigator::arrow(scope, *arrow, shift) || (menu && FocusNavigator::moveThroughMenu(scope, *arrow));
+    }
     switch (key) {
     case Key::tab: return FocusNavigator::moveFocus(scope, false);
     case Key::backTab: return FocusNavigator::moveFocus(scope, true);
     // Return with no ring goes on to the alert or the picker.
     case Key::enter: return FocusNavigator::activate(scope) ? std::optional(true) : std::nullopt;
     case Key::space: return FocusNavigator::activate(scope);
-    case Key::left: return FocusNavigator::arrow(scope, ArrowKey::left);
-    case Key::right: return FocusNavigator::arrow(scope, ArrowKey::right);
-    case Key::up: return FocusNavigator::arrow(scope, ArrowKey::up);
-    case Key::down: return FocusNavigator::arrow(scope, ArrowKey::down);
     default: return std::nullopt;
     }
 }
@@ -112,15 +123,11 @@ bool scrollByKey(ViewController& top, Key key, std::optional<Point> pointer) {
     return largest && largest->scrollByKey(scrollKey);
 }
 
-} // namespace
-
-bool pressKey(const std::shared_ptr<ViewController>& root, Key key, std::optional<Point> pointer) {
-    auto top = topViewControllerOf(root);
-    if (!top) return false;
+bool act(const std::shared_ptr<ViewController>& top, Key key, std::optional<Point> pointer, bool shift) {
     if (key == Key::pageUp || key == Key::pageDown || key == Key::home || key == Key::end)
         return scrollByKey(*top, key, pointer);
     if (key == Key::escape && closeOpenThing(*top)) return true;
-    if (auto handled = focusKey(*top, key)) return *handled;
+    if (auto handled = focusKey(*top, key, shift)) return *handled;
     if (auto alert = std::dynamic_pointer_cast<AlertController>(top)) {
         switch (key) {
         case Key::escape: return alert->cancelFromKeyboard();
@@ -131,6 +138,18 @@ bool pressKey(const std::shared_ptr<ViewController>& root, Key key, std::optiona
     for (auto vc = top; vc; vc = vc->parentViewController())
         if (auto picker = std::dynamic_pointer_cast<ImagePicker>(vc)) return pickerKey(*picker, key);
     return key == Key::escape && goBack(top);
+}
+
+} // namespace
+
+bool pressKey(const std::shared_ptr<ViewController>& root, Key key, std::optional<Point> pointer, bool shift) {
+    auto top = topViewControllerOf(root);
+    if (!top) return false;
+    // A menu closed by a click, or by this key, gives the ring back to its button.
+    FocusNavigator::keepRingShown();
+    const bool handled = act(top, key, pointer, shift);
+    FocusNavigator::keepRingShown();
+    return handled;
 }
 
 } // namespace kit::host

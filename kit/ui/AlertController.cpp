@@ -73,11 +73,15 @@ bool AlertController::chooseSoleAction() {
 }
 
 bool AlertController::confirmFromKeyboard() {
+    std::vector<std::shared_ptr<AlertAction>> answers;
     for (const auto& action : actions_)
-        if (action->isEnabled() && action->style() == AlertActionStyle::defaultStyle && !isCancelAction(*action)) {
-            choose(action);
-            return true;
-        }
+        if (action->isEnabled() && action->style() == AlertActionStyle::defaultStyle && !isCancelAction(*action))
+            answers.push_back(action);
+    if (style_ == AlertControllerStyle::actionSheet || answers.size() > 1) return false;
+    if (!answers.empty()) {
+        choose(answers.front());
+        return true;
+    }
     // A question whose yes destroys something: Return keeps it, as the cancel answer does.
     const bool destroys = std::ranges::any_of(actions_, [](const auto& a) { return a->style() == AlertActionStyle::destructive; });
     for (const auto& action : actions_)

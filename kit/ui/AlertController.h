@@ -65,8 +65,9 @@ public:
     // The keyboard's answers. Escape takes the cancel action (the one of cancel style, else one
     // titled "Cancel"); an action sheet without one just closes, an alert with a single action
     // takes that. Return takes the default action: the first enabled one that neither cancels nor
-    // destroys; beside a destructive one, the cancel action; else the only action. False when the
-    // alert has no such answer.
+    // destroys; beside a destructive one, the cancel action; else the only action. An action sheet,
+    // or an alert offering several such entries, is a menu with no default: Return there takes only
+    // the entry with the ring. False when the alert has no such answer.
     bool cancelFromKeyboard();
     bool confirmFromKeyboard();
     // Sets the text of the field at that index; false when there is none.

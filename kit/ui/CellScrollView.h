@@ -46,6 +46,7 @@ public:
     // While the list has the focus, the focus ring shows on its selected item (the whole list when
     // none is selected or it is scrolled out of view).
     void setShowsSelectionRing(bool shows);
+    std::optional<IndexPath> selection() const { return selected_; }
 
 protected:
     // The frames of the items, per section, for the current bounds; sets the content size.
@@ -84,7 +85,6 @@ protected:
     std::vector<IndexPath> visibleIndexPaths() const;
     std::optional<IndexPath> indexPathOf(const ReusableCell& cell) const;
 
-    std::optional<IndexPath> selection() const { return selected_; }
     void select(const std::optional<IndexPath>& indexPath);
     // As a tap on the item would: selects it and tells the delegate.
     void tap(const IndexPath& indexPath);

@@ -82,6 +82,10 @@ public:
     // control does nothing with the key.
     virtual bool activateFromKeyboard();
     virtual bool stepFromKeyboard(int direction);
+    // With Shift held: a larger step where the control has one, else the same.
+    virtual bool largeStepFromKeyboard(int direction) { return stepFromKeyboard(direction); }
+    // Whether Tab stops here: while the control is enabled, unless its keys act through another.
+    virtual bool takesKeyboardFocus() const { return enabled_; }
     // What the arrow keys step for a control with no value of its own, such as a "+" or "-"
     // button of a stepper (both of a pair step the same value).
     void setKeyboardStep(std::function<void(int direction)> step) { keyboardStep_ = std::move(step); }

@@ -3,6 +3,7 @@
 #include "kit/ui/CellScrollView.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/FocusRing.h"
+#include "kit/ui/KeyboardTap.h"
 #include "kit/ui/ReadingOrder.h"
 #include "kit/ui/Responder.h"
 #include "kit/ui/View.h"
@@ -14,9 +15,12 @@ namespace {
 
 // What has the keys, and the ring that shows it. A list rings what the keys act on in it itself:
 // its selected item, else the whole list; two rings at once would blur which one counts.
+// `opener` had the ring when it entered `menu` from outside: it gets it back when the menu closes.
 struct Focus {
     std::weak_ptr<View> view;
     FocusRing ring;
+    std::weak_ptr<View> menu;
+    std::weak_ptr<View> opener;
 };
 
 Focus& focus() {
@@ -25,7 +29,7 @@ Focus& focus() {
 }
 
 bool takesFocus(View& view) {
-    if (auto* control = dynamic_cast<Control*>(&view)) return control->isEnabled();
+    if (auto* control = dynamic_cast<Control*>(&view)) return control->takesKeyboardFocus();
     return dynamic_cast<CellScrollView*>(&view) != nullptr;
 }
 
@@ -81,6 +85,16 @@ void leave(const std::shared_ptr<View>& view) {
 
 void focusOn(const std::shared_ptr<View>& view, View& scope, const std::shared_ptr<View>& previous) {
     if (previous != view) leave(previous);
+    // The record of a menu holds while the ring stays in it. Entering one from outside, the ring
+    // notes where it was, shown or not (a menu's button hides while its menu is open).
+    if (const auto menu = focus().menu.lock(); !menu || !view->isDescendantOf(menu.get())) {
+        focus().menu.reset();
+        focus().opener.reset();
+    }
+    if (auto holder = focus().view.lock(); holder && holder != view && holder->window() && !holder->isDescendantOf(&scope)) {
+        focus().menu = scope.weak_from_this();
+        focus().opener = holder;
+    }
     focus().view = view;
     bringIntoView(*view, scope);
     auto* list = dynamic_cast<CellScrollView*>(view.get());
@@ -104,10 +118,10 @@ std::vector<std::shared_ptr<View>> FocusNavigator::focusOrder(View& scope) {
 std::shared_ptr<View> FocusNavigator::focused(View& scope) {
     // A field the user clicked into keeps the keys from the ring left elsewhere.
     if (auto typing = std::dynamic_pointer_cast<View>(Responder::currentFirstResponder());
-        typing && typing->isDescendantOf(&scope))
+        typing && typing->isDescendantOf(&scope) && showsAndTakesInput(*typing))
         return typing;
     auto view = focus().view.lock();
-    return view && view->isDescendantOf(&scope) && view->window() ? view : nullptr;
+    return view && view->isDescendantOf(&scope) && showsAndTakesInput(*view) ? view : nullptr;
 }
 
 bool FocusNavigator::moveFocus(View& scope, bool backwards) {
@@ -134,10 +148,21 @@ std::shared_ptr<View> FocusNavigator::ringHolder() {
 }
 
 void FocusNavigator::returnFocus(const std::shared_ptr<View>& view) {
-    if (!view || !view->window()) return;
-    for (const View* v = view.get(); v; v = v->superview().get())
-        if (!takesInput(*v)) return;
+    if (!view || !showsAndTakesInput(*view)) return;
     focusOn(view, *view->window(), focus().view.lock());
+}
+
+void FocusNavigator::keepRingShown() {
+    // While a menu is on record the ring is in it, or went with its entries (a rebuilt menu).
+    const auto view = focus().view.lock();
+    const auto opener = focus().opener.lock();
+    if (!opener || (view && showsAndTakesInput(*view)) || !showsAndTakesInput(*opener)) return;
+    focusOn(opener, *opener->window(), view);
+}
+
+void FocusNavigator::passRing(const View& from, const std::shared_ptr<View>& to) {
+    const auto view = focus().view.lock();
+    if (view && view->isDescendantOf(&from)) returnFocus(to);
 }
 
 bool FocusNavigator::activate(View& scope) {
@@ -145,16 +170,30 @@ bool FocusNavigator::activate(View& scope) {
     if (!view || dynamic_cast<KeyInput*>(view.get())) return false;
     if (auto* list = dynamic_cast<CellScrollView*>(view.get())) return list->activateSelection();
     auto* control = dynamic_cast<Control*>(view.get());
-    return control && control->activateFromKeyboard();
+    if (!control) return false;
+    // A control worked by a tap gesture rather than by actions of its own: what the tap does.
+    constexpr auto tapEvents = ControlEvent::touchDown | ControlEvent::touchUpInside | ControlEvent::primaryActionTriggered;
+    if (control->isEnabled() && control->numberOfActions(tapEvents) == 0 && ownTapFromKeyboard(*control)) return true;
+    return control->activateFromKeyboard();
 }
 
-bool FocusNavigator::arrow(View& scope, ArrowKey key) {
+bool FocusNavigator::arrow(View& scope, ArrowKey key, bool large) {
     const auto view = focused(scope);
     if (!view || dynamic_cast<KeyInput*>(view.get())) return false;
     if (auto* list = dynamic_cast<CellScrollView*>(view.get())) return list->moveSelectionByKey(key);
     auto* control = dynamic_cast<Control*>(view.get());
     const int direction = key == ArrowKey::right || key == ArrowKey::up ? 1 : -1;
-    return control && control->stepFromKeyboard(direction);
+    return control && (large ? control->largeStepFromKeyboard(direction) : control->stepFromKeyboard(direction));
+}
+
+bool FocusNavigator::moveThroughMenu(View& scope, ArrowKey key) {
+    if (key != ArrowKey::up && key != ArrowKey::down) return false;
+    if (dynamic_cast<KeyInput*>(focused(scope).get())) return false;
+    if (!moveFocus(scope, key == ArrowKey::up)) return false;
+    // A list shows where the keys are in it by its selected item: the first, if none is yet.
+    if (auto* list = dynamic_cast<CellScrollView*>(focused(scope).get()); list && !list->selection())
+        list->moveSelectionByKey(key);
+    return true;
 }
 
 } // namespace kit

@@ -5,7 +5,9 @@
 // step it (a slider, a stepper, a segmented control) or move the selection of a list or grid. A
 // text field that takes the ring takes the keyboard too.
 // One ring for the app: keys act in the scope the host names (the screen on top, or what lies
-// open on it), and a ring left outside it counts as none.
+// open on it), and a ring left outside it, or on a view that does not show, counts as none. In a
+// menu or sheet, Up and Down move the ring through its entries; when it closes, the ring goes back
+// to the control that had it before it entered.
 #include "kit/ui/ScrollView.h"
 
 #include <memory>
@@ -22,7 +24,16 @@ public:
     // False when nothing in the scope has the ring, or it does nothing with the key (a text field
     // keeps Return and Space for itself).
     static bool activate(View& scope);
-    static bool arrow(View& scope, ArrowKey key);
+    // `large`: Shift is held, for a larger step where the control has one.
+    static bool arrow(View& scope, ArrowKey key, bool large = false);
+    // In a menu or sheet: Up and Down move the ring to the next or previous entry (a list it comes
+    // to shows its first item); false for the other keys, or while a text field has the keys.
+    static bool moveThroughMenu(View& scope, ArrowKey key);
+    // After a key or a click: a ring left on a view that no longer shows (a menu that closed) goes
+    // back to the control it came from when that shows again.
+    static void keepRingShown();
+    // The ring, when `from` or a view in it has it, goes to `to` (a menu that rebuilds its button).
+    static void passRing(const View& from, const std::shared_ptr<View>& to);
 
     // What has the keys in the scope: the text field being typed in, else the view with the ring.
     static std::shared_ptr<View> focused(View& scope);

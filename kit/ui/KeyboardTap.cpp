@@ -29,9 +29,11 @@ bool tapOn(View& view) {
 
 } // namespace
 
+bool ownTapFromKeyboard(View& view) { return takesInput(view) && tapOn(view); }
+
 bool tapFromKeyboard(View& item) {
+    if (ownTapFromKeyboard(item)) return true;
     if (!takesInput(item)) return false;
-    if (tapOn(item)) return true;
     std::vector<PlacedView> parts;
     collectParts(item, parts);
     sortInReadingOrder(parts);

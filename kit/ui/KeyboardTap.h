@@ -8,5 +8,8 @@ class View;
 
 // False when nothing in the item acts on a tap; the caller then does what it does with the item.
 bool tapFromKeyboard(View& item);
+// Only the view's own tap (a control worked by a tap gesture, not by its parts): false when it
+// has none.
+bool ownTapFromKeyboard(View& view);
 
 } // namespace kit

@@ -85,6 +85,9 @@ public:
         double edgeWidth = 0;
         Color color;
         Color edge;
+        // Round this part of the bounds instead, with corners of that radius (a wheel's disc).
+        std::optional<Rect> frame;
+        double cornerRadius = 0;
         friend bool operator==(const Ring&, const Ring&) = default;
     };
     const std::optional<Ring>& ring() const { return ring_; }
@@ -183,6 +186,11 @@ public:
     void renderInContext(Context& context) const;
     // Renders the layer's bounds at the given scale into a new image.
     Image renderImage(double scale = 1.0) const;
+    // The same for a part of the bounds space, without a trace: no layer's drawing cache (made at
+    // the scale of the frames shown, lastImageScale()) is affected when `scale` is that scale.
+    Image renderImage(const Rect& part, double scale) const;
+    // The scale of the last image of the whole layer (0 before the first).
+    double lastImageScale() const { return lastImageScale_; }
     // The one pixel at a point of the layer's bounds space, as R, G, B, A bytes (premultiplied).
     std::array<std::uint8_t, 4> pixelAt(Point p) const;
 
@@ -206,6 +214,7 @@ private:
     double borderWidth_ = 0;
     Color borderColor_ = Color::blackColor();
     std::optional<Ring> ring_;
+    mutable double lastImageScale_ = 0;
     bool masksToBounds_ = false;
     bool hidden_ = false;
     double opacity_ = 1;

@@ -167,12 +167,14 @@ void LayerRendering::body(const Layer& layer, Context& c, const LayerPresentatio
 }
 
 void LayerRendering::ring(const Layer::Ring& ring, double cornerRadius, Context& c, const LayerPresentation& p) {
+    const Rect around = ring.frame.value_or(p.bounds);
+    const double corner = ring.frame ? ring.cornerRadius : cornerRadius;
     const auto line = [&](const Color& color, double from, double width) {
         if (width <= 0) return;
         const double middle = from + width / 2;
         c.setStrokeColor(color);
         c.setLineWidth(width);
-        c.stroke(shapeOf(p.bounds.insetBy(middle, middle), std::max(0.0, cornerRadius - middle)));
+        c.stroke(shapeOf(around.insetBy(middle, middle), std::max(0.0, corner - middle)));
     };
     line(ring.color, 0, ring.width);
     line(ring.edge, ring.width, ring.edgeWidth);
@@ -311,12 +313,16 @@ void Layer::renderInContext(Context& context) const {
 }
 
 Image Layer::renderImage(double scale) const {
-    const Rect b = bounds_;
-    auto image = Image::make(std::max(b.width(), 1.0), std::max(b.height(), 1.0), scale);
+    lastImageScale_ = scale;
+    return renderImage(bounds_, scale);
+}
+
+Image Layer::renderImage(const Rect& part, double scale) const {
+    auto image = Image::make(std::max(part.width(), 1.0), std::max(part.height(), 1.0), scale);
     if (!image) return {};
     {
         Context c(*image);
-        c.translate(-b.x(), -b.y());
+        c.translate(-part.x(), -part.y());
         renderInContext(c);
     }
     return std::move(*image);

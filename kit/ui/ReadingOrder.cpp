@@ -8,6 +8,13 @@ namespace kit {
 
 bool takesInput(const View& view) { return !view.isHidden() && view.alpha() > 0 && view.isUserInteractionEnabled(); }
 
+bool showsAndTakesInput(const View& view) {
+    if (!view.window()) return false;
+    for (const View* v = &view; v; v = v->superview().get())
+        if (!takesInput(*v)) return false;
+    return true;
+}
+
 void sortInReadingOrder(std::vector<PlacedView>& views) {
     std::stable_sort(views.begin(), views.end(), [](const PlacedView& a, const PlacedView& b) { return a.frame.minY() < b.frame.minY(); });
     for (auto row = views.begin(); row != views.end();) {

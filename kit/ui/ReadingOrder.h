@@ -16,6 +16,8 @@ struct PlacedView {
 
 // Whether a view is shown and takes input: the keyboard passes over any other.
 bool takesInput(const View& view);
+// The same for the view and every view it lies in, up to its window: a key acts on nothing else.
+bool showsAndTakesInput(const View& view);
 
 // A view joins a row while its top lies above the middle of the row's first view.
 void sortInReadingOrder(std::vector<PlacedView>& views);

@@ -133,6 +133,13 @@ public:
     // to the frontmost, innermost shown view of the screen on top that has one, before the screen.
     const std::function<void()>& escapeAction() const { return escapeAction_; }
     void setEscapeAction(std::function<void()> action) { escapeAction_ = std::move(action); }
+    // Where the focus ring goes round this view, in its own coordinates: none for its bounds and
+    // corners. A view that shows only part of its frame (a wheel's disc) rings that part.
+    struct FocusShape {
+        Rect frame;
+        double cornerRadius = 0;
+    };
+    virtual std::optional<FocusShape> focusRingShape() const { return std::nullopt; }
     // Where Tab (or Shift+Tab) starts in this view while nothing in it has the focus ring; none: its
     // first (last) control in reading order.
     std::shared_ptr<View> firstFocus() const { return firstFocus_.lock(); }

@@ -2,6 +2,7 @@
 // colour, and nothing else is; Return and Space do what a tap on it does.
 #include "CombinationsFixture.h"
 #include "ContrastProbe.h"
+#include "PixelChange.h"
 
 #include "app/SavedData.h"
 #include "colour/library/DerivedColors.h"
@@ -71,19 +72,6 @@ double weakestRingContrast(const kit::Image& before, const kit::Image& after, co
     return weakest;
 }
 
-// Pixels of `area` (window points) outside `except` that differ between the frames.
-int changedOutside(const kit::Image& before, const kit::Image& after, const kit::Rect& area, const kit::Rect& except) {
-    const double s = before.scale();
-    int changed = 0;
-    for (int y = int(area.minY() * s); y < int(area.maxY() * s); ++y)
-        for (int x = int(area.minX() * s); x < int(area.maxX() * s); ++x) {
-            const kit::Point p{(x + 0.5) / s, (y + 0.5) / s};
-            if (except.contains(p)) continue;
-            if (before.pixelRGBA(x, y) != after.pixelRGBA(x, y)) ++changed;
-        }
-    return changed;
-}
-
 // A light band, a deep one and a bright one: no single colour of ring stands out from all three.
 const std::vector<std::string> mixedCard = {"F5F0DC", "14285A", "F0D040"};
 
@@ -110,7 +98,7 @@ TEST_F(Keyboard, TheChosenCardIsRingedAllRoundAndReturnOrSpaceCopiesItsFirstBand
         // the screen just outside the rounding keeps its colour.
         EXPECT_GE(weakestRingContrast(before, after, frame, 20), 3.0);
         EXPECT_EQ(pixel(after, {frame.minX() + 1, frame.minY() + 1}), pixel(before, {frame.minX() + 1, frame.minY() + 1}));
-        EXPECT_EQ(changedOutside(before, after, contrastprobe::inWindow(list), frame), 0) << "only the card is ringed";
+        EXPECT_EQ(pixelchange::changedPixels(before, after, contrastprobe::inWindow(list), frame), 0) << "only the card is ringed";
 
         // What a tap on the card's first band copies, the keys copy, and nothing more happens.
         const std::string firstBand = "#" + mixedCard[0];
@@ -149,7 +137,7 @@ TEST_F(Keyboard, TheChosenSwatchRowIsRingedAllRoundAndReturnOrSpaceCopiesItsColo
         ASSERT_TRUE(row);
         const kit::Rect frame = contrastprobe::inWindow(*row);
         EXPECT_GE(weakestRingContrast(before, after, frame, 0), 3.0);
-        EXPECT_EQ(changedOutside(before, after, contrastprobe::inWindow(list), frame), 0) << "only the row is ringed";
+        EXPECT_EQ(pixelchange::changedPixels(before, after, contrastprobe::inWindow(list), frame), 0) << "only the row is ringed";
 
         const std::string colour = "#" + colour::hexString(colour::summerColors()[1]);
         for (Key key : {Key::enter, Key::space}) {

@@ -213,16 +213,17 @@ struct SdlWindow::Impl {
             return;
         }
         const auto root = window->rootViewController();
+        const bool shift = (modifiers & KMOD_SHIFT) != 0;
         switch (key) {
         case SDLK_ESCAPE: pressKey(root, Key::escape); break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: pressKey(root, Key::enter); break;
         case SDLK_SPACE: pressKey(root, Key::space); break;
-        case SDLK_TAB: pressKey(root, modifiers & KMOD_SHIFT ? Key::backTab : Key::tab); break;
-        case SDLK_LEFT: pressKey(root, Key::left); break;
-        case SDLK_RIGHT: pressKey(root, Key::right); break;
-        case SDLK_UP: pressKey(root, Key::up); break;
-        case SDLK_DOWN: pressKey(root, Key::down); break;
+        case SDLK_TAB: pressKey(root, shift ? Key::backTab : Key::tab); break;
+        case SDLK_LEFT: pressKey(root, Key::left, std::nullopt, shift); break;
+        case SDLK_RIGHT: pressKey(root, Key::right, std::nullopt, shift); break;
+        case SDLK_UP: pressKey(root, Key::up, std::nullopt, shift); break;
+        case SDLK_DOWN: pressKey(root, Key::down, std::nullopt, shift); break;
         case SDLK_PAGEUP: pressKey(root, Key::pageUp, pointer); break;
         case SDLK_PAGEDOWN: pressKey(root, Key::pageDown, pointer); break;
         // Home and End belong to a text field being typed in.

@@ -5,6 +5,8 @@
 #include "kit/host/Headless.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/FocusNavigator.h"
+#include "kit/ui/Layer.h"
 #include "kit/ui/StackView.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewController.h"
@@ -87,6 +89,29 @@ TEST_F(DropDownFixture, ATapOutsideClosesWithoutAChoice) {
     EXPECT_EQ(menu->selectedElement(), 1);
     EXPECT_EQ(menu->menuButton()->titleForState(kit::ControlState::normal), "RGB");
     EXPECT_TRUE(screen->view()->gestureRecognizers().empty());
+}
+
+TEST_F(DropDownFixture, TheKeysOpenItMoveARingThroughItsRowsAndLeaveTheRingOnItsButton) {
+    using kit::host::Key;
+    build(0);
+    ASSERT_TRUE(host->pressKey(Key::tab));
+    ASSERT_EQ(kit::FocusNavigator::ringHolder(), menu->menuButton());
+    ASSERT_TRUE(host->pressKey(Key::enter));
+    ASSERT_TRUE(menu->isOpen());
+    ASSERT_TRUE(host->pressKey(Key::escape));
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(kit::FocusNavigator::ringHolder(), menu->menuButton()) << "the rebuilt button has the ring";
+
+    ASSERT_TRUE(host->pressKey(Key::space));
+    ASSERT_TRUE(host->pressKey(Key::down));
+    ASSERT_TRUE(host->pressKey(Key::down));
+    EXPECT_EQ(kit::FocusNavigator::ringHolder(), menu->buttonsStack()->arrangedSubviews()[1]);
+    ASSERT_TRUE(host->pressKey(Key::enter));
+    EXPECT_EQ(choices->chosen, std::vector<int>{1});
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(menu->menuButton()->titleForState(kit::ControlState::normal), "RGB");
+    EXPECT_EQ(kit::FocusNavigator::ringHolder(), menu->menuButton());
+    EXPECT_TRUE(menu->menuButton()->layer()->ring());
 }
 
 TEST_F(DropDownFixture, StuckToTheTopAsACapsule) {

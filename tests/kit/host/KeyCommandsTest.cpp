@@ -127,8 +127,12 @@ TEST_F(KeyCommandsFixture, EscapeCancelsAndReturnConfirmsEveryKindOfAlert) {
         {{{"OK", Style::defaultStyle}}, AlertControllerStyle::alert, "OK", "OK", true},
         {{{"Later", Style::defaultStyle, false}, {"Now", Style::defaultStyle}, {"Never", Style::destructive}},
          AlertControllerStyle::alert, "", "Now", false},
-        // An action sheet without a cancel action closes without choosing.
-        {{{"Red", Style::defaultStyle}, {"Blue", Style::defaultStyle}}, AlertControllerStyle::actionSheet, "", "Red", true},
+        // An action sheet without a cancel action closes without choosing; it is a menu, with no
+        // default for Return: that takes only the entry with the ring, and none has it yet.
+        {{{"Red", Style::defaultStyle}, {"Blue", Style::defaultStyle}}, AlertControllerStyle::actionSheet, "", "", true},
+        // An alert offering several entries is such a menu too; Escape takes its "Cancel".
+        {{{"Open", Style::defaultStyle}, {"Save", Style::defaultStyle}, {"Cancel", Style::cancel}},
+         AlertControllerStyle::alert, "Cancel", "", true},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         for (Key key : {Key::escape, Key::enter}) {
