@@ -198,6 +198,9 @@ std::optional<StoreError> ObjectStore::createSchema(Options options) {
         (db_->exec("ALTER TABLE _cloud_tombstones ADD COLUMN deleted_at INTEGER NOT NULL DEFAULT 0") ||
          db_->exec("ALTER TABLE _cloud_tombstones ADD COLUMN sent INTEGER NOT NULL DEFAULT 0")))
         return fail("The store could not be migrated");
+    // Found by name at every record taken in and every deletion marked sent: without an index each is a scan.
+    if (db_->exec("CREATE INDEX IF NOT EXISTS _cloud_tombstones_by_name ON _cloud_tombstones (entity, name)"))
+        return fail("The store could not be migrated");
     if (db_->exec("CREATE TABLE IF NOT EXISTS _cloud_values (key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
         return fail("The store could not be prepared");
     for (const auto& entity : model_.entities) {
@@ -523,14 +526,25 @@ std::optional<StoreError> ObjectStore::markAllForResend() {
     return std::nullopt;
 }
 
-std::optional<StoreError> ObjectStore::markTombstoneSent(const Tombstone& tombstone) {
+std::optional<StoreError> ObjectStore::markTombstonesSent(const std::vector<Tombstone>& tombstones) {
+    if (tombstones.empty()) return std::nullopt;
+    const std::string what = "The deletions could not be marked sent";
+    if (db_->exec("BEGIN IMMEDIATE")) return error(what);
     std::optional<sqlite::Error> e;
     auto stmt = db_->prepare("UPDATE _cloud_tombstones SET sent = 1 WHERE entity = ?1 AND name = ?2", e);
-    if (e) return error("The deletion could not be marked sent");
-    stmt.bind(1, std::string_view(tombstone.entity));
-    stmt.bind(2, std::string_view(tombstone.cloudName));
-    stmt.step();
-    if (stmt.error()) return error("The deletion could not be marked sent");
+    for (const auto& t : tombstones) {
+        if (e) break;
+        stmt.bind(1, std::string_view(t.entity));
+        stmt.bind(2, std::string_view(t.cloudName));
+        stmt.step();
+        e = stmt.error();
+        stmt.reset();
+    }
+    if (e || db_->exec("COMMIT")) {
+        auto err = error(what);
+        db_->exec("ROLLBACK");
+        return err;
+    }
     return std::nullopt;
 }
 

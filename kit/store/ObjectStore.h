@@ -111,7 +111,8 @@ public:
     // Marks the clean rows to go out again at the time of their last change: their copy here is later than
     // the cloud's.
     std::optional<StoreError> sendAgain(const std::vector<ExportMark>& rows);
-    std::optional<StoreError> markTombstoneSent(const Tombstone& tombstone);
+    // The cloud took these deletions, in one transaction; they are kept (sent).
+    std::optional<StoreError> markTombstonesSent(const std::vector<Tombstone>& tombstones);
     // Changes that arrived from the cloud: they are not exported back. A record taken in under the name of
     // a deletion sent from here is a later change than that deletion, which is forgotten.
     std::optional<StoreError> applyImport(std::vector<RowChange>& changes);

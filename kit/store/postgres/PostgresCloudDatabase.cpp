@@ -706,7 +706,7 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
             if (!session.ok()) break;
             const std::vector<std::string> key{container_, zone.ownerName, zone.zoneName};
             bool zoneFound = true;
-            std::set<std::string> deletedAtChange, taken;
+            std::set<std::string> deletedAtChange, taken, keptLater;
             std::vector<Record> refused;
             session.transaction([&] {
                 auto found = session.run("SELECT 1 FROM tinctura_zones WHERE container = $1 AND owner = $2 AND "
@@ -754,11 +754,15 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                                 "AND name = ANY($4::text[])",
                                 {key[0], key[1], key[2], arrayLiteral(std::vector<std::string>(taken.begin(), taken.end()))});
                 }
-                std::vector<std::string> names, atChangeNames, atChanges;
+                std::vector<std::string> names, atChangeNames, atChanges, timedNames, times;
                 for (const auto* id : deletions[zone]) {
                     if (const auto at = op.deleteOnlyAtChange.find(*id); at != op.deleteOnlyAtChange.end()) {
                         atChangeNames.push_back(id->recordName);
                         atChanges.push_back(std::to_string(at->second));
+                    } else if (const auto when = op.deleteOnlyIfNotLaterThan.find(*id);
+                               when != op.deleteOnlyIfNotLaterThan.end()) {
+                        timedNames.push_back(id->recordName);
+                        times.push_back(numberText(when->second.secondsSince1970));
                     } else {
                         names.push_back(id->recordName);
                     }
@@ -775,19 +779,37 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                                             {key[0], key[1], key[2], arrayLiteral(atChangeNames), arrayLiteral(atChanges)});
                     for (int i = 0; gone && i < PQntuples(gone.get()); ++i) deletedAtChange.insert(PQgetvalue(gone.get(), i, 0));
                 }
+                // A deletion is ordered with edits by its time: a later copy stays, and goes back to the sender.
+                if (!timedNames.empty()) {
+                    session.run(deleteAndMark("zone = $3 AND EXISTS (SELECT 1 FROM unnest($4::text[], $5::float8[]) "
+                                              "AS d(n, t) WHERE d.n = name AND modified <= d.t)")
+                                    .c_str(),
+                                {key[0], key[1], key[2], arrayLiteral(timedNames), arrayLiteral(times)});
+                    auto r = session.run("SELECT name, type, fields, modified, change FROM tinctura_records WHERE "
+                                         "container = $1 AND owner = $2 AND zone = $3 AND name = ANY($4::text[])",
+                                         {key[0], key[1], key[2], arrayLiteral(timedNames)});
+                    for (int i = 0; r && i < PQntuples(r.get()); ++i) {
+                        refused.push_back(readRecord(PQgetvalue(r.get(), i, 1), RecordID{PQgetvalue(r.get(), i, 0), zone},
+                                                     PQgetvalue(r.get(), i, 2), PQgetvalue(r.get(), i, 3),
+                                                     PQgetvalue(r.get(), i, 4)));
+                        keptLater.insert(PQgetvalue(r.get(), i, 0));
+                    }
+                }
             });
             if (!session.ok()) break;
             if (zoneFound) {
                 for (const auto* r : saves[zone])
                     if (taken.count(r->recordID().recordName)) saved.push_back(*r);
-                laterOnServer.insert(laterOnServer.end(), refused.begin(), refused.end());
             } else {
                 for (const auto* r : saves[zone]) failures.push_back(r->recordID().recordName + ": Zone not found");
             }
+            laterOnServer.insert(laterOnServer.end(), refused.begin(), refused.end());
             // A record already gone from the zone needs no deletion either; one deleted only at a change is
-            // reported only when that change was deleted.
+            // reported only when that change was deleted, and one whose copy is later than its deletion is not.
             for (const auto* id : deletions[zone])
-                if (!op.deleteOnlyAtChange.count(*id) || deletedAtChange.count(id->recordName)) deleted.push_back(*id);
+                if ((!op.deleteOnlyAtChange.count(*id) || deletedAtChange.count(id->recordName)) &&
+                    !keptLater.count(id->recordName))
+                    deleted.push_back(*id);
         }
         error = session.error;
     }
