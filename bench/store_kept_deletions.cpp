@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -107,12 +108,14 @@ void timeBoth(benchmark::State& state, const fs::path (&stores)[2], const char* 
 
 constexpr const char* const keptOrNone[2] = {"kept_20000_ms", "kept_none_ms"};
 
-// Two stores synced to one database, one of them with the deletions kept; closed, to be copied.
+// Two stores synced to one database (after `before`, each), one of them with the deletions kept; closed, to
+// be copied.
 struct TwoStores {
     Folder folder;
     fs::path files[2] = {folder.path / "kept.sqlite", folder.path / "none.sqlite"};
-    TwoStores(const std::string& server, int records) {
+    TwoStores(const std::string& server, int records, const std::function<void()>& before = [] {}) {
         for (const auto& file : files) {
+            before();
             Machine machine(file, server);
             machine.save("kept ", records);
             machine.sync();
@@ -143,11 +146,11 @@ BENCHMARK(TakeIn5000Records)->Iterations(3)->UseManualTime()->Unit(benchmark::kM
 void SyncAfterARemadeDatabase(benchmark::State& state) {
     cloudtest::Database server;
     if (!server.available()) return state.SkipWithError("no database server (TINCTURA_TEST_PG)");
-    TwoStores stores(server.connectionString(), 1000);
     const auto remake = [&] {
         dropDatabase(server.name());
         cloudtest::admin(cloudtest::serverString(), "CREATE DATABASE " + server.name());
     };
+    TwoStores stores(server.connectionString(), 1000, remake);
     timeBoth(state, stores.files, keptOrNone, remake, [&](int, const fs::path& file) {
         Machine here(file, server.connectionString());
         return here.sync() && server.value("SELECT count(*) FROM tinctura_records") == "1000";

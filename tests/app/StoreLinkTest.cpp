@@ -9,6 +9,7 @@
 #include "app/storage/SaveHelpers.h"
 #include "kit/store/CloudConfiguration.h"
 #include "kit/store/CloudWorkers.h"
+#include "kit/store/ObjectStore.h"
 
 #include <sys/stat.h>
 
