@@ -80,11 +80,12 @@ void dropDatabase(const std::string& name) {
 
 using Seconds = std::chrono::duration<double>;
 
-// Each iteration times `work(side, file)` on a fresh copy of each side's store, side 0 first, after
-// `prepare()`; reports both sides' mean times under their names and the ratio of side 0 to side 1.
+// Each iteration times `work(side, machine)` on a fresh copy of each side's store, side 0 first, opened on
+// `server` after `prepare()` (neither timed); reports both sides' mean times under their names and the ratio
+// of side 0 to side 1.
 template <typename Prepare, typename Work>
-void timeBoth(benchmark::State& state, const fs::path (&stores)[2], const char* const (&names)[2], Prepare prepare,
-              Work work) {
+void timeBoth(benchmark::State& state, const fs::path (&stores)[2], const char* const (&names)[2],
+              const std::string& server, Prepare prepare, Work work) {
     double total[2] = {};
     for (auto _ : state) {
         double took[2] = {};
@@ -92,9 +93,12 @@ void timeBoth(benchmark::State& state, const fs::path (&stores)[2], const char* 
             const auto file = stores[side].parent_path() / ("work-" + stores[side].filename().string());
             fs::copy_file(stores[side], file, fs::copy_options::overwrite_existing);
             prepare();
-            const auto start = std::chrono::steady_clock::now();
-            if (!work(side, file)) state.SkipWithError("the work failed");
-            took[side] = Seconds(std::chrono::steady_clock::now() - start).count();
+            {
+                Machine machine(file, server);
+                const auto start = std::chrono::steady_clock::now();
+                if (!work(side, machine)) state.SkipWithError("the work failed");
+                took[side] = Seconds(std::chrono::steady_clock::now() - start).count();
+            }
             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
         }
         state.SetIterationTime(took[0]);
@@ -135,8 +139,7 @@ void TakeIn5000Records(benchmark::State& state) {
         there.save("new ", 5000);
         there.sync();
     }
-    timeBoth(state, stores.files, keptOrNone, [] {}, [&](int, const fs::path& file) {
-        Machine here(file, server.connectionString());
+    timeBoth(state, stores.files, keptOrNone, server.connectionString(), [] {}, [](int, Machine& here) {
         return !here.mirror->importChanges() && here.count() == 5000;
     });
 }
@@ -151,8 +154,7 @@ void SyncAfterARemadeDatabase(benchmark::State& state) {
         cloudtest::admin(cloudtest::serverString(), "CREATE DATABASE " + server.name());
     };
     TwoStores stores(server.connectionString(), 1000, remake);
-    timeBoth(state, stores.files, keptOrNone, remake, [&](int, const fs::path& file) {
-        Machine here(file, server.connectionString());
+    timeBoth(state, stores.files, keptOrNone, server.connectionString(), remake, [&](int, Machine& here) {
         return here.sync() && server.value("SELECT count(*) FROM tinctura_records") == "1000";
     });
 }
@@ -175,9 +177,8 @@ void Delete10000AtOnceAgainstEditingThem(benchmark::State& state) {
     const fs::path stores[2] = {synced, synced};
     constexpr const char* const names[2] = {"delete_ms", "edit_ms"};
     const auto prepare = [&] { copyDatabase(server.name(), copy); };
-    timeBoth(state, stores, names, prepare, [&](int side, const fs::path& file) {
+    timeBoth(state, stores, names, cloudtest::serverString() + " dbname=" + copy, prepare, [](int side, Machine& here) {
         const bool deleting = side == 0;
-        Machine here(file, cloudtest::serverString() + " dbname=" + copy);
         std::optional<kit::StoreError> error;
         std::vector<kit::RowChange> changes;
         for (const auto& row : here.store->fetch(item(), std::nullopt, error)) {

@@ -357,9 +357,10 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
         const std::size_t to = std::min(toSave.size(), from + uploadBatch);
         std::vector<Record> batch(toSave.begin() + static_cast<std::ptrdiff_t>(from),
                                   toSave.begin() + static_cast<std::ptrdiff_t>(to));
+        // The deletions go with the first batch.
         auto op = std::make_shared<ModifyRecordsOperation>(std::move(batch),
-                                                           from == 0 ? toDelete : std::vector<RecordID>{});
-        if (from == 0) op->deleteOnlyIfNotLaterThan = deletedAt;
+                                                           from == 0 ? std::move(toDelete) : std::vector<RecordID>{});
+        if (from == 0) op->deleteOnlyIfNotLaterThan = std::move(deletedAt);
         op->serverRecordChangedBlock = [&](const Record& copy) { laterOnServer.push_back(copy); };
         std::promise<void> done;
         op->modifyRecordsCompletionBlock = [&](auto s, auto d, std::optional<StoreError> e) {

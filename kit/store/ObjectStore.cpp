@@ -3,11 +3,13 @@
 #include "kit/base/Clock.h"
 #include "kit/store/SqliteDatabase.h"
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 namespace kit {
 namespace fs = std::filesystem;
@@ -527,15 +529,20 @@ std::optional<StoreError> ObjectStore::markAllForResend() {
 }
 
 std::optional<StoreError> ObjectStore::markTombstonesSent(const std::vector<Tombstone>& tombstones) {
-    if (tombstones.empty()) return std::nullopt;
+    // One statement per entity, the names handed over as one JSON array: one pass over the table's index.
+    std::map<std::string, nlohmann::json> names;
+    for (const auto& t : tombstones) names[t.entity].push_back(t.cloudName);
+    if (names.empty()) return std::nullopt;
     const std::string what = "The deletions could not be marked sent";
     if (db_->exec("BEGIN IMMEDIATE")) return error(what);
     std::optional<sqlite::Error> e;
-    auto stmt = db_->prepare("UPDATE _cloud_tombstones SET sent = 1 WHERE entity = ?1 AND name = ?2", e);
-    for (const auto& t : tombstones) {
+    auto stmt = db_->prepare("UPDATE _cloud_tombstones SET sent = 1 WHERE entity = ?1 AND name IN (SELECT value FROM "
+                             "json_each(?2))",
+                             e);
+    for (const auto& [entity, list] : names) {
         if (e) break;
-        stmt.bind(1, std::string_view(t.entity));
-        stmt.bind(2, std::string_view(t.cloudName));
+        stmt.bind(1, std::string_view(entity));
+        stmt.bind(2, list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         stmt.step();
         e = stmt.error();
         stmt.reset();
