@@ -333,8 +333,7 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
             toSave.push_back(toRecord(entity, row, *row.cloudName, zone_));
             saveRows.emplace_back(&entity, std::move(row));
         }
-    auto tombstones = store.tombstones();
-    std::erase_if(tombstones, [](const Tombstone& t) { return t.sent; });
+    const auto tombstones = store.tombstonesToSend();
     if (toSave.empty() && tombstones.empty()) return std::nullopt;
     // Made once per run; a zone deleted meanwhile (privacy screen, another machine) is made again below.
     const bool zoneWasMade = zoneMade_;
@@ -440,13 +439,6 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     };
     // Doubles are looked for where the cloud gave all it holds, in the order it took them.
     const bool everything = !db->tracksChanges() || !token_ || otherDatabase;
-    std::set<std::string> deletedAtAll;  // deletions to send and the ones the cloud took
-    std::map<std::string, std::int64_t> deletedHere, deletedBefore;  // deletions to send; the ones the cloud took
-    for (const auto& t : store.tombstones()) {
-        deletedAtAll.insert(t.cloudName);
-        if (!t.sent) deletedHere.emplace(t.cloudName, t.deletedAt);
-        else if (t.deletedAt != 0) deletedBefore.emplace(t.cloudName, t.deletedAt);
-    }
     std::vector<RowChange> changes;
     std::vector<RowChange> times;  // rows that learn the time of the values they hold
     std::vector<ExportMark> later;  // sent rows whose copy here is later than the cloud's
@@ -454,6 +446,16 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     std::map<std::string, RowChange> doublesHere;  // deleted here once the cloud deleted them
     for (const auto& entity : store.model().entities) {
         const auto& cloud = byType[recordType(entity.name)];
+        // The deletions of the records the cloud sent, found by name: to send, or taken by the cloud (at their time).
+        std::vector<std::string> names;
+        for (const auto& record : cloud.changed) names.push_back(record.recordID().recordName);
+        std::set<std::string> deletedAtAll;
+        std::map<std::string, std::int64_t> deletedHere, deletedBefore;
+        for (const auto& t : store.tombstonesNamed(entity, names)) {
+            deletedAtAll.insert(t.cloudName);
+            if (!t.sent) deletedHere.emplace(t.cloudName, t.deletedAt);
+            else if (t.deletedAt != 0) deletedBefore.emplace(t.cloudName, t.deletedAt);
+        }
         std::map<std::string, StoreRow> local;
         for (auto& row : store.exportedRows(entity)) local.emplace(*row.cloudName, std::move(row));
         const auto copies = everything ? laterCopies(entity, cloud.changed, local, deletedAtAll) : std::set<std::string>{};

@@ -445,13 +445,35 @@ std::vector<StoreRow> ObjectStore::exportedRows(const EntityDescription& entity)
     return rowsWhere(entity, std::string(cloudNameColumn) + " IS NOT NULL");
 }
 
-std::vector<Tombstone> ObjectStore::tombstones() {
+std::vector<Tombstone> ObjectStore::tombstonesWhere(const std::string& condition,
+                                                    const std::function<void(sqlite::Statement&)>& bind) {
     std::optional<sqlite::Error> e;
-    auto stmt = db_->prepare("SELECT entity, name, deleted_at, sent FROM _cloud_tombstones ORDER BY rowid", e);
+    auto stmt = db_->prepare("SELECT entity, name, deleted_at, sent FROM _cloud_tombstones WHERE " + condition +
+                                 " ORDER BY rowid",
+                             e);
     std::vector<Tombstone> out;
     if (e) return out;  // a store only read, from before deletions were kept
+    bind(stmt);
     while (stmt.step()) out.push_back({stmt.text(0), stmt.text(1), stmt.integer(2), stmt.integer(3) != 0});
     return out;
+}
+
+std::vector<Tombstone> ObjectStore::tombstones() {
+    return tombstonesWhere("1", [](sqlite::Statement&) {});
+}
+
+std::vector<Tombstone> ObjectStore::tombstonesToSend() {
+    return tombstonesWhere("sent = 0", [](sqlite::Statement&) {});
+}
+
+std::vector<Tombstone> ObjectStore::tombstonesNamed(const EntityDescription& entity,
+                                                    const std::vector<std::string>& names) {
+    if (names.empty()) return {};
+    const auto list = nlohmann::json(names).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return tombstonesWhere("entity = ?1 AND name IN (SELECT value FROM json_each(?2))", [&](sqlite::Statement& stmt) {
+        stmt.bind(1, std::string_view(entity.name));
+        stmt.bind(2, std::string_view(list));
+    });
 }
 
 std::optional<StoreError> ObjectStore::markExported(const std::vector<ExportMark>& marks) {
