@@ -115,23 +115,37 @@ constexpr ClockCase clockCases[] = {
     {"AnHourAheadWinsOverAnEditItDidNotSee", Script::editsUnseen, 3600, 0, "A"},
 };
 
-struct ClockRun {
-    ClockCase edits;
+// A case on the server or the stand-in, and which machine syncs first once the changes are made.
+template <typename Case>
+struct Run {
+    Case changes;
     bool onServer;
-    bool aFirst;  // which machine syncs first once the edits are made
+    bool aFirst;
 };
 
-// Edits that did not see each other meet only on a server: the stand-in has one writer.
-std::vector<ClockRun> clockRuns() {
-    std::vector<ClockRun> runs;
-    for (const auto& edits : clockCases)
+template <typename Case>
+void PrintTo(const Run<Case>& run, std::ostream* out) {
+    *out << run.changes.name;
+}
+
+// Every case on both clouds in both orders, but those `serverOnly` picks only on the server.
+template <typename Case, std::size_t N>
+std::vector<Run<Case>> runsOf(const Case (&cases)[N], bool (*serverOnly)(const Case&)) {
+    std::vector<Run<Case>> runs;
+    for (const auto& changes : cases)
         for (bool onServer : {true, false})
             for (bool aFirst : {true, false})
-                if (onServer || edits.script != Script::editsUnseen) runs.push_back({edits, onServer, aFirst});
+                if (onServer || !serverOnly(changes)) runs.push_back({changes, onServer, aFirst});
     return runs;
 }
 
-void PrintTo(const ClockRun& run, std::ostream* out) { *out << run.edits.name; }
+template <typename Info>
+std::string runName(const Info& info) {
+    return std::string(info.param.changes.name) + (info.param.onServer ? "_OnTheServer" : "_OnTheStandIn") +
+           (info.param.aFirst ? "_ASyncsFirst" : "_BSyncsFirst");
+}
+
+using ClockRun = Run<ClockCase>;
 
 struct EditsUnderClocks : ::testing::TestWithParam<ClockRun> {};
 
@@ -175,10 +189,12 @@ TEST_P(EditsUnderClocks, EndWithTheLaterChangeEverywhere) {
     machines.expectEverywhere({edits.expected, "other"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditsUnderClocks, ::testing::ValuesIn(clockRuns()), [](const auto& info) {
-    return std::string(info.param.edits.name) + (info.param.onServer ? "_OnTheServer" : "_OnTheStandIn") +
-           (info.param.aFirst ? "_ASyncsFirst" : "_BSyncsFirst");
-});
+// Edits that did not see each other meet only on a server: the stand-in has one writer.
+INSTANTIATE_TEST_SUITE_P(Cases, EditsUnderClocks,
+                         ::testing::ValuesIn(runsOf(clockCases, +[](const ClockCase& edits) {
+                             return edits.script == Script::editsUnseen;
+                         })),
+                         [](const auto& info) { return runName(info); });
 
 // For a death test's parent: two machines in the handed folder and database, each on a clock of its own, both
 // holding the record to change and "other"; a minute later `then` goes on from there.
@@ -329,23 +345,7 @@ constexpr DeletionCase deletionCases[] = {
     {"DeletionAnHourBehindOfASeenEdit", DeletionScript::deletionAfterSeeingEdit, -3600, 0, false},
 };
 
-struct DeletionRun {
-    DeletionCase changes;
-    bool onServer;
-    bool aFirst;  // which machine syncs first once the changes are made
-};
-
-std::vector<DeletionRun> deletionRuns() {
-    std::vector<DeletionRun> runs;
-    for (const auto& changes : deletionCases)
-        for (bool onServer : {true, false})
-            for (bool aFirst : {true, false}) runs.push_back({changes, onServer, aFirst});
-    return runs;
-}
-
-void PrintTo(const DeletionRun& run, std::ostream* out) { *out << run.changes.name; }
-
-struct DeletionAgainstAnEdit : ::testing::TestWithParam<DeletionRun> {};
+struct DeletionAgainstAnEdit : ::testing::TestWithParam<Run<DeletionCase>> {};
 
 TEST_P(DeletionAgainstAnEdit, TheLaterOfTheTwoEndsEverywhere) {
     const auto& [changes, onServer, aFirst] = GetParam();
@@ -380,9 +380,9 @@ TEST_P(DeletionAgainstAnEdit, TheLaterOfTheTwoEndsEverywhere) {
                                                 : std::multiset<std::string>{"other"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeletionAgainstAnEdit, ::testing::ValuesIn(deletionRuns()), [](const auto& info) {
-    return std::string(info.param.changes.name) + (info.param.onServer ? "_OnTheServer" : "_OnTheStandIn") +
-           (info.param.aFirst ? "_ASyncsFirst" : "_BSyncsFirst");
-});
+// The stand-in orders a deletion by its time as the server does.
+INSTANTIATE_TEST_SUITE_P(Cases, DeletionAgainstAnEdit,
+                         ::testing::ValuesIn(runsOf(deletionCases, +[](const DeletionCase&) { return false; })),
+                         [](const auto& info) { return runName(info); });
 
 } // namespace
