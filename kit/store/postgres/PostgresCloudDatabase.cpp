@@ -119,13 +119,27 @@ Record readRecord(std::string type, RecordID id, const char* fields, const char*
     return record;
 }
 
+// Marks each record of `gone` (container, owner, zone, name, type) deleted.
+const std::string markGone = "INSERT INTO tinctura_deletions (container, owner, zone, name, type) SELECT * FROM gone ON "
+                             "CONFLICT (container, owner, zone, name) DO UPDATE SET type = excluded.type, change = "
+                             "nextval('tinctura_change_seq')";
+
 // Deletes the records that meet `condition` (after container $1 and owner $2) and marks each deleted.
 std::string deleteAndMark(const std::string& condition) {
     return "WITH gone AS (DELETE FROM tinctura_records WHERE container = $1 AND owner = $2 AND " + condition +
-           " RETURNING container, owner, zone, name, type) INSERT INTO tinctura_deletions (container, owner, zone, "
-           "name, type) SELECT * FROM gone ON CONFLICT (container, owner, zone, name) DO UPDATE SET type = "
-           "excluded.type, change = nextval('tinctura_change_seq')";
+           " RETURNING container, owner, zone, name, type) " + markGone;
 }
+
+// Deletes the records of zone $3 named in $4 whose copy is no later than the deletion's time in $5, marking
+// each deleted; gives the copies that are later, which stay. One statement: the copies it gives are those it
+// did not delete.
+const std::string deleteNoLaterAndGiveTheLater =
+    "WITH d AS (SELECT * FROM unnest($4::text[], $5::float8[]) AS d(n, t)), gone AS (DELETE FROM tinctura_records r "
+    "USING d WHERE r.container = $1 AND r.owner = $2 AND r.zone = $3 AND r.name = d.n AND r.modified <= d.t "
+    "RETURNING r.container, r.owner, r.zone, r.name, r.type), marked AS (" +
+    markGone +
+    ") SELECT r.name, r.type, r.fields, r.modified, r.change FROM tinctura_records r JOIN d ON r.name = d.n WHERE "
+    "r.container = $1 AND r.owner = $2 AND r.zone = $3 AND r.modified > d.t";
 
 bool isValidZone(const RecordZoneID& zone) {
     return isValidCloudName(zone.zoneName) && isValidCloudName(zone.ownerName);
@@ -781,13 +795,8 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                 }
                 // A deletion is ordered with edits by its time: a later copy stays, and goes back to the sender.
                 if (!timedNames.empty()) {
-                    session.run(deleteAndMark("zone = $3 AND EXISTS (SELECT 1 FROM unnest($4::text[], $5::float8[]) "
-                                              "AS d(n, t) WHERE d.n = name AND modified <= d.t)")
-                                    .c_str(),
-                                {key[0], key[1], key[2], arrayLiteral(timedNames), arrayLiteral(times)});
-                    auto r = session.run("SELECT name, type, fields, modified, change FROM tinctura_records WHERE "
-                                         "container = $1 AND owner = $2 AND zone = $3 AND name = ANY($4::text[])",
-                                         {key[0], key[1], key[2], arrayLiteral(timedNames)});
+                    auto r = session.run(deleteNoLaterAndGiveTheLater.c_str(),
+                                         {key[0], key[1], key[2], arrayLiteral(timedNames), arrayLiteral(times)});
                     for (int i = 0; r && i < PQntuples(r.get()); ++i) {
                         refused.push_back(readRecord(PQgetvalue(r.get(), i, 1), RecordID{PQgetvalue(r.get(), i, 0), zone},
                                                      PQgetvalue(r.get(), i, 2), PQgetvalue(r.get(), i, 3),
