@@ -12,6 +12,7 @@
 #include <future>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace kit {
 namespace {
@@ -207,6 +208,7 @@ std::optional<StoreError> takeServerCopies(
     const std::vector<Tombstone>& deletions, const std::vector<Record>& copies, CloudSyncResult& result) {
     // The rows and deletions stay unsent until the copy is in: a crash before sends them again, and they are
     // refused again.
+    if (copies.empty()) return std::nullopt;
     std::map<std::string, const std::pair<const EntityDescription*, StoreRow>*> byName;
     for (const auto& row : sent) byName.emplace(*row.second.cloudName, &row);
     std::map<std::string, const EntityDescription*> deletedEntity;
@@ -350,7 +352,7 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
         if (t.deletedAt != 0) deletedAt.emplace(toDelete.back(), CloudDate{static_cast<double>(t.deletedAt) / 1000.0});
     }
     std::optional<StoreError> error;
-    std::set<std::string> deleted;
+    std::unordered_set<std::string> deleted;
     std::vector<Record> laterOnServer;
     for (std::size_t from = 0; from < std::max<std::size_t>(toSave.size(), 1) && !error; from += uploadBatch) {
         const std::size_t to = std::min(toSave.size(), from + uploadBatch);
