@@ -29,7 +29,7 @@ void handleStoreLoadError(kit::PersistentContainer& container, const std::option
                                                                    : storeReadOnlyText(store->path()));
     }
     if (container.movedAsideStorePath()) {
-        kit::warn("The store could not be read and was kept as " + *container.movedAsideStorePath());
+        kit::warn(storeMovedAsideText(*container.movedAsideStorePath()));
         Alerts::shared().showToast(storeMovedAsideText(*container.movedAsideStorePath()));
     }
 }
@@ -41,10 +41,13 @@ std::string storeUnavailableText() {
     return kit::localizedString("Saved colors are not available: the storage could not be opened.");
 }
 std::string storeMovedAsideText(const std::string& keptPath) {
-    // The whole path: the user has to find the old file to recover anything from it.
-    return kit::localizedString("The saved colors could not be read. The old file was kept as") + " \"" + keptPath +
-           "\" " +
-           kit::localizedString("and a new one was started.");
+    // The whole path: the user has to find the old file (or see where the link pointed) to recover anything.
+    // A link set aside is kept as the link it was.
+    const bool link = std::filesystem::is_symlink(keptPath);
+    return kit::localizedString(link ? "The file of the saved colors is a symbolic link, which is not followed. The "
+                                       "link was kept as"
+                                     : "The saved colors could not be read. The old file was kept as") +
+           " \"" + keptPath + "\" " + kit::localizedString("and a new one was started.");
 }
 
 AppDelegate& delegate() { return kit::Application::shared().delegateAs<AppDelegate>(); }

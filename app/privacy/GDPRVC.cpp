@@ -160,14 +160,16 @@ void GDPRVC::exportFinished(const CloudPrivacy::Result<CloudPrivacy::Pieces>& re
     presentViewController(kit::ActivitySheet::make({*text}), true);
 }
 
-// Nothing brings the data back: the user confirms first, as for every other deletion, and Return
-// and Escape keep the data.
+// Nothing brings the data back, here or on the other devices that sync with the cloud (the deletion reaches
+// them with their next sync): the user confirms first, as for every other deletion, and Return and Escape
+// keep the data.
 void GDPRVC::deleteAllData(kit::Button&) {
     std::weak_ptr<GDPRVC> weak = std::static_pointer_cast<GDPRVC>(shared_from_this());
     presentViewController(
         makeDeleteQuestion(Strings::text("Delete"),
                            "Do you want to delete the copy of your data in the cloud and every saved combination, "
-                           "color, mix and light set on this device? This cannot be undone.",
+                           "color, mix and light set on this device? Every other device that syncs with the same "
+                           "cloud loses its saved items too, at its next sync. This cannot be undone.",
                            [weak] {
                                if (auto self = weak.lock()) self->deleteEverything();
                            }),

@@ -63,7 +63,10 @@ std::string cloudUnreachableText() {
 }
 
 std::string cloudFileSetAsideText(const std::string& keptPath) {
-    return kit::localizedString("The cloud copy of your saved colors could not be read. The old file was kept as") +
+    const bool link = std::filesystem::is_symlink(keptPath);
+    return kit::localizedString(link ? "The file of the cloud copy of your saved colors is a symbolic link, which is "
+                                       "not followed. The link was kept as"
+                                     : "The cloud copy of your saved colors could not be read. The old file was kept as") +
            " \"" + std::filesystem::path(keptPath).filename().string() + "\" " +
            kit::localizedString("and a new one was started.");
 }

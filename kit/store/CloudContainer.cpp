@@ -27,6 +27,7 @@ std::shared_ptr<CloudDatabase> openStandIn() {
     std::error_code ec;
     fs::create_directories(Paths::dataDir(), ec);
     const auto path = Paths::dataDir() / "CloudDatabase.sqlite";
+    setAsideLinkedSideFiles(path.string());
     std::optional<StoreError> error;
     auto db = LocalCloudDatabase::open(path.string(), CloudContainer::defaultIdentifier, error);
     if (!db) {

@@ -96,9 +96,12 @@ public:
     // that change, and a copy changed since stays and is not reported deleted. Databases without change
     // numbers have one writer and delete as asked.
     std::map<RecordID, std::int64_t> deleteOnlyAtChange;
-    // A record to save whose change is older than the server's copy (its modification date) is not saved, nor
-    // reported saved: the server's copy comes here instead, before the completion. Databases with one writer
-    // save every record.
+    // When the deletion of a record was made: the record is deleted only while the copy held is no later than
+    // that (its modification date; a copy without one counts as no later), as a deletion is ordered with edits.
+    std::map<RecordID, CloudDate> deleteOnlyIfNotLaterThan;
+    // A record to save whose change is older than the server's copy (its modification date), or to delete
+    // whose deletion is, is not saved or deleted, nor reported so: the server's copy comes here instead, before
+    // the completion. Databases with one writer save every record.
     std::function<void(const Record& serverRecord)> serverRecordChangedBlock;
     std::function<void(std::optional<std::vector<Record>>, std::optional<std::vector<RecordID>>,
                        std::optional<StoreError>)>

@@ -98,7 +98,7 @@ void CloudDatabaseBase::runZones(const std::shared_ptr<ModifyRecordZonesOperatio
 }
 
 void CloudDatabaseBase::runRecords(const std::shared_ptr<ModifyRecordsOperation>& op) {
-    std::vector<Record> saved;
+    std::vector<Record> saved, laterHere;
     std::vector<RecordID> deleted;
     std::vector<std::string> failures;
     {
@@ -112,11 +112,18 @@ void CloudDatabaseBase::runRecords(const std::shared_ptr<ModifyRecordsOperation>
         }
         for (const auto& id : op->recordIDsToDelete) {
             auto e = fault(Call::RecordDelete, id.recordName, 0);
+            if (const auto at = op->deleteOnlyIfNotLaterThan.find(id); !e && at != op->deleteOnlyIfNotLaterThan.end())
+                if (auto copy = storedRecord(id); copy && copy->modificationDate() > at->second) {
+                    laterHere.push_back(std::move(*copy));
+                    continue;
+                }
             if (!e) e = removeRecord(id);
             if (e) failures.push_back(id.recordName + ": " + e->description);
             else deleted.push_back(id);
         }
     }
+    if (op->serverRecordChangedBlock)
+        for (const auto& r : laterHere) op->serverRecordChangedBlock(r);
     if (!op->modifyRecordsCompletionBlock) return;
     std::optional<StoreError> error;
     if (!failures.empty()) {

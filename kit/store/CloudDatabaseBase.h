@@ -20,6 +20,7 @@ protected:
     virtual std::optional<std::vector<RecordZone>> storedZones() = 0;
     virtual bool hasZone(const RecordZoneID& zone) = 0;
     virtual std::vector<Record> storedRecords(const RecordZoneID& zone, const std::string& recordType) = 0;
+    virtual std::optional<Record> storedRecord(const RecordID& record) = 0;
     virtual std::optional<StoreError> storeZone(const RecordZone& zone) = 0;
     virtual std::optional<StoreError> removeZone(const RecordZoneID& zone) = 0;
     virtual std::optional<StoreError> storeRecord(const Record& record) = 0;

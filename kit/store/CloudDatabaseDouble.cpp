@@ -101,6 +101,12 @@ std::optional<StoreError> CloudDatabaseDouble::storeRecord(const Record& record)
     return std::nullopt;
 }
 
+std::optional<Record> CloudDatabaseDouble::storedRecord(const RecordID& record) {
+    for (const auto& r : records_[record.zoneID])
+        if (r.recordID() == record) return r;
+    return std::nullopt;
+}
+
 std::optional<StoreError> CloudDatabaseDouble::removeRecord(const RecordID& record) {
     auto it = records_.find(record.zoneID);
     if (it == records_.end()) return cloudError(CloudErrorCode::unknownItem, "Record not found");

@@ -34,6 +34,7 @@ protected:
     std::optional<StoreError> removeZone(const RecordZoneID& zone) override;
     std::optional<StoreError> storeRecord(const Record& record) override;
     std::optional<StoreError> removeRecord(const RecordID& record) override;
+    std::optional<Record> storedRecord(const RecordID& record) override;
     std::size_t defaultPageSize() const override { return pageSize_; }
     std::optional<StoreError> fault(Call call, const std::string& subject, std::size_t page) override;
 

@@ -12,6 +12,7 @@
 #include <future>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace kit {
 namespace {
@@ -200,22 +201,35 @@ std::int64_t changeTime(const Record& record) {
     return std::llround(record.modificationDate().value_or(CloudDate{}).secondsSince1970 * 1000.0);
 }
 
-// Takes in the server's copies of sent rows that it refused as older changes: its copy is the later one.
+// Takes in the server's copies of sent rows and deletions that it refused as older changes: its copy is the
+// later one. A copy taken in under the name of a deletion forgets the deletion in the same transaction.
 std::optional<StoreError> takeServerCopies(
     ObjectStore& store, const std::vector<std::pair<const EntityDescription*, StoreRow>>& sent,
-    const std::vector<Record>& copies, CloudSyncResult& result) {
-    // The rows stay marked until the copy is in: a crash before sends them again, and they are refused again.
+    const std::vector<Tombstone>& deletions, const std::vector<Record>& copies, CloudSyncResult& result) {
+    // The rows and deletions stay unsent until the copy is in: a crash before sends them again, and they are
+    // refused again.
+    if (copies.empty()) return std::nullopt;
     std::map<std::string, const std::pair<const EntityDescription*, StoreRow>*> byName;
     for (const auto& row : sent) byName.emplace(*row.second.cloudName, &row);
+    std::map<std::string, const EntityDescription*> deletedEntity;
+    for (const auto& t : deletions)
+        if (const auto* entity = store.model().entity(t.entity)) deletedEntity.emplace(t.cloudName, entity);
     std::vector<RowChange> changes;
     for (const auto& copy : copies) {
-        const auto it = byName.find(copy.recordID().recordName);
-        if (it == byName.end()) continue;
-        const auto& [entity, row] = *it->second;
+        const auto& name = copy.recordID().recordName;
+        const auto it = byName.find(name);
+        const auto gone = deletedEntity.find(name);
+        const auto* entity = it != byName.end() ? it->second->first : gone != deletedEntity.end() ? gone->second : nullptr;
+        if (!entity) continue;
         // One that cannot be read stays unsent here; it is refused again until a readable change replaces it.
         auto values = fromRecord(*entity, copy);
         if (!values) continue;
-        changes.push_back({RowChange::Kind::Update, entity, row.pk, std::move(*values), *row.cloudName, row.changedAt,
+        if (it == byName.end()) {
+            changes.push_back({RowChange::Kind::Insert, entity, 0, std::move(*values), name, 0, changeTime(copy)});
+            continue;
+        }
+        const auto& row = it->second->second;
+        changes.push_back({RowChange::Kind::Update, entity, row.pk, std::move(*values), name, row.changedAt,
                            changeTime(copy)});
     }
     if (changes.empty()) return std::nullopt;
@@ -321,8 +335,7 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
             toSave.push_back(toRecord(entity, row, *row.cloudName, zone_));
             saveRows.emplace_back(&entity, std::move(row));
         }
-    auto tombstones = store.tombstones();
-    std::erase_if(tombstones, [](const Tombstone& t) { return t.sent; });
+    const auto tombstones = store.tombstonesToSend();
     if (toSave.empty() && tombstones.empty()) return std::nullopt;
     // Made once per run; a zone deleted meanwhile (privacy screen, another machine) is made again below.
     const bool zoneWasMade = zoneMade_;
@@ -331,17 +344,24 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
         zoneMade_ = true;
     }
 
+    // A deletion goes with its time, so that the server keeps a copy changed later (on another machine).
     std::vector<RecordID> toDelete;
-    for (const auto& t : tombstones) toDelete.push_back(RecordID{t.cloudName, zone_});
+    std::map<RecordID, CloudDate> deletedAt;
+    for (const auto& t : tombstones) {
+        toDelete.push_back(RecordID{t.cloudName, zone_});
+        if (t.deletedAt != 0) deletedAt.emplace(toDelete.back(), CloudDate{static_cast<double>(t.deletedAt) / 1000.0});
+    }
     std::optional<StoreError> error;
-    std::set<std::string> deleted;
+    std::unordered_set<std::string> deleted;
     std::vector<Record> laterOnServer;
     for (std::size_t from = 0; from < std::max<std::size_t>(toSave.size(), 1) && !error; from += uploadBatch) {
         const std::size_t to = std::min(toSave.size(), from + uploadBatch);
         std::vector<Record> batch(toSave.begin() + static_cast<std::ptrdiff_t>(from),
                                   toSave.begin() + static_cast<std::ptrdiff_t>(to));
+        // The deletions go with the first batch.
         auto op = std::make_shared<ModifyRecordsOperation>(std::move(batch),
-                                                           from == 0 ? toDelete : std::vector<RecordID>{});
+                                                           from == 0 ? std::move(toDelete) : std::vector<RecordID>{});
+        if (from == 0) op->deleteOnlyIfNotLaterThan = std::move(deletedAt);
         op->serverRecordChangedBlock = [&](const Record& copy) { laterOnServer.push_back(copy); };
         std::promise<void> done;
         op->modifyRecordsCompletionBlock = [&](auto s, auto d, std::optional<StoreError> e) {
@@ -369,9 +389,11 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
     }
     // A record already gone from the cloud needs no deletion either. The deletion is kept, for a cloud
     // database made anew and against an older copy coming back.
+    std::vector<Tombstone> sent;
     for (const auto& t : tombstones)
-        if (deleted.count(t.cloudName)) store.markTombstoneSent(t);
-    if (auto e = takeServerCopies(store, saveRows, laterOnServer, result); e && !error) error = e;
+        if (deleted.count(t.cloudName)) sent.push_back(t);
+    if (auto e = store.markTombstonesSent(sent); e && !error) error = e;
+    if (auto e = takeServerCopies(store, saveRows, tombstones, laterOnServer, result); e && !error) error = e;
     return error;
 }
 
@@ -419,13 +441,6 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     };
     // Doubles are looked for where the cloud gave all it holds, in the order it took them.
     const bool everything = !db->tracksChanges() || !token_ || otherDatabase;
-    std::set<std::string> deletedHere, deletedAtAll;  // deletions to send; those and the ones the cloud took
-    std::map<std::string, std::int64_t> deletedBefore;  // deletions the cloud took, at their time
-    for (const auto& t : store.tombstones()) {
-        deletedAtAll.insert(t.cloudName);
-        if (!t.sent) deletedHere.insert(t.cloudName);
-        else if (t.deletedAt != 0) deletedBefore.emplace(t.cloudName, t.deletedAt);
-    }
     std::vector<RowChange> changes;
     std::vector<RowChange> times;  // rows that learn the time of the values they hold
     std::vector<ExportMark> later;  // sent rows whose copy here is later than the cloud's
@@ -433,16 +448,36 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     std::map<std::string, RowChange> doublesHere;  // deleted here once the cloud deleted them
     for (const auto& entity : store.model().entities) {
         const auto& cloud = byType[recordType(entity.name)];
+        // The deletions of the records the cloud sent, found by name: to send, or taken by the cloud (at their time).
+        std::vector<std::string> names;
+        for (const auto& record : cloud.changed) names.push_back(record.recordID().recordName);
+        std::set<std::string> deletedAtAll;
+        std::map<std::string, std::int64_t> deletedHere, deletedBefore;
+        for (const auto& t : store.tombstonesNamed(entity, names)) {
+            deletedAtAll.insert(t.cloudName);
+            if (!t.sent) deletedHere.emplace(t.cloudName, t.deletedAt);
+            else if (t.deletedAt != 0) deletedBefore.emplace(t.cloudName, t.deletedAt);
+        }
         std::map<std::string, StoreRow> local;
         for (auto& row : store.exportedRows(entity)) local.emplace(*row.cloudName, std::move(row));
         const auto copies = everything ? laterCopies(entity, cloud.changed, local, deletedAtAll) : std::set<std::string>{};
         for (const auto& record : cloud.changed) {
             if (auto e = closing()) return e;
             const auto& name = record.recordID().recordName;
-            // Deleted here (it goes with the next export), or a double (it goes below).
-            if (copies.count(name)) doubles.push_back(record);
-            if (deletedHere.count(name) || copies.count(name)) continue;
+            // A double goes below.
+            if (copies.count(name)) {
+                doubles.push_back(record);
+                continue;
+            }
             auto read = fromRecord(entity, record);
+            // Deleted here: the deletion goes with the next export, unless the cloud's copy is a later change,
+            // which replaces it. The time of a deletion by an earlier version is not known: it stands.
+            if (const auto here = deletedHere.find(name); here != deletedHere.end()) {
+                if (read && isValidCloudName(name) && here->second != 0 && changeTime(record) > here->second &&
+                    !local.count(name))
+                    changes.push_back({RowChange::Kind::Insert, &entity, 0, std::move(*read), name, 0, changeTime(record)});
+                continue;
+            }
             if (!read || !isValidCloudName(name)) {
                 // Left out here and left alone there; a copy taken in before it broke stays as it was.
                 if (unreadable_.insert(name).second) ++result.skipped;

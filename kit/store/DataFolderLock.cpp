@@ -82,6 +82,7 @@ std::string DataFolderLock::Refusal::summary() const {
     switch (cause) {
     case Cause::heldByAnother: return "Tinctura is already open on this data folder.";
     case Cause::unsafeLockFile: return "Tinctura does not use this data folder: its lock file is unsafe.";
+    case Cause::cannotMakeFolder: return "Tinctura cannot make its data folder.";
     case Cause::cannotLock: break;
     }
     return "Tinctura cannot make sure it is the only one open on this data folder.";
@@ -96,6 +97,11 @@ std::string DataFolderLock::Refusal::detail() const {
     case Cause::unsafeLockFile:
         return "The lock file " + lockFile.string() + " is " + reason +
                ". Remove it (Tinctura makes a new one) and start again, or start with another --data-dir.";
+    case Cause::cannotMakeFolder:
+        return "The data folder " + lockFile.parent_path().string() + " could not be made: " + reason + ". " +
+               (error == EACCES || error == EPERM
+                    ? "Give your user the right to write the folder it goes in, or start with another --data-dir."
+                    : remedyFor(error));
     case Cause::cannotLock: break;
     }
     return "The lock file " + lockFile.string() + " cannot be used: " + reason + ". " + remedyFor(error);
@@ -106,9 +112,15 @@ std::string DataFolderLock::Refusal::message() const { return summary() + " " + 
 std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& folder,
                                                         std::optional<Refusal>& refusal) {
     refusal.reset();
+    const auto path = folder / fileName;
+    // Why the folder could not be made is the cause to tell; opening the lock file in it would only find it
+    // missing.
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const auto path = folder / fileName;
+    if (ec) {
+        refusal = Refusal{Cause::cannotMakeFolder, path, std::nullopt, ec.message(), ec.value()};
+        return nullptr;
+    }
     // The folder itself is locked: a lock on the file alone goes with the file when a cleaner of stale lock
     // files, a restored backup or the user deletes it, and a second start would then take a new one.
     Descriptor folderLock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -17,6 +17,7 @@ public:
             heldByAnother,   // another process holds the folder
             unsafeLockFile,  // the lock file is no plain file of the user's: never written through
             cannotLock,      // the lock file could not be made, opened or locked
+            cannotMakeFolder,  // the data folder is missing and could not be made
         };
         Cause cause = Cause::heldByAnother;
         std::filesystem::path lockFile;

@@ -57,6 +57,22 @@ std::optional<RecordValue> decodeValue(const json& v) {
     }
     return std::nullopt;
 }
+bool hasModifiedColumn(sqlite::Database& db) {
+    std::optional<sqlite::Error> e;
+    auto stmt = db.prepare("SELECT 1 FROM pragma_table_info('records') WHERE name = 'modified'", e);
+    return !e && stmt.step();
+}
+
+// A record from columns name, fields, modified; one that cannot be read comes without fields or time
+// (CloudDatabase.h).
+Record readRecord(const sqlite::Statement& stmt, const std::string& recordType, const RecordZoneID& zone) {
+    Record r(recordType, RecordID{stmt.text(0), zone});
+    if (auto fields = decodeFields(stmt.text(1))) {
+        for (auto& [k, v] : *fields) r.set(k, std::move(v));
+        if (!stmt.isNull(2) && isValidCloudDate(stmt.real(2))) r.setModificationDate(CloudDate{stmt.real(2)});
+    }
+    return r;
+}
 } // namespace
 
 std::string encodeFields(const std::map<std::string, RecordValue>& fields) {
@@ -118,12 +134,20 @@ std::shared_ptr<LocalCloudDatabase> LocalCloudDatabase::open(const std::string& 
                            "NOT NULL, owner TEXT NOT NULL, zone TEXT NOT NULL, UNIQUE (container, owner, zone));"
                            "CREATE TABLE IF NOT EXISTS records (seq INTEGER PRIMARY KEY AUTOINCREMENT, container TEXT "
                            "NOT NULL, owner TEXT NOT NULL, zone TEXT NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL, "
-                           "fields TEXT NOT NULL, UNIQUE (container, owner, zone, name));"
+                           "fields TEXT NOT NULL, modified REAL, UNIQUE (container, owner, zone, name));"
                            "CREATE INDEX IF NOT EXISTS records_by_type ON records (container, owner, zone, type);"
                            "CREATE TABLE IF NOT EXISTS identity (id TEXT NOT NULL)")) {
         error = cloudError(CloudErrorCode::internalError, "The cloud database could not be prepared: " + ce->message,
                            "file " + path);
         return nullptr;
+    }
+    // Files of earlier versions kept no change times: their records' are not known (NULL).
+    if (!hasModifiedColumn(*db)) {
+        if (auto ce = db->exec("ALTER TABLE records ADD COLUMN modified REAL")) {
+            error = cloudError(CloudErrorCode::internalError, "The cloud database could not be migrated: " + ce->message,
+                               "file " + path);
+            return nullptr;
+        }
     }
     // Made with the file (or on its first opening by this version), so that a file made anew is told apart.
     std::optional<sqlite::Error> idError;
@@ -176,8 +200,8 @@ bool LocalCloudDatabase::hasZone(const RecordZoneID& zone) {
 
 std::vector<Record> LocalCloudDatabase::storedRecords(const RecordZoneID& zone, const std::string& recordType) {
     std::optional<sqlite::Error> e;
-    auto* stmt = db_->cached("SELECT name, fields FROM records WHERE container = ?1 AND owner = ?2 AND zone = ?3 AND "
-                             "type = ?4 ORDER BY seq",
+    auto* stmt = db_->cached("SELECT name, fields, modified FROM records WHERE container = ?1 AND owner = ?2 AND "
+                             "zone = ?3 AND type = ?4 ORDER BY seq",
                              e);
     std::vector<Record> out;
     if (!stmt) return out;
@@ -185,13 +209,23 @@ std::vector<Record> LocalCloudDatabase::storedRecords(const RecordZoneID& zone, 
     stmt->bind(2, std::string_view(zone.ownerName));
     stmt->bind(3, std::string_view(zone.zoneName));
     stmt->bind(4, std::string_view(recordType));
-    while (stmt->step()) {
-        Record r(recordType, RecordID{stmt->text(0), zone});
-        // A record that cannot be read comes without fields (CloudDatabase.h).
-        if (auto fields = decodeFields(stmt->text(1)))
-            for (auto& [k, v] : *fields) r.set(k, std::move(v));
-        out.push_back(std::move(r));
-    }
+    while (stmt->step()) out.push_back(readRecord(*stmt, recordType, zone));
+    stmt->reset();
+    return out;
+}
+
+std::optional<Record> LocalCloudDatabase::storedRecord(const RecordID& record) {
+    std::optional<sqlite::Error> e;
+    auto* stmt = db_->cached("SELECT name, fields, modified, type FROM records WHERE container = ?1 AND owner = ?2 AND "
+                             "zone = ?3 AND name = ?4",
+                             e);
+    if (!stmt) return std::nullopt;
+    stmt->bind(1, std::string_view(container_));
+    stmt->bind(2, std::string_view(record.zoneID.ownerName));
+    stmt->bind(3, std::string_view(record.zoneID.zoneName));
+    stmt->bind(4, std::string_view(record.recordName));
+    std::optional<Record> out;
+    if (stmt->step()) out = readRecord(*stmt, stmt->text(3), record.zoneID);
     stmt->reset();
     return out;
 }
@@ -241,9 +275,9 @@ std::optional<StoreError> LocalCloudDatabase::removeZone(const RecordZoneID& zon
 
 std::optional<StoreError> LocalCloudDatabase::storeRecord(const Record& record) {
     std::optional<sqlite::Error> e;
-    auto* stmt = db_->cached("INSERT INTO records (container, owner, zone, name, type, fields) VALUES (?1, ?2, ?3, ?4, "
-                             "?5, ?6) ON CONFLICT (container, owner, zone, name) DO UPDATE SET type = excluded.type, "
-                             "fields = excluded.fields",
+    auto* stmt = db_->cached("INSERT INTO records (container, owner, zone, name, type, fields, modified) VALUES (?1, ?2, "
+                             "?3, ?4, ?5, ?6, ?7) ON CONFLICT (container, owner, zone, name) DO UPDATE SET type = "
+                             "excluded.type, fields = excluded.fields, modified = excluded.modified",
                              e);
     if (!stmt) return failure("The record could not be saved");
     const auto& id = record.recordID();
@@ -253,6 +287,8 @@ std::optional<StoreError> LocalCloudDatabase::storeRecord(const Record& record) 
     stmt->bind(4, std::string_view(id.recordName));
     stmt->bind(5, std::string_view(record.recordType()));
     stmt->bind(6, encodeFields(record.fields()));
+    if (record.modificationDate()) stmt->bind(7, record.modificationDate()->secondsSince1970);
+    else stmt->bindNull(7);
     stmt->step();
     bool failed = stmt->error().has_value();
     stmt->reset();

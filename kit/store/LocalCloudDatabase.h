@@ -1,6 +1,6 @@
 #pragma once
 // The stand-in for the user's private cloud database: a SQLite file (beside the object store) holding
-// the zones and records of one or more containers. There is no network.
+// the zones and records of one or more containers, each record with the time of its change. There is no network.
 #include "kit/store/CloudDatabaseBase.h"
 
 namespace kit {
@@ -27,6 +27,7 @@ protected:
     std::optional<StoreError> removeZone(const RecordZoneID& zone) override;
     std::optional<StoreError> storeRecord(const Record& record) override;
     std::optional<StoreError> removeRecord(const RecordID& record) override;
+    std::optional<Record> storedRecord(const RecordID& record) override;
 
 private:
     std::optional<StoreError> failure(const std::string& what);

@@ -3,11 +3,13 @@
 #include "kit/base/Clock.h"
 #include "kit/store/SqliteDatabase.h"
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 namespace kit {
 namespace fs = std::filesystem;
@@ -197,6 +199,9 @@ std::optional<StoreError> ObjectStore::createSchema(Options options) {
     if (!hasColumn("_cloud_tombstones", "sent") &&
         (db_->exec("ALTER TABLE _cloud_tombstones ADD COLUMN deleted_at INTEGER NOT NULL DEFAULT 0") ||
          db_->exec("ALTER TABLE _cloud_tombstones ADD COLUMN sent INTEGER NOT NULL DEFAULT 0")))
+        return fail("The store could not be migrated");
+    // Found by name at every record taken in and every deletion marked sent: without an index each is a scan.
+    if (db_->exec("CREATE INDEX IF NOT EXISTS _cloud_tombstones_by_name ON _cloud_tombstones (entity, name)"))
         return fail("The store could not be migrated");
     if (db_->exec("CREATE TABLE IF NOT EXISTS _cloud_values (key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
         return fail("The store could not be prepared");
@@ -440,13 +445,35 @@ std::vector<StoreRow> ObjectStore::exportedRows(const EntityDescription& entity)
     return rowsWhere(entity, std::string(cloudNameColumn) + " IS NOT NULL");
 }
 
-std::vector<Tombstone> ObjectStore::tombstones() {
+std::vector<Tombstone> ObjectStore::tombstonesWhere(const std::string& condition,
+                                                    const std::function<void(sqlite::Statement&)>& bind) {
     std::optional<sqlite::Error> e;
-    auto stmt = db_->prepare("SELECT entity, name, deleted_at, sent FROM _cloud_tombstones ORDER BY rowid", e);
+    auto stmt = db_->prepare("SELECT entity, name, deleted_at, sent FROM _cloud_tombstones WHERE " + condition +
+                                 " ORDER BY rowid",
+                             e);
     std::vector<Tombstone> out;
     if (e) return out;  // a store only read, from before deletions were kept
+    bind(stmt);
     while (stmt.step()) out.push_back({stmt.text(0), stmt.text(1), stmt.integer(2), stmt.integer(3) != 0});
     return out;
+}
+
+std::vector<Tombstone> ObjectStore::tombstones() {
+    return tombstonesWhere("1", [](sqlite::Statement&) {});
+}
+
+std::vector<Tombstone> ObjectStore::tombstonesToSend() {
+    return tombstonesWhere("sent = 0", [](sqlite::Statement&) {});
+}
+
+std::vector<Tombstone> ObjectStore::tombstonesNamed(const EntityDescription& entity,
+                                                    const std::vector<std::string>& names) {
+    if (names.empty()) return {};
+    const auto list = nlohmann::json(names).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return tombstonesWhere("entity = ?1 AND name IN (SELECT value FROM json_each(?2))", [&](sqlite::Statement& stmt) {
+        stmt.bind(1, std::string_view(entity.name));
+        stmt.bind(2, std::string_view(list));
+    });
 }
 
 std::optional<StoreError> ObjectStore::markExported(const std::vector<ExportMark>& marks) {
@@ -523,14 +550,30 @@ std::optional<StoreError> ObjectStore::markAllForResend() {
     return std::nullopt;
 }
 
-std::optional<StoreError> ObjectStore::markTombstoneSent(const Tombstone& tombstone) {
+std::optional<StoreError> ObjectStore::markTombstonesSent(const std::vector<Tombstone>& tombstones) {
+    // One statement per entity, the names handed over as one JSON array: one pass over the table's index.
+    std::map<std::string, nlohmann::json> names;
+    for (const auto& t : tombstones) names[t.entity].push_back(t.cloudName);
+    if (names.empty()) return std::nullopt;
+    const std::string what = "The deletions could not be marked sent";
+    if (db_->exec("BEGIN IMMEDIATE")) return error(what);
     std::optional<sqlite::Error> e;
-    auto stmt = db_->prepare("UPDATE _cloud_tombstones SET sent = 1 WHERE entity = ?1 AND name = ?2", e);
-    if (e) return error("The deletion could not be marked sent");
-    stmt.bind(1, std::string_view(tombstone.entity));
-    stmt.bind(2, std::string_view(tombstone.cloudName));
-    stmt.step();
-    if (stmt.error()) return error("The deletion could not be marked sent");
+    auto stmt = db_->prepare("UPDATE _cloud_tombstones SET sent = 1 WHERE entity = ?1 AND name IN (SELECT value FROM "
+                             "json_each(?2))",
+                             e);
+    for (const auto& [entity, list] : names) {
+        if (e) break;
+        stmt.bind(1, std::string_view(entity));
+        stmt.bind(2, list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        stmt.step();
+        e = stmt.error();
+        stmt.reset();
+    }
+    if (e || db_->exec("COMMIT")) {
+        auto err = error(what);
+        db_->exec("ROLLBACK");
+        return err;
+    }
     return std::nullopt;
 }
 

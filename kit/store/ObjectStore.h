@@ -6,6 +6,7 @@
 #include "kit/store/ObjectModel.h"
 #include "kit/store/StoreError.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ class Clock;
 
 namespace sqlite {
 class Database;
+class Statement;
 }
 
 struct StoreRow {
@@ -98,6 +100,10 @@ public:
     std::vector<StoreRow> exportedRows(const EntityDescription& entity);
     // The deletions to send, and the ones the cloud took (sent).
     std::vector<Tombstone> tombstones();
+    // The deletions to send only.
+    std::vector<Tombstone> tombstonesToSend();
+    // The deletions of these records of the entity, sent or not, found by name.
+    std::vector<Tombstone> tombstonesNamed(const EntityDescription& entity, const std::vector<std::string>& names);
     // The rows now have cloud records, in one transaction; each is clean unless it changed again since
     // its `changedAt` was read.
     std::optional<StoreError> markExported(const std::vector<ExportMark>& marks);
@@ -111,7 +117,8 @@ public:
     // Marks the clean rows to go out again at the time of their last change: their copy here is later than
     // the cloud's.
     std::optional<StoreError> sendAgain(const std::vector<ExportMark>& rows);
-    std::optional<StoreError> markTombstoneSent(const Tombstone& tombstone);
+    // The cloud took these deletions, in one transaction; they are kept (sent).
+    std::optional<StoreError> markTombstonesSent(const std::vector<Tombstone>& tombstones);
     // Changes that arrived from the cloud: they are not exported back. A record taken in under the name of
     // a deletion sent from here is a later change than that deletion, which is forgotten.
     std::optional<StoreError> applyImport(std::vector<RowChange>& changes);
@@ -123,6 +130,9 @@ public:
     void setMaximumPageCount(std::int64_t pages);
 
 private:
+    // Deletions that meet an SQL condition (?1, ?2 bound by `bind`), in the order they were made.
+    std::vector<Tombstone> tombstonesWhere(const std::string& condition,
+                                           const std::function<void(sqlite::Statement&)>& bind);
     // Rows of one entity that meet an SQL condition, in insertion order.
     std::vector<StoreRow> rowsWhere(const EntityDescription& entity, const std::string& condition);
     ObjectStore(std::string path, ObjectModel model, std::unique_ptr<sqlite::Database> db,

@@ -36,6 +36,7 @@ void PersistentContainer::loadPersistentStores(
     std::optional<StoreError> error;
     std::error_code ec;
     fs::create_directories(fs::path(description.path).parent_path(), ec);
+    setAsideLinkedSideFiles(description.path);
     auto store = ObjectStore::open(description.path, *model_, options, error);
     if (!store && error && isUnreadableStore(*error)) {
         if (auto aside = moveAsideUnreadable(description.path)) {

@@ -1,5 +1,5 @@
-// A symbolic link at a store file's name, in the data folder, with cloud storage on: no store is made or
-// opened through it, and no file of a store is made outside the folder.
+// A symbolic link at a store file's name or at one of its side files, in the data folder, with cloud storage
+// on: no store is made or opened through it, no file of a store is made outside the folder, and saving works.
 #include "AppFixture.h"
 #include "CloudLaunch.h"
 #include "SavedMixes.h"
@@ -9,6 +9,7 @@
 #include "app/storage/SaveHelpers.h"
 #include "kit/store/CloudConfiguration.h"
 #include "kit/store/CloudWorkers.h"
+#include "kit/store/ObjectStore.h"
 
 #include <sys/stat.h>
 
@@ -51,16 +52,22 @@ TEST_F(StoreLinkTest, ALinkAtAStoreFileIsSetAsideAndNothingIsMadeOrOpenedThrough
         const char* what;
         const char* name;  // in the data folder, linked to outside/target
         bool targetExists;
-        std::function<std::string(const std::string& kept)> notice;  // none: the link stays where it is
-        bool saves = true;  // a link at the log or its index leaves the store readable only (SQLite's own rule)
+        // A link at a store's own name starts a new store, and the user is told; one at a side file (a
+        // log, its index, a journal) is set aside before the store opens, quietly: nothing saved is lost.
+        std::function<std::string(const std::string& kept)> notice;
     };
     const std::vector<Case> cases{
         {"dangling link at the store", "DataModel.sqlite", false, app::storeMovedAsideText},
         {"link at the store to a store elsewhere", "DataModel.sqlite", true, app::storeMovedAsideText},
         {"dangling link at the cloud stand-in", "CloudDatabase.sqlite", false, app::cloudFileSetAsideText},
         {"link at the cloud stand-in to a file elsewhere", "CloudDatabase.sqlite", true, app::cloudFileSetAsideText},
-        {"dangling link at the store's log", "DataModel.sqlite-wal", false, nullptr, false},
-        {"dangling link at the store's shared memory", "DataModel.sqlite-shm", false, nullptr, false},
+        {"dangling link at the store's log", "DataModel.sqlite-wal", false, nullptr},
+        {"link at the store's log to a file elsewhere", "DataModel.sqlite-wal", true, nullptr},
+        {"dangling link at the store's shared memory", "DataModel.sqlite-shm", false, nullptr},
+        {"dangling link at the store's journal", "DataModel.sqlite-journal", false, nullptr},
+        {"dangling link at the cloud stand-in's log", "CloudDatabase.sqlite-wal", false, nullptr},
+        {"link at the cloud stand-in's shared memory to a file elsewhere", "CloudDatabase.sqlite-shm", true, nullptr},
+        {"dangling link at the cloud stand-in's journal", "CloudDatabase.sqlite-journal", false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,29 +95,30 @@ TEST_F(StoreLinkTest, ALinkAtAStoreFileIsSetAsideAndNothingIsMadeOrOpenedThrough
         appDelegate = launchWithCloud("");
         auto& context = *appDelegate->persistentContainer().viewContext();
         ASSERT_TRUE(context.store());
+        EXPECT_FALSE(context.store()->isReadOnly());
         EXPECT_TRUE(mixes(context).empty());
+        // Kept as the link it was.
         std::vector<fs::path> kept;
         for (const auto& entry : fs::directory_iterator(data))
             if (entry.path().filename().string().starts_with(std::string(c.name) + ".unreadable-")) kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(fs::read_symlink(kept.front()), target);
+        EXPECT_FALSE(fs::is_symlink(data / c.name));
         if (c.notice) {
-            // Kept as the link it was, and the user told where, as for any store that cannot be read.
-            EXPECT_EQ(kept.size(), 1u);
-            for (const auto& link : kept) {
-                EXPECT_EQ(fs::read_symlink(link), target);
-                EXPECT_EQ(toast(), c.notice(link.string())) << toast().value_or("no notice");
-            }
+            // The user hears that the link is not followed, and where it was kept.
+            EXPECT_EQ(toast(), c.notice(kept.front().string())) << toast().value_or("no notice");
+            EXPECT_NE(toast().value_or("").find("is a symbolic link, which is not followed. The link was kept as"),
+                      std::string::npos);
+            EXPECT_NE(toast().value_or("").find(kept.front().filename().string()), std::string::npos);
         } else {
-            EXPECT_TRUE(kept.empty());
-            EXPECT_EQ(fs::read_symlink(data / c.name), target);
+            EXPECT_FALSE(toast().has_value()) << *toast();
         }
 
         loop.advance(2);
         app::saveMix("7F7F7F", {"FF0000"});
         context.waitForCloudSync();
         kit::RunLoop::main().drainMainQueue();
-        if (c.saves) {
-            EXPECT_EQ(mixes(context), (std::set<std::string>{"7F7F7F"}));
-        }
+        EXPECT_EQ(mixes(context), (std::set<std::string>{"7F7F7F"}));
         EXPECT_EQ(snapshot(outside), before);
         // The stores and their logs are the folder's own files, the user's alone.
         for (const auto& entry : fs::directory_iterator(data)) {

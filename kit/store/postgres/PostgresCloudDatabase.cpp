@@ -119,13 +119,27 @@ Record readRecord(std::string type, RecordID id, const char* fields, const char*
     return record;
 }
 
+// Marks each record of `gone` (container, owner, zone, name, type) deleted.
+const std::string markGone = "INSERT INTO tinctura_deletions (container, owner, zone, name, type) SELECT * FROM gone ON "
+                             "CONFLICT (container, owner, zone, name) DO UPDATE SET type = excluded.type, change = "
+                             "nextval('tinctura_change_seq')";
+
 // Deletes the records that meet `condition` (after container $1 and owner $2) and marks each deleted.
 std::string deleteAndMark(const std::string& condition) {
     return "WITH gone AS (DELETE FROM tinctura_records WHERE container = $1 AND owner = $2 AND " + condition +
-           " RETURNING container, owner, zone, name, type) INSERT INTO tinctura_deletions (container, owner, zone, "
-           "name, type) SELECT * FROM gone ON CONFLICT (container, owner, zone, name) DO UPDATE SET type = "
-           "excluded.type, change = nextval('tinctura_change_seq')";
+           " RETURNING container, owner, zone, name, type) " + markGone;
 }
+
+// Deletes the records of zone $3 named in $4 whose copy is no later than the deletion's time in $5, marking
+// each deleted; gives the copies that are later, which stay. One statement: the copies it gives are those it
+// did not delete.
+const std::string deleteNoLaterAndGiveTheLater =
+    "WITH d AS (SELECT * FROM unnest($4::text[], $5::float8[]) AS d(n, t)), gone AS (DELETE FROM tinctura_records r "
+    "USING d WHERE r.container = $1 AND r.owner = $2 AND r.zone = $3 AND r.name = d.n AND r.modified <= d.t "
+    "RETURNING r.container, r.owner, r.zone, r.name, r.type), marked AS (" +
+    markGone +
+    ") SELECT r.name, r.type, r.fields, r.modified, r.change FROM tinctura_records r JOIN d ON r.name = d.n WHERE "
+    "r.container = $1 AND r.owner = $2 AND r.zone = $3 AND r.modified > d.t";
 
 bool isValidZone(const RecordZoneID& zone) {
     return isValidCloudName(zone.zoneName) && isValidCloudName(zone.ownerName);
@@ -706,7 +720,7 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
             if (!session.ok()) break;
             const std::vector<std::string> key{container_, zone.ownerName, zone.zoneName};
             bool zoneFound = true;
-            std::set<std::string> deletedAtChange, taken;
+            std::set<std::string> deletedAtChange, taken, keptLater;
             std::vector<Record> refused;
             session.transaction([&] {
                 auto found = session.run("SELECT 1 FROM tinctura_zones WHERE container = $1 AND owner = $2 AND "
@@ -754,11 +768,15 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                                 "AND name = ANY($4::text[])",
                                 {key[0], key[1], key[2], arrayLiteral(std::vector<std::string>(taken.begin(), taken.end()))});
                 }
-                std::vector<std::string> names, atChangeNames, atChanges;
+                std::vector<std::string> names, atChangeNames, atChanges, timedNames, times;
                 for (const auto* id : deletions[zone]) {
                     if (const auto at = op.deleteOnlyAtChange.find(*id); at != op.deleteOnlyAtChange.end()) {
                         atChangeNames.push_back(id->recordName);
                         atChanges.push_back(std::to_string(at->second));
+                    } else if (const auto when = op.deleteOnlyIfNotLaterThan.find(*id);
+                               when != op.deleteOnlyIfNotLaterThan.end()) {
+                        timedNames.push_back(id->recordName);
+                        times.push_back(numberText(when->second.secondsSince1970));
                     } else {
                         names.push_back(id->recordName);
                     }
@@ -775,19 +793,32 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                                             {key[0], key[1], key[2], arrayLiteral(atChangeNames), arrayLiteral(atChanges)});
                     for (int i = 0; gone && i < PQntuples(gone.get()); ++i) deletedAtChange.insert(PQgetvalue(gone.get(), i, 0));
                 }
+                // A deletion is ordered with edits by its time: a later copy stays, and goes back to the sender.
+                if (!timedNames.empty()) {
+                    auto r = session.run(deleteNoLaterAndGiveTheLater.c_str(),
+                                         {key[0], key[1], key[2], arrayLiteral(timedNames), arrayLiteral(times)});
+                    for (int i = 0; r && i < PQntuples(r.get()); ++i) {
+                        refused.push_back(readRecord(PQgetvalue(r.get(), i, 1), RecordID{PQgetvalue(r.get(), i, 0), zone},
+                                                     PQgetvalue(r.get(), i, 2), PQgetvalue(r.get(), i, 3),
+                                                     PQgetvalue(r.get(), i, 4)));
+                        keptLater.insert(PQgetvalue(r.get(), i, 0));
+                    }
+                }
             });
             if (!session.ok()) break;
             if (zoneFound) {
                 for (const auto* r : saves[zone])
                     if (taken.count(r->recordID().recordName)) saved.push_back(*r);
-                laterOnServer.insert(laterOnServer.end(), refused.begin(), refused.end());
             } else {
                 for (const auto* r : saves[zone]) failures.push_back(r->recordID().recordName + ": Zone not found");
             }
+            laterOnServer.insert(laterOnServer.end(), refused.begin(), refused.end());
             // A record already gone from the zone needs no deletion either; one deleted only at a change is
-            // reported only when that change was deleted.
+            // reported only when that change was deleted, and one whose copy is later than its deletion is not.
             for (const auto* id : deletions[zone])
-                if (!op.deleteOnlyAtChange.count(*id) || deletedAtChange.count(id->recordName)) deleted.push_back(*id);
+                if ((!op.deleteOnlyAtChange.count(*id) || deletedAtChange.count(id->recordName)) &&
+                    !keptLater.count(id->recordName))
+                    deleted.push_back(*id);
         }
         error = session.error;
     }

@@ -238,6 +238,7 @@ TEST_F(PrivacyScreen, DeletionAsksFirstAndKeepsEverythingOnTheSafeAnswer) {
             EXPECT_EQ(alert->title(), app::Strings::text("Delete"));
             const auto shown = shownText(*alert->view());
             for (const char* part : {"Do you want to delete", "in the cloud", "every saved combination, color, mix and light set on this device",
+                                     "Every other device that syncs with the same cloud loses its saved items too, at its next sync.",
                                      "cannot be undone"})
                 EXPECT_NE(shown.find(part), std::string::npos) << part;
             ASSERT_EQ(alert->actions().size(), 2u);

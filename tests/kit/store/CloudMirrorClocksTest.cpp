@@ -115,23 +115,37 @@ constexpr ClockCase clockCases[] = {
     {"AnHourAheadWinsOverAnEditItDidNotSee", Script::editsUnseen, 3600, 0, "A"},
 };
 
-struct ClockRun {
-    ClockCase edits;
+// A case on the server or the stand-in, and which machine syncs first once the changes are made.
+template <typename Case>
+struct Run {
+    Case changes;
     bool onServer;
-    bool aFirst;  // which machine syncs first once the edits are made
+    bool aFirst;
 };
 
-// Edits that did not see each other meet only on a server: the stand-in has one writer.
-std::vector<ClockRun> clockRuns() {
-    std::vector<ClockRun> runs;
-    for (const auto& edits : clockCases)
+template <typename Case>
+void PrintTo(const Run<Case>& run, std::ostream* out) {
+    *out << run.changes.name;
+}
+
+// Every case on both clouds in both orders, but those `serverOnly` picks only on the server.
+template <typename Case, std::size_t N>
+std::vector<Run<Case>> runsOf(const Case (&cases)[N], bool (*serverOnly)(const Case&)) {
+    std::vector<Run<Case>> runs;
+    for (const auto& changes : cases)
         for (bool onServer : {true, false})
             for (bool aFirst : {true, false})
-                if (onServer || edits.script != Script::editsUnseen) runs.push_back({edits, onServer, aFirst});
+                if (onServer || !serverOnly(changes)) runs.push_back({changes, onServer, aFirst});
     return runs;
 }
 
-void PrintTo(const ClockRun& run, std::ostream* out) { *out << run.edits.name; }
+template <typename Info>
+std::string runName(const Info& info) {
+    return std::string(info.param.changes.name) + (info.param.onServer ? "_OnTheServer" : "_OnTheStandIn") +
+           (info.param.aFirst ? "_ASyncsFirst" : "_BSyncsFirst");
+}
+
+using ClockRun = Run<ClockCase>;
 
 struct EditsUnderClocks : ::testing::TestWithParam<ClockRun> {};
 
@@ -175,10 +189,12 @@ TEST_P(EditsUnderClocks, EndWithTheLaterChangeEverywhere) {
     machines.expectEverywhere({edits.expected, "other"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditsUnderClocks, ::testing::ValuesIn(clockRuns()), [](const auto& info) {
-    return std::string(info.param.edits.name) + (info.param.onServer ? "_OnTheServer" : "_OnTheStandIn") +
-           (info.param.aFirst ? "_ASyncsFirst" : "_BSyncsFirst");
-});
+// Edits that did not see each other meet only on a server: the stand-in has one writer.
+INSTANTIATE_TEST_SUITE_P(Cases, EditsUnderClocks,
+                         ::testing::ValuesIn(runsOf(clockCases, +[](const ClockCase& edits) {
+                             return edits.script == Script::editsUnseen;
+                         })),
+                         [](const auto& info) { return runName(info); });
 
 // For a death test's parent: two machines in the handed folder and database, each on a clock of its own, both
 // holding the record to change and "other"; a minute later `then` goes on from there.
@@ -192,40 +208,45 @@ void handTwoMachines(const Handed& handed, const std::function<void(Machine& a, 
     then(a, b, clocks);
 }
 
-// A's edit, an hour behind B's that it did not see, is refused by the server. A's sync is killed before it hears
-// so, or once it took in the server's copy: after the next syncs B's edit is everywhere, and nothing of A's
-// edit is marked sent.
+// A's edit or deletion, an hour behind B's edit that it did not see, is refused by the server. A's sync is killed
+// before it hears so, or once it took in the server's copy: after the next syncs B's edit is everywhere, and
+// nothing of A's change is marked sent.
 struct KillPoint {
     const char* name;
-    Killing killing;
+    bool deletion;  // A deletes, else A edits
+    bool atTheFetch;  // killed once the server's copy was taken in, else before the refusal is heard
 };
 
 void PrintTo(const KillPoint& point, std::ostream* out) { *out << point.name; }
 
-struct KillWhileResolvingARefusedEdit : ::testing::TestWithParam<KillPoint> {};
+struct KillWhileResolvingARefusedChange : ::testing::TestWithParam<KillPoint> {};
 
-TEST_P(KillWhileResolvingARefusedEdit, EndsWithTheServersCopyEverywhere) {
+TEST_P(KillWhileResolvingARefusedChange, EndsWithTheServersCopyEverywhere) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto point = GetParam();
     Handed handed(cloudtest::serverString());
     if (handed.server.empty()) GTEST_SKIP() << "no test database server (TINCTURA_TEST_PG)";
-    handTwoMachines(handed, [](Machine& a, Machine& b, Clocks& clocks) {
+    handTwoMachines(handed, [&](Machine& a, Machine& b, Clocks& clocks) {
         clocks.set(*clocks.a, -3600);
         edit(b, "B");
         ASSERT_FALSE(b.sync());
         clocks.advance(2);
-        edit(a, "A");
+        if (point.deletion) a.remove(edited);
+        else edit(a, "A");
     });
-    killASyncThenSyncAgain(handed, GetParam().killing, {"B", "other"});
+    Killing killing = killedAfterCommit(point.deletion ? KilledAfterCommit::After::deletions
+                                                       : KilledAfterCommit::After::saves);
+    if (point.atTheFetch)
+        killing = [](std::shared_ptr<kit::CloudDatabase> cloud) { return std::make_shared<KilledAtTheFetch>(std::move(cloud)); };
+    killASyncThenSyncAgain(handed, killing, {"B", "other"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kills, KillWhileResolvingARefusedEdit,
-    ::testing::Values(KillPoint{"BeforeTheRefusalIsHeard", killedAfterCommit(KilledAfterCommit::After::saves)},
-                      KillPoint{"AfterTheServersCopyWasTakenIn",
-                                [](std::shared_ptr<kit::CloudDatabase> cloud) {
-                                    return std::make_shared<KilledAtTheFetch>(std::move(cloud));
-                                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kills, KillWhileResolvingARefusedChange,
+                         ::testing::Values(KillPoint{"EditBeforeTheRefusalIsHeard", false, false},
+                                           KillPoint{"EditAfterTheServersCopyWasTakenIn", false, true},
+                                           KillPoint{"DeletionBeforeTheRefusalIsHeard", true, false},
+                                           KillPoint{"DeletionAfterTheServersCopyWasTakenIn", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A record sent by a version that kept no change time learns the cloud's time when a fetch finds the same values
 // there: a database made anew then keeps it over the older copy of a machine that had not synced since.
@@ -294,28 +315,74 @@ TEST(CloudMirrorCrash, AKillAfterAnOlderCopyWasDeletedAgainLeavesTheRecordDelete
     killASyncThenSyncAgain(handed, killedAfterCommit(KilledAfterCommit::After::deletions), {"other"});
 }
 
-// A deletion and an edit of the same record that did not see each other: the later by its machine's clock
-// ends everywhere, whichever reached the server last.
-struct DeletionAgainstAnUnseenEdit : ::testing::TestWithParam<bool> {};
+// A deletion and an edit of the same record are ordered as two edits are: of two that did not see each other
+// the later by its machine's clock ends everywhere, and a deletion made after the edit was seen wins over it,
+// whichever reaches the cloud first.
+enum class DeletionScript {
+    deletionThenEdit,         // A deletes; 2 s later B, not synced since, edits
+    editThenDeletion,         // B edits; 2 s later A, not synced since, deletes
+    deletionAfterSeeingEdit,  // B edits and syncs; A syncs, and deletes 3 s later
+};
 
-TEST_P(DeletionAgainstAnUnseenEdit, TheLaterOfTheTwoEndsEverywhere) {
-    const bool editLater = GetParam();
-    TwoMachines machines(true);
+struct DeletionCase {
+    const char* name;
+    DeletionScript script;
+    double offsetA, offsetB;  // how far each machine's clock is off, in seconds
+    bool editStays;           // B's edit ends everywhere, else the record is deleted everywhere
+};
+
+constexpr DeletionCase deletionCases[] = {
+    {"EditAfterAnUnseenDeletion", DeletionScript::deletionThenEdit, 0, 0, true},
+    {"EditAfterAnUnseenDeletionAMinuteBehind", DeletionScript::deletionThenEdit, -60, 0, true},
+    {"EditAfterAnUnseenDeletionAnHourBehind", DeletionScript::deletionThenEdit, -3600, 0, true},
+    {"EditAMinuteBehindAnUnseenDeletion", DeletionScript::deletionThenEdit, 0, -60, false},
+    {"EditAnHourBehindAnUnseenDeletion", DeletionScript::deletionThenEdit, 0, -3600, false},
+    {"DeletionAfterAnUnseenEdit", DeletionScript::editThenDeletion, 0, 0, false},
+    {"DeletionAMinuteBehindAnUnseenEdit", DeletionScript::editThenDeletion, -60, 0, true},
+    {"DeletionAnHourBehindAnUnseenEdit", DeletionScript::editThenDeletion, -3600, 0, true},
+    {"DeletionOfASeenEdit", DeletionScript::deletionAfterSeeingEdit, 0, 0, false},
+    {"DeletionAMinuteBehindOfASeenEdit", DeletionScript::deletionAfterSeeingEdit, -60, 0, false},
+    {"DeletionAnHourBehindOfASeenEdit", DeletionScript::deletionAfterSeeingEdit, -3600, 0, false},
+};
+
+struct DeletionAgainstAnEdit : ::testing::TestWithParam<Run<DeletionCase>> {};
+
+TEST_P(DeletionAgainstAnEdit, TheLaterOfTheTwoEndsEverywhere) {
+    const auto& [changes, onServer, aFirst] = GetParam();
+    TwoMachines machines(onServer);
     SKIP_WITHOUT_SERVER(machines.cloud);
     machines.start();
     auto &a = *machines.a, &b = *machines.b;
-    if (!editLater) edit(b, "B");
-    machines.clocks.advance(2);
-    a.remove(edited);
-    ASSERT_FALSE(a.sync());
-    machines.clocks.advance(2);
-    if (editLater) edit(b, "B");
-    ASSERT_FALSE(b.sync());  // the edit reaches the server after the deletion
-    syncInTurn(a, b);
-    machines.expectEverywhere(editLater ? std::multiset<std::string>{"B", "other"} : std::multiset<std::string>{"other"});
+    auto& clocks = machines.clocks;
+    clocks.set(*clocks.a, changes.offsetA);
+    clocks.set(*clocks.b, changes.offsetB);
+    switch (changes.script) {
+    case DeletionScript::deletionThenEdit:
+        a.remove(edited);
+        clocks.advance(2);
+        edit(b, "B");
+        break;
+    case DeletionScript::editThenDeletion:
+        edit(b, "B");
+        clocks.advance(2);
+        a.remove(edited);
+        break;
+    case DeletionScript::deletionAfterSeeingEdit:
+        edit(b, "B");
+        syncInTurn(b, a, 1);
+        ASSERT_EQ(a.tags(), (std::multiset<std::string>{"B", "other"}));
+        clocks.advance(3);
+        a.remove("B");
+        break;
+    }
+    syncInTurn(aFirst ? a : b, aFirst ? b : a);
+    machines.expectEverywhere(changes.editStays ? std::multiset<std::string>{"B", "other"}
+                                                : std::multiset<std::string>{"other"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, DeletionAgainstAnUnseenEdit, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "EditLater" : "DeletionLater"); });
+// The stand-in orders a deletion by its time as the server does.
+INSTANTIATE_TEST_SUITE_P(Cases, DeletionAgainstAnEdit,
+                         ::testing::ValuesIn(runsOf(deletionCases, +[](const DeletionCase&) { return false; })),
+                         [](const auto& info) { return runName(info); });
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/store/FullDisk.h"
 #include "kit/store/Paths.h"
 
 namespace fs = std::filesystem;
@@ -201,5 +202,37 @@ TEST(DataFolderLock, RefusesALockFileItCannotOpenAndSaysWhatToDo) {
         EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
         EXPECT_NE(said.find("--data-dir"), std::string::npos) << said;
         EXPECT_EQ(readFile(lock), "1\n");  // left as it was
+    }
+}
+
+// A data folder that cannot be made is told with the reason it could not be made (not that of opening the
+// lock file in it afterwards), with the folder and what to do. Also as root: neither case is a permission.
+TEST(DataFolderLock, AFolderThatCannotBeMadeIsToldWhy) {
+    kit::TemporaryDataDir dir;
+    kit::testing::ReadOnlyDisk readOnly(dir.path() / "ro");
+    std::ofstream(dir.path() / "file") << "not a folder\n";
+    struct Case {
+        const char* what;
+        fs::path folder;
+        int error;
+        const char* remedy;
+    };
+    std::vector<Case> cases{{"a file where a folder should be", dir.path() / "file" / "sub", ENOTDIR, "--data-dir"}};
+    // Mounting needs root; elsewhere only the first case runs.
+    if (readOnly.mounted())
+        cases.push_back({"a read-only disk", dir.path() / "ro" / "sub", EROFS, "on a disk that can be written to"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<DataFolderLock::Refusal> refusal;
+        EXPECT_FALSE(DataFolderLock::acquire(c.folder, refusal));
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->title(), "Tinctura cannot use its data folder");
+        EXPECT_EQ(refusal->summary(), "Tinctura cannot make its data folder.");
+        EXPECT_EQ(refusal->error, c.error);
+        const auto detail = refusal->detail();
+        EXPECT_NE(detail.find(c.folder.string()), std::string::npos) << detail;
+        EXPECT_NE(detail.find(std::strerror(c.error)), std::string::npos) << detail;
+        EXPECT_EQ(detail.find(std::strerror(ENOENT)), std::string::npos) << detail;
+        EXPECT_NE(detail.find(c.remedy), std::string::npos) << detail;
     }
 }

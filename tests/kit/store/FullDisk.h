@@ -1,5 +1,5 @@
 #pragma once
-// A real full disk for tests: a small tmpfs mounted on a fresh folder, filled up on request.
+// A real full disk for tests: a small tmpfs mounted on a fresh folder, filled up on request; and a read-only one.
 // Mounting needs root (or CAP_SYS_ADMIN); without it `mounted()` is false and tests skip.
 #include <cerrno>
 #include <cstdlib>
@@ -36,6 +36,26 @@ public:
         ::close(fd);
     }
     void makeRoom() { std::filesystem::remove(folder_ / "filler"); }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
+// A real read-only disk: an empty tmpfs mounted read-only on a fresh folder. Needs root, as FullDisk does.
+class ReadOnlyDisk {
+public:
+    explicit ReadOnlyDisk(const std::filesystem::path& folder) : folder_(folder) {
+        std::filesystem::create_directories(folder_);
+        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    }
+    ~ReadOnlyDisk() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    ReadOnlyDisk(const ReadOnlyDisk&) = delete;
+    ReadOnlyDisk& operator=(const ReadOnlyDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
 
 private:
     std::filesystem::path folder_;

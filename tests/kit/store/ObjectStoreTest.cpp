@@ -264,6 +264,22 @@ TEST(ObjectStoreMigration, AFileFromBeforeChangeTimesWereKeptOpensAndKeepsUnsent
     ASSERT_EQ(deletions.size(), 1u);
     EXPECT_FALSE(deletions[0].sent);
     EXPECT_EQ(deletions[0].deletedAt, 0);
+    // Found by name, through the index the file was given, and marked sent.
+    {
+        std::optional<kit::sqlite::Error> e;
+        auto db = kit::sqlite::Database::open(path, e);
+        ASSERT_TRUE(db);
+        auto plan = db->prepare("EXPLAIN QUERY PLAN SELECT 1 FROM _cloud_tombstones WHERE entity = 'Item' AND name = 'n3'", e);
+        ASSERT_FALSE(e);
+        std::string steps;
+        while (plan.step()) steps += plan.text(3) + "; ";
+        EXPECT_NE(steps.find("INDEX _cloud_tombstones_by_name (entity=? AND name=?)"), std::string::npos) << steps;
+    }
+    const auto named = store->tombstonesNamed(store->model().entities[0], {"n3", "n1"});
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].cloudName, "n3");
+    ASSERT_FALSE(store->markTombstonesSent(named));
+    EXPECT_TRUE(store->tombstonesToSend().empty());
     ASSERT_FALSE(store->markAllForResend());
     auto after = rows(*store);
     EXPECT_EQ(after[0].changedAt, 1);
