@@ -20,17 +20,18 @@ void handleStoreLoadError(kit::PersistentContainer& container, const std::option
     if (error) {
         // Not fatal: the app runs on, and saves report that they could not be made.
         kit::warn("Unresolved error " + error->text());
-        Alerts::shared().showToast(storeUnavailableText());
+        Alerts::shared().showToast(storeUnavailableText(), false, ToastLength::read);
         return;
     }
     if (const auto& store = container.viewContext()->store(); store && store->isReadOnly()) {
         kit::warn("The store " + store->path() + " can only be read: saving is off");
         Alerts::shared().showToast(store->isReadOnlyForAFullDisk() ? storeDiskFullText(store->path())
-                                                                   : storeReadOnlyText(store->path()));
+                                                                   : storeReadOnlyText(store->path()),
+                                   false, ToastLength::read);
     }
     if (container.movedAsideStorePath()) {
         kit::warn(storeMovedAsideText(*container.movedAsideStorePath()));
-        Alerts::shared().showToast(storeMovedAsideText(*container.movedAsideStorePath()));
+        Alerts::shared().showToast(storeMovedAsideText(*container.movedAsideStorePath()), false, ToastLength::read);
     }
 }
 
@@ -93,7 +94,7 @@ bool AppDelegate::saveContext() {
         context.rollback();
         const auto& store = context.store();
         const bool diskFull = kit::isDiskFull(*error) || (store && store->isReadOnlyForAFullDisk());
-        Alerts::shared().showToast(diskFull ? notSavedDiskFullText() : notSavedText());
+        Alerts::shared().showToast(diskFull ? notSavedDiskFullText() : notSavedText(), false, ToastLength::read);
         return false;
     }
     return true;

@@ -141,12 +141,13 @@ void GDPRVC::exportData(kit::Button&) {
 void GDPRVC::exportFinished(const CloudPrivacy::Result<CloudPrivacy::Pieces>& result) {
     if (!result.isSuccess()) {
         kit::warn("GDPR export data error: " + result.error().description);
-        Alerts::shared().showToast(privacyFailureText("Your data could not be exported.", result.error().code));
+        Alerts::shared().showToast(privacyFailureText("Your data could not be exported.", result.error().code),
+                                   false, ToastLength::read);
         return;
     }
     if (holdsNoRecord(result.value())) {
         // An empty file would look like a failed export: say why there is nothing in it instead.
-        Alerts::shared().showToast(nothingToExportText());
+        Alerts::shared().showToast(nothingToExportText(), false, ToastLength::read);
         return;
     }
     std::string error;
@@ -154,7 +155,7 @@ void GDPRVC::exportFinished(const CloudPrivacy::Result<CloudPrivacy::Pieces>& re
     if (!text) {
         // Handing on an empty text would pass a failed export off as an empty one.
         kit::warn("GDPR export data error: " + error);
-        Alerts::shared().showToast(privacyFailureText("Your data could not be exported.", 0));
+        Alerts::shared().showToast(privacyFailureText("Your data could not be exported.", 0), false, ToastLength::read);
         return;
     }
     presentViewController(kit::ActivitySheet::make({*text}), true);
@@ -187,13 +188,14 @@ void GDPRVC::deleteEverything() {
 void GDPRVC::deleteFinished(const std::optional<CloudPrivacy::Error>& cloudError) {
     if (cloudError) {
         kit::warn("GDPR delete data error: " + cloudError->description);
-        Alerts::shared().showToast(privacyFailureText("Your data could not be deleted.", cloudError->code));
+        Alerts::shared().showToast(privacyFailureText("Your data could not be deleted.", cloudError->code),
+                                   false, ToastLength::read);
         return;
     }
     // "Done!" only when the device's copy is gone too; a failed local deletion is no success.
     if (!delegate().deleteAllLocalData()) {
         kit::warn("GDPR delete data error: Can't delete all local core data.");
-        Alerts::shared().showToast(privacyFailureText("Your data could not be deleted.", 0));
+        Alerts::shared().showToast(privacyFailureText("Your data could not be deleted.", 0), false, ToastLength::read);
         return;
     }
     Alerts::shared().showToast("Done!");

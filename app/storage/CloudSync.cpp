@@ -32,7 +32,8 @@ struct SyncWatch {
         if (toldCode == code) return;
         toldCode = code;
         Alerts::shared().showToast(code == kit::CloudErrorCode::notAuthenticated ? cloudLoginRefusedText()
-                                                                                 : cloudUnreachableText());
+                                                                                 : cloudUnreachableText(),
+                                   false, ToastLength::read);
     }
 
     void scheduleRetry(const std::shared_ptr<SyncWatch>& self) {
@@ -104,7 +105,8 @@ void watchCloudSync(kit::ManagedContext& context) {
 }
 
 void tellIfCloudFileWasSetAside() {
-    if (auto kept = kit::CloudContainer::takeMovedAsideFile()) Alerts::shared().showToast(cloudFileSetAsideText(*kept));
+    if (auto kept = kit::CloudContainer::takeMovedAsideFile())
+        Alerts::shared().showToast(cloudFileSetAsideText(*kept), false, ToastLength::read);
 }
 
 } // namespace app

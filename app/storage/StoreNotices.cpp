@@ -34,7 +34,7 @@ std::string cloudLoginRefusedText() {
 
 void reportFetchFailure(const kit::StoreError& error) {
     kit::warn("Fetch failed: " + error.text());
-    Alerts::shared().showToast(savedListUnavailableText());
+    Alerts::shared().showToast(savedListUnavailableText(), false, ToastLength::read);
 }
 
 bool isCloudUnusable(const kit::StoreError& error) {
@@ -57,7 +57,7 @@ std::string cloudRecordsSkippedText(std::size_t count) {
 }
 
 void CloudProblemNotices::tell(const kit::CloudSyncResult& result) {
-    if (result.skipped) Alerts::shared().showToast(cloudRecordsSkippedText(result.skipped));
+    if (result.skipped) Alerts::shared().showToast(cloudRecordsSkippedText(result.skipped), false, ToastLength::read);
     if (!result.error) {
         toldUnusable_.clear();
         return;
@@ -66,7 +66,7 @@ void CloudProblemNotices::tell(const kit::CloudSyncResult& result) {
     const auto text = cloudUnusableText(*result.error);
     if (text == toldUnusable_) return;
     toldUnusable_ = text;
-    Alerts::shared().showToast(text);
+    Alerts::shared().showToast(text, false, ToastLength::read);
 }
 
 } // namespace app

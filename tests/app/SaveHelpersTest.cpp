@@ -3,6 +3,7 @@
 #include "app/storage/DataModel.h"
 #include "app/storage/SaveHelpers.h"
 #include "app/storage/StoreNotices.h"
+#include "app/ui/Alerts.h"
 #include "app/ui/Strings.h"
 #include "kit/base/Console.h"
 #include "kit/store/Defaults.h"
@@ -179,6 +180,8 @@ TEST_F(SaveHelpersTest, AStoreThatCanOnlyBeReadIsShownAndTheUserToldWhySavingIsO
     loop.advance(2);
     app::saveSingleColor(kit::Color::redColor());
     EXPECT_EQ(toast(), app::notSavedText());
+    // Why saving failed is read, not glanced at: it stays up long enough.
+    EXPECT_EQ(app::Alerts::shared().lastToastLength(), app::ToastLength::read);
     EXPECT_EQ(withTag("colorPicker").size(), 1u);
 }
 
