@@ -103,7 +103,15 @@ sleep 1
 search --name "^Tinctura$" getwindowgeometry %1
 XDO
 
-run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$@"; }
+# The sessions are independent, each with its own X server and data folder, and mostly wait: they run
+# side by side, on half the processors (ctest runs other tests beside this one; more at once cost more
+# processor time than they save). A session that fails is named at the end.
+at_once=$(( $(nproc) > 2 ? $(nproc) / 2 : 1 ))
+session() {
+  while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
+  { "$@" || echo "failed with status $?: $*" >>"$work/failed"; } &
+}
+run() { session xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$@"; }
 shot() { "$app" --headless --device phone --data-dir "$work/data-$1" --screen "$1" --screenshot "$work/$1.png"; }
 
 run Tinctura /dev/null "$work/more-tools.xdo" \
@@ -156,7 +164,7 @@ fi
 QUIT
 chmod +x "$work/quit-key.sh"
 for key in ctrl+q ctrl+w; do
-  PROPS=$work/props-$key.txt xvfb-run -a -s "-screen 0 1280x1024x24" "$work/quit-key.sh" "$key" \
+  session env PROPS="$work/props-$key.txt" xvfb-run -a -s "-screen 0 1280x1024x24" "$work/quit-key.sh" "$key" \
     "$app" --device phone --data-dir "$work/data-$key" --exit-screenshot "$work/quit-$key.png" >"$work/quit-$key.txt"
 done
 
@@ -192,7 +200,7 @@ kill -TERM "$first"
 wait "$first" || true
 SECOND
 chmod +x "$work/second-start.sh"
-REFUSAL_BOX=$(dirname "$(realpath "$0")")/refusal_box.sh \
+session env REFUSAL_BOX="$(dirname "$(realpath "$0")")/refusal_box.sh" \
   xvfb-run -a -s "-screen 0 1280x1024x24" "$work/second-start.sh" "$app" "$work/data-held" >"$work/second-start.txt"
 # Another program has the focus; one click on "More Tools" brings the app to the front. With "wm" a
 # click-to-focus window manager focuses the app on the press and passes the press on; with "direct"
@@ -246,10 +254,12 @@ kill "$other_pid" ${wm:-}
 FOCUS
 chmod +x "$work/focus-click.sh"
 for mode in wm direct; do
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$work/focus-click.sh" "$mode" \
+  session xvfb-run -a -s "-screen 0 1280x1024x24" "$work/focus-click.sh" "$mode" \
     "$app" --device phone --data-dir "$work/data-focus-$mode" --exit-screenshot "$work/focus-$mode.png" >"$work/focus-$mode.txt"
 done
-for screen in MainMenuVC MainMenuSecondPageVC SwatchesVC SettingsVC VideosVC; do shot "$screen"; done
+for screen in MainMenuVC MainMenuSecondPageVC SwatchesVC SettingsVC VideosVC; do session shot "$screen"; done
+wait
+if [ -e "$work/failed" ]; then cat "$work/failed"; exit 1; fi
 [ -z "${E2E_KEEP:-}" ] || cp "$work"/*.png "$E2E_KEEP"/
 
 python3 - "$work" <<'PY'

@@ -199,18 +199,19 @@ TEST(LineFaithfulness, ReducedLineDrawsTheSamePixelsAsEveryPoint) {
         // Few pixels differ visibly, no stretch of the line is lost, and every spike reaches as far in
         // both drawings (within 3 device pixels).
         const auto a = fast.rgbaBytes(), b = reference.rgbaBytes();
+        const auto lighter = translucent.rgbaBytes(), none = blank.rgbaBytes();
         ASSERT_EQ(a.size(), b.size());
         const int w = static_cast<int>(std::lround(800 * scale));
         EXPECT_LE(differingShare(a, b), c.differing);
         // Nearly opaque, the line is as thick: only its colour is lighter by a 255th.
-        EXPECT_LE(differingShare(translucent.rgbaBytes(), a), c.differing);
-        EXPECT_NEAR(lineInk(translucent.rgbaBytes(), blank.rgbaBytes()) / lineInk(a, blank.rgbaBytes()), 1, 0.02);
+        EXPECT_LE(differingShare(lighter, a), c.differing);
+        EXPECT_NEAR(lineInk(lighter, none) / lineInk(a, none), 1, 0.02);
         const kit::Rect content = chart->viewPortHandler()->contentRect();
         const int top = static_cast<int>(std::ceil(content.minY() * scale)) + 2;
         const int bottom = static_cast<int>(content.maxY() * scale) - 2;
         const int left = static_cast<int>(std::ceil(content.minX() * scale)) + 2;
         const int right = static_cast<int>(content.maxX() * scale) - 2;
-        EXPECT_EQ(lostColumns(a, b, blank.rgbaBytes(), w, top, bottom, left, right), 0);
+        EXPECT_EQ(lostColumns(a, b, none, w, top, bottom, left, right), 0);
         const kit::AffineTransform m = chart->getTransformer(AxisDependency::left)->valueToPixelMatrix();
         const auto dark = [&](const std::vector<std::uint8_t>& px, int x, int y) { return px[std::size_t(y * w + x) * 4] < 128; };
         for (const std::int64_t i : {n / 3, n / 2 + 7, n - 5}) {
