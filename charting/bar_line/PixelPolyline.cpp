@@ -195,8 +195,11 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
     }
     const double a = toDevice_.a, tx = toDevice_.tx, d = toDevice_.d, ty = toDevice_.ty;
     for (std::size_t i = 0; i < points.size();) {
-        // A point that opens a slice, or the first of all, goes the general way.
-        add(points[i++]);
+        // A point that opens a slice, or the first of all, goes the general way; points left out are
+        // passed over here, so that a line without values stays in this loop.
+        const kit::Point opening = points[i++];
+        if (!std::isfinite(opening.x) || !std::isfinite(opening.y)) continue;
+        add(opening);
         if (!open_) continue;
         const std::int64_t open = slice_;
         Extremes slice = inSlice_;
