@@ -102,12 +102,38 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
             inkBottom_[j] = std::max(inkBottom_[j], y);
         }
     };
+    // Widens the ink of the half slices within half the line's width of a straight piece of the line
+    // from (xa, ya) to (xb, yb) to take in the heights the piece passes within that reach of each.
+    const auto widenAlong = [&](double xa, double ya, double xb, double yb, float extra) {
+        if (xa > xb) {
+            std::swap(xa, xb);
+            std::swap(ya, yb);
+        }
+        const auto from = std::max<std::int64_t>(roundToInteger(xa * kInkSlices - inkBase) - halfReach, 0);
+        const auto to = std::min<std::int64_t>(roundToInteger(xb * kInkSlices - inkBase) + halfReach, static_cast<std::int64_t>(inkSpan));
+        const double slope = xb > xa ? (yb - ya) / (xb - xa) : 0.0;
+        for (std::int64_t j = from; j < to; ++j) {
+            // The places that widen() would spread to half slice j.
+            const double lo = std::max(xa, (double(j - halfReach) + 0.5 + inkBase) / kInkSlices);
+            const double hi = std::min(xb, (double(j + halfReach) + 0.5 + inkBase) / kInkSlices);
+            if (lo > hi) continue;
+            const double y0 = ya + slope * (lo - xa), y1 = ya + slope * (hi - xa);
+            const auto i = static_cast<std::size_t>(j);
+            inkTop_[i] = std::min(inkTop_[i], static_cast<float>(std::min(y0, y1)) - extra);
+            inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(std::max(y0, y1)) + extra);
+        }
+    };
     for (const DenseColumn& c : columns) {
         if (c.pixel < first || c.pixel > last) continue;
         for (int k = 0; k < kSlices; ++k) {
             if (!(c.top[k] <= c.bottom[k])) continue;
             const double slope = double(c.bottom[k] - c.top[k]) * kSlices;
             const auto extra = static_cast<float>(halfWidth * (std::sqrt(1 + slope * slope) - slope));
+            if (c.straight >> k & 1) {
+                // One segment crosses the slice: each height is reached at one place along it.
+                widenAlong(c.topX[k], c.top[k], c.bottomX[k], c.bottom[k], extra);
+                continue;
+            }
             // The top edge of the ink follows where the line reaches its top, the bottom edge where it
             // reaches its bottom: the line's height range is all inked where both reach.
             widen(c.topX[k], c.top[k] - extra);

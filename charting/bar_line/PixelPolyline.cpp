@@ -16,6 +16,13 @@ namespace {
 constexpr std::size_t mergedReserve = 4 * 4096;
 // A pixel column with this many points is drawn as ranges: one or two to a slice.
 constexpr std::size_t denseColumn = 12;
+// A column of fewer points is drawn as ranges too when the line runs this many device pixels up and
+// down in it: the tall zigzag of a sparse noisy line is what costs its stroke the most.
+constexpr float steepTravel = 16.0f;
+// A segment across at most this many slices puts the heights it passes in each slice it crosses
+// without a point, so that the columns it crosses can be drawn as ranges; a longer one bridges a gap
+// (missing x, left-out values) and is stroked.
+constexpr std::int64_t crossedSlices = 64;
 
 } // namespace
 
@@ -231,6 +238,7 @@ void PixelPolyline::addToNewSlice(kit::Point p) {
         return;
     }
     const std::int64_t slice = sliceOf(p.x);
+    if (ranging_ && open_ && slice > slice_ + 1 && slice - slice_ <= crossedSlices) crossSlices(p, slice);
     const bool fromNeighbour = open_ && slice == slice_ + 1;
     // The height where the segment from the open slice's last point crosses the edge between the two.
     double edgeY = p.y;
@@ -251,6 +259,31 @@ void PixelPolyline::addToNewSlice(kit::Point p) {
     slice_ = slice;
     pixel_ = pixel;
     inSlice_.start(p);
+}
+
+void PixelPolyline::crossSlices(kit::Point to, std::int64_t toSlice) {
+    const kit::Point from = inSlice_.last;
+    const double x0 = toDevice_.a * from.x + toDevice_.tx, x1 = toDevice_.a * to.x + toDevice_.tx;
+    // Where the segment crosses the left edge of a slice, in user space.
+    const auto onEdge = [&](std::int64_t slice) {
+        const double edge = static_cast<double>(slice) / DenseColumn::kSlices;
+        const double t = std::clamp((edge - x0) / (x1 - x0), 0.0, 1.0);
+        return kit::Point{(edge - toDevice_.tx) / toDevice_.a, from.y + t * (to.y - from.y)};
+    };
+    for (std::int64_t slice = slice_ + 1; slice < toSlice; ++slice) {
+        const kit::Point enters = onEdge(slice);
+        closeSlice(enters.y);
+        const std::int64_t pixel = slice >> 3;
+        if (pixel != pixel_) closePixel();
+        // A slice without a point of its own: its extremes are where the segment enters and leaves it.
+        inSlice_.start(enters);
+        inSlice_.take(onEdge(slice + 1));
+        inSlice_.count = 0;
+        enteredFromNeighbour_ = true;
+        entryY_ = enters.y;
+        slice_ = slice;
+        pixel_ = pixel;
+    }
 }
 
 const std::vector<kit::Point>& PixelPolyline::finish() {
@@ -307,13 +340,17 @@ void PixelPolyline::closePixel() {
             bottomX = below ? x : bottomX;
             bottom = below ? y : bottom;
         }
+        if (e.count == 0) column.straight |= static_cast<std::uint8_t>(1u << k);
         column.top[k] = top;
         column.topX[k] = topX;
         column.bottom[k] = bottom;
         column.bottomX[k] = bottomX;
     }
-    // Crowded, and no slice skipped: a segment across an empty slice would have no range to show it.
-    const bool dense = pendingCount_ >= denseColumn &&
+    // Crowded or steep, and no slice skipped: a segment across an empty slice would have no range to
+    // show it.
+    float travel = 0.0f;
+    for (int k = 0; k < DenseColumn::kSlices; ++k) travel += column.bottom[k] - column.top[k];
+    const bool dense = (pendingCount_ >= denseColumn || travel >= steepTravel) &&
                        std::ranges::all_of(column.top, [](float top) { return std::isfinite(top); });
     if (dense) {
         // The stroke so far ends where the column starts, and resumes where it ends. Coming from the
@@ -334,7 +371,8 @@ void PixelPolyline::closePixel() {
             points_.push_back(*resumeFrom_);
             resumeFrom_.reset();
         }
-        for (const auto& slice : pending_) emitExtremes(slice.extremes);
+        for (const auto& slice : pending_)
+            if (slice.extremes.count > 0) emitExtremes(slice.extremes);
     }
     pending_.clear();
     pendingCount_ = 0;

@@ -32,11 +32,13 @@ inline std::int64_t floorToInteger(double v) {
 }
 
 // One crowded device pixel column: the height range of the line in each slice, in device pixels,
-// top above bottom, and where in x the line reaches the top and the bottom.
+// top above bottom, and where in x the line reaches the top and the bottom. A slice that holds no
+// point is crossed by one straight segment, from its top to its bottom: bit k of `straight`.
 struct DenseColumn {
     static constexpr int kSlices = 8;
     std::int64_t pixel = 0;
     std::array<float, kSlices> top{}, bottom{}, topX{}, bottomX{};
+    std::uint8_t straight = 0;
 };
 
 // A turn of the line in a crowded column that its stroke's miter join draws as a spur: the corner
@@ -149,6 +151,9 @@ private:
     // noticeably beyond a pen of the line's width (at 30 degrees, by 3.5 % of the half width).
     static constexpr double kBendsSquared = 0.75;
     void addToNewSlice(kit::Point p);
+    // Closes the open slice and opens, one by one, the slices that the segment from its last point to
+    // `to` crosses before `toSlice`, each with the heights the segment passes there and no point.
+    void crossSlices(kit::Point to, std::int64_t toSlice);
     void closeSlice(double exitY);
     // Closes the open pixel column.
     void closePixel();
