@@ -36,14 +36,6 @@ std::vector<EntryPtr> loops(int n) {
     return entries;
 }
 
-kit::Image draw(LineChartView& chart, double scale, const std::function<void(kit::Context&)>& over = {}) {
-    auto image = kit::Image::make(chart.bounds().width(), chart.bounds().height(), scale, true);
-    kit::Context context(*image);
-    chart.drawRect(context, chart.bounds());
-    if (over) over(context);
-    return std::move(*image);
-}
-
 } // namespace
 
 TEST(LineRevisiting, PassesThroughAColumnAreDrawnApart) {
@@ -64,10 +56,10 @@ TEST(LineRevisiting, PassesThroughAColumnAreDrawnApart) {
         auto chart = kit::make<LineChartView>(kit::Rect{0, 0, 800, 600});
         chart->rightAxis()->setEnabled(false);
         chart->setData(kit::make<LineChartData>(std::vector<DataSetPtr>{set}));
-        const kit::Image drawn = draw(*chart, scale);
+        const kit::Image drawn = renderChart(*chart, scale);
         // The reference: the line made invisible, then every point stroked as one path.
         set->setColor(kit::Color::clearColor());
-        const kit::Image reference = draw(*chart, scale, [&](kit::Context& context) {
+        const kit::Image reference = renderChart(*chart, scale, [&](kit::Context& context) {
             const kit::AffineTransform m = chart->getTransformer(AxisDependency::left)->valueToPixelMatrix();
             kit::Path path;
             for (const auto& e : set->entries()) {
