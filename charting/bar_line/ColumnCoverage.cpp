@@ -102,23 +102,100 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
             inkBottom_[j] = std::max(inkBottom_[j], y);
         }
     };
-    for (const DenseColumn& c : columns) {
-        if (c.pixel < first || c.pixel > last) continue;
+    // Widens the ink of the half slices within half the line's width of a straight piece of the line
+    // from (xa, ya) to (xb, yb) to take in the heights the piece passes within that reach of each.
+    const auto widenAlong = [&](double xa, double ya, double xb, double yb) {
+        if (xa > xb) {
+            std::swap(xa, xb);
+            std::swap(ya, yb);
+        }
+        // What the piece's slope adds to the stroke's height beyond hw |s|: hw (sqrt(1 + s^2) - |s|).
+        const double rise = std::abs(yb - ya), run = xb - xa;
+        const double length = std::hypot(run, rise) + rise;
+        const auto extra = static_cast<float>(length > 0 ? halfWidth * run / length : halfWidth);
+        const auto from = std::max<std::int64_t>(roundToInteger(xa * kInkSlices - inkBase) - halfReach, 0);
+        const auto to = std::min<std::int64_t>(roundToInteger(xb * kInkSlices - inkBase) + halfReach, static_cast<std::int64_t>(inkSpan));
+        const double slope = xb > xa ? (yb - ya) / (xb - xa) : 0.0;
+        for (std::int64_t j = from; j < to; ++j) {
+            // The places that widen() would spread to half slice j.
+            const double lo = std::max(xa, (double(j - halfReach) + 0.5 + inkBase) / kInkSlices);
+            const double hi = std::min(xb, (double(j + halfReach) + 0.5 + inkBase) / kInkSlices);
+            if (lo > hi) continue;
+            // An upright piece reaches all its heights at its one x.
+            const double y0 = xb > xa ? ya + slope * (lo - xa) : ya, y1 = xb > xa ? ya + slope * (hi - xa) : yb;
+            const auto i = static_cast<std::size_t>(j);
+            inkTop_[i] = std::min(inkTop_[i], static_cast<float>(std::min(y0, y1)) - extra);
+            inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(std::max(y0, y1)) + extra);
+        }
+    };
+    const auto inkColumn = [&](const DenseColumn& c) {
+        if (c.pixel < first || c.pixel > last) return;
         for (int k = 0; k < kSlices; ++k) {
             if (!(c.top[k] <= c.bottom[k])) continue;
             const double slope = double(c.bottom[k] - c.top[k]) * kSlices;
             const auto extra = static_cast<float>(halfWidth * (std::sqrt(1 + slope * slope) - slope));
+            if (c.straight >> k & 1) {
+                // One segment crosses the slice: each height is reached at one place along it.
+                widenAlong(c.topX[k], c.top[k], c.bottomX[k], c.bottom[k]);
+                continue;
+            }
+            if (c.bent >> k & 1) {
+                const DenseColumn::Through& t = c.through[k];
+                widenAlong(t.in.x, t.in.y, t.at.x, t.at.y);
+                widenAlong(t.at.x, t.at.y, t.out.x, t.out.y);
+                continue;
+            }
             // The top edge of the ink follows where the line reaches its top, the bottom edge where it
             // reaches its bottom: the line's height range is all inked where both reach.
             widen(c.topX[k], c.top[k] - extra);
             widen(c.bottomX[k], c.bottom[k] + extra);
         }
+    };
+    // A line that turns back in x passes through columns again. Each run of columns that steps one way
+    // is a strand, inked alone: the first in inkTop_ and inkBottom_, each other one in their place
+    // and then moved to strandInk_, so that the strands' inks are joined, not spanned, in a half slice.
+    strandInk_.clear();
+    std::size_t turnsFrom = 0;
+    for (std::size_t begin = 0; begin < columns.size();) {
+        std::size_t end = begin + 1;
+        std::int64_t direction = 0, lowest = columns[begin].pixel, highest = lowest;
+        for (; end < columns.size(); ++end) {
+            const std::int64_t step = columns[end].pixel - columns[end - 1].pixel;
+            const std::int64_t way = (step > 0) - (step < 0);
+            if (way == 0 || (direction != 0 && way != direction)) break;
+            direction = way;
+            lowest = std::min(lowest, columns[end].pixel);
+            highest = std::max(highest, columns[end].pixel);
+        }
+        const bool apart = begin > 0;
+        if (apart) {
+            inkTop_.swap(strandTop_);
+            inkBottom_.swap(strandBottom_);
+            inkTop_.assign(inkSpan, kNone);
+            inkBottom_.assign(inkSpan, -kNone);
+        }
+        for (std::size_t c = begin; c < end; ++c) inkColumn(columns[c]);
+        const std::size_t turnsTo = end == columns.size() ? turns.size() : std::min(columns[end - 1].turnsEnd, turns.size());
+        for (; turnsFrom < turnsTo; ++turnsFrom) addMiter(turns[turnsFrom], halfWidth, first * kInkSlices);
+        if (apart) {
+            const auto from = static_cast<std::size_t>(std::clamp<std::int64_t>((lowest - reach - first) * kInkSlices, 0, std::int64_t(inkSpan)));
+            const auto to = static_cast<std::size_t>(std::clamp<std::int64_t>((highest + reach + 1 - first) * kInkSlices, 0, std::int64_t(inkSpan)));
+            for (std::size_t i = from; i < to; ++i)
+                if (inkTop_[i] <= inkBottom_[i]) strandInk_.push_back({i, inkTop_[i], inkBottom_[i]});
+            inkTop_.swap(strandTop_);
+            inkBottom_.swap(strandBottom_);
+        }
+        begin = end;
     }
-    for (const MiterTurn& turn : turns) addMiter(turn, halfWidth, first * kInkSlices);
+    std::ranges::stable_sort(strandInk_, {}, &StrandInk::at);
     float minY = kNone, maxY = -kNone;
     for (std::size_t i = 0; i < inkSpan; ++i) {
         minY = std::min(minY, inkTop_[i]);
         maxY = std::max(maxY, inkBottom_[i]);
+    }
+    for (const StrandInk& ink : strandInk_) {
+        minY = std::min(minY, ink.top);
+        maxY = std::max(maxY, ink.bottom);
     }
     const double clipTop = std::floor(deviceClip.minY()), clipBottom = std::ceil(deviceClip.maxY());
     const double y0 = std::max(clipTop, std::floor(double(minY))), y1 = std::min(clipBottom, std::ceil(double(maxY)));
@@ -133,12 +210,12 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
     const auto height = static_cast<std::size_t>(mask_.height);
     inkEdges_.assign(height + 1, 0);
     leftOut_.assign(height, 0.0);
+    std::size_t strand = 0;
     for (std::int64_t px = x0; px <= x1; ++px) {
         std::size_t touchedFrom = height, touchedTo = 0;
-        for (int k = 0; k < kInkSlices; ++k) {
-            const auto i = static_cast<std::size_t>((px - first) * kInkSlices + k);
-            const double top = std::max(double(inkTop_[i]), y0), bottom = std::min(double(inkBottom_[i]), y1);
-            if (!(top < bottom)) continue;
+        const auto addInk = [&](float inkTop, float inkBottom) {
+            const double top = std::max(double(inkTop), y0), bottom = std::min(double(inkBottom), y1);
+            if (!(top < bottom)) return;
             const auto r0 = static_cast<std::size_t>(top - y0), r1 = static_cast<std::size_t>(std::ceil(bottom - y0));
             ++inkEdges_[r0];
             --inkEdges_[r1];
@@ -146,6 +223,28 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
             leftOut_[r1 - 1] += (y0 + double(r1)) - bottom;
             touchedFrom = std::min(touchedFrom, r0);
             touchedTo = std::max(touchedTo, r1);
+        };
+        for (int k = 0; k < kInkSlices; ++k) {
+            const auto i = static_cast<std::size_t>((px - first) * kInkSlices + k);
+            while (strand < strandInk_.size() && strandInk_[strand].at < i) ++strand;
+            if (strand == strandInk_.size() || strandInk_[strand].at != i) {
+                addInk(inkTop_[i], inkBottom_[i]);
+                continue;
+            }
+            // Strands that pass through the half slice: their inks joined where they overlap.
+            joined_.clear();
+            if (inkTop_[i] <= inkBottom_[i]) joined_.push_back({i, inkTop_[i], inkBottom_[i]});
+            for (; strand < strandInk_.size() && strandInk_[strand].at == i; ++strand) joined_.push_back(strandInk_[strand]);
+            std::ranges::sort(joined_, {}, &StrandInk::top);
+            StrandInk open = joined_.front();
+            for (const StrandInk& ink : joined_) {
+                if (ink.top > open.bottom) {
+                    addInk(open.top, open.bottom);
+                    open = ink;
+                }
+                open.bottom = std::max(open.bottom, ink.bottom);
+            }
+            addInk(open.top, open.bottom);
         }
         const auto column = static_cast<std::size_t>(px - x0);
         int inside = 0;

@@ -30,6 +30,13 @@ private:
     kit::AlphaMask mask_;
     // Per half slice of the covered span: the top and bottom of the ink.
     std::vector<float> inkTop_, inkBottom_;
+    // The ink of a strand after the first (a pass of a line that turns back in x), by half slice.
+    struct StrandInk {
+        std::size_t at;
+        float top, bottom;
+    };
+    std::vector<float> strandTop_, strandBottom_;
+    std::vector<StrandInk> strandInk_, joined_;
     // Per row of the pixel column being summed: where half slices' inks start (+1) and end (-1), and
     // how much of the row, in half slices' widths, the inks that end in it part-way leave out.
     std::vector<int> inkEdges_;

@@ -16,6 +16,14 @@ namespace {
 constexpr std::size_t mergedReserve = 4 * 4096;
 // A pixel column with this many points is drawn as ranges: one or two to a slice.
 constexpr std::size_t denseColumn = 12;
+// A column of fewer points is drawn as ranges too when the line runs this many device pixels up and
+// down in it: the tall zigzag of a sparse noisy line is what costs its stroke the most, and a column
+// whose slices each hold a segment or two is inked along them.
+constexpr float steepTravel = 8.0f;
+// A segment across at most this many slices puts the heights it passes in each slice it crosses
+// without a point, so that the columns it crosses can be drawn as ranges; a longer one bridges a gap
+// (missing x, left-out values) and is stroked.
+constexpr std::int64_t crossedSlices = 64;
 
 } // namespace
 
@@ -31,6 +39,7 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     ranging_ = merging_ && reduction == Reduction::denseColumnRanges;
     toDevice_ = toDevice;
     open_ = false;
+    direction_ = 0;
     points_.clear();
     starts_.clear();
     resumeFrom_.reset();
@@ -195,8 +204,11 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
     }
     const double a = toDevice_.a, tx = toDevice_.tx, d = toDevice_.d, ty = toDevice_.ty;
     for (std::size_t i = 0; i < points.size();) {
-        // A point that opens a slice, or the first of all, goes the general way.
-        add(points[i++]);
+        // A point that opens a slice, or the first of all, goes the general way; points left out are
+        // passed over here, so that a line without values stays in this loop.
+        const kit::Point opening = points[i++];
+        if (!std::isfinite(opening.x) || !std::isfinite(opening.y)) continue;
+        add(opening);
         if (!open_) continue;
         const std::int64_t open = slice_;
         Extremes slice = inSlice_;
@@ -228,44 +240,82 @@ void PixelPolyline::addToNewSlice(kit::Point p) {
         return;
     }
     const std::int64_t slice = sliceOf(p.x);
-    const bool fromNeighbour = open_ && slice == slice_ + 1;
-    // The height where the segment from the open slice's last point crosses the edge between the two.
-    double edgeY = p.y;
-    if (fromNeighbour && ranging_) {
-        const kit::Point from = inSlice_.last;
-        const double x0 = toDevice_.a * from.x + toDevice_.tx, x1 = toDevice_.a * p.x + toDevice_.tx;
-        const double edge = static_cast<double>(slice) / DenseColumn::kSlices;
-        const double t = x1 != x0 ? std::clamp((edge - x0) / (x1 - x0), 0.0, 1.0) : 0.0;
-        edgeY = from.y + t * (p.y - from.y);
+    const std::int64_t step = open_ ? slice - slice_ : 0;
+    if (ranging_ && std::abs(step) > 1 && std::abs(step) <= crossedSlices) crossSlices(p, slice);
+    if (open_ && std::abs(slice - slice_) == 1) {
+        // Where the segment from the open slice's last point crosses the edge between the two.
+        const double edge = static_cast<double>(std::max(slice, slice_)) / DenseColumn::kSlices;
+        stepTo(slice, ranging_ ? heightAt(inSlice_.last, p, edge) : p.y);
+    } else {
+        closeSlice(inSlice_.last.y, false, false);
+        // Slices of one pixel share their index divided by eight, rounded down.
+        const std::int64_t pixel = slice >> 3;
+        if (open_ && pixel != pixel_) closePixel();
+        enteredFromNeighbour_ = false;
+        entryRight_ = false;
+        entryY_ = p.y;
+        direction_ = 0;
+        slice_ = slice;
+        pixel_ = pixel;
     }
-    closeSlice(fromNeighbour ? edgeY : inSlice_.last.y);
-    // Slices of one pixel share their index divided by eight, rounded down.
-    const std::int64_t pixel = slice >> 3;
-    if (open_ && pixel != pixel_) closePixel();
-    enteredFromNeighbour_ = fromNeighbour;
-    entryY_ = edgeY;
     open_ = true;
-    slice_ = slice;
-    pixel_ = pixel;
     inSlice_.start(p);
+}
+
+double PixelPolyline::heightAt(kit::Point from, kit::Point to, double edge) const {
+    const double x0 = toDevice_.a * from.x + toDevice_.tx, x1 = toDevice_.a * to.x + toDevice_.tx;
+    const double t = x1 != x0 ? std::clamp((edge - x0) / (x1 - x0), 0.0, 1.0) : 0.0;
+    return from.y + t * (to.y - from.y);
+}
+
+void PixelPolyline::stepTo(std::int64_t next, double edgeY) {
+    const int direction = next > slice_ ? 1 : -1;
+    closeSlice(edgeY, direction < 0, true);
+    // A line that turns back in x starts another pass through the column: each pass is inked apart.
+    const std::int64_t pixel = next >> 3;
+    if (pixel != pixel_ || (direction_ != 0 && direction != direction_)) closePixel();
+    direction_ = direction;
+    enteredFromNeighbour_ = true;
+    entryRight_ = direction < 0;
+    entryY_ = edgeY;
+    slice_ = next;
+    pixel_ = pixel;
+}
+
+void PixelPolyline::crossSlices(kit::Point to, std::int64_t toSlice) {
+    const kit::Point from = inSlice_.last;
+    const std::int64_t direction = toSlice > slice_ ? 1 : -1;
+    // Where the segment crosses the left edge of a slice, in user space.
+    const auto onEdge = [&](std::int64_t slice) {
+        const double edge = static_cast<double>(slice) / DenseColumn::kSlices;
+        return kit::Point{(edge - toDevice_.tx) / toDevice_.a, heightAt(from, to, edge)};
+    };
+    for (std::int64_t slice = slice_ + direction; slice != toSlice; slice += direction) {
+        // A slice without a point of its own: its extremes are where the segment enters and leaves it.
+        const kit::Point enters = onEdge(direction > 0 ? slice : slice + 1);
+        stepTo(slice, enters.y);
+        inSlice_.start(enters);
+        inSlice_.take(onEdge(direction > 0 ? slice + 1 : slice));
+        inSlice_.count = 0;
+    }
 }
 
 const std::vector<kit::Point>& PixelPolyline::finish() {
     if (open_) {
-        closeSlice(inSlice_.last.y);
+        closeSlice(inSlice_.last.y, false, false);
         closePixel();
         open_ = false;
     }
     return points_;
 }
 
-void PixelPolyline::closeSlice(double exitY) {
+void PixelPolyline::closeSlice(double exitY, bool exitLeft, bool toNeighbour) {
     if (!open_) return;
     if (!ranging_) {
         emitExtremes(inSlice_);
         return;
     }
-    pending_.push_back({slice_, inSlice_, entryY_, enteredFromNeighbour_, exitY});
+    pending_.push_back({slice_, inSlice_, entryY_, enteredFromNeighbour_, exitY, entryRight_, exitLeft, toNeighbour});
     pendingCount_ += inSlice_.count;
 }
 
@@ -286,12 +336,14 @@ void PixelPolyline::closePixel() {
     column.pixel = pixel_;
     column.top.fill(std::numeric_limits<float>::infinity());
     column.bottom.fill(-std::numeric_limits<float>::infinity());
-    for (const auto& [at, e, entryY, fromNeighbour, exitY] : pending_) {
+    for (const Slice& slice : pending_) {
         // The heights the line reaches in the slice: where it enters and leaves (on the slice's edges)
         // and its extremes between.
-        const double left = static_cast<double>(at) / DenseColumn::kSlices, right = left + 1.0 / DenseColumn::kSlices;
-        const std::array<kit::Point, 4> reached{kit::Point{left, entryY}, e.lowest, e.highest, kit::Point{right, exitY}};
-        const auto k = static_cast<std::size_t>(at - pixel_ * DenseColumn::kSlices);
+        const Extremes& e = slice.extremes;
+        const double left = static_cast<double>(slice.at) / DenseColumn::kSlices, right = left + 1.0 / DenseColumn::kSlices;
+        const std::array<kit::Point, 4> reached{kit::Point{slice.entryRight ? right : left, slice.entryY}, e.lowest,
+                                                e.highest, kit::Point{slice.exitLeft ? left : right, slice.exitY}};
+        const auto k = static_cast<std::size_t>(slice.at - pixel_ * DenseColumn::kSlices);
         // Selected rather than branched on: which point is highest is a coin toss in a crowded column.
         float top = column.top[k], topX = column.topX[k], bottom = column.bottom[k], bottomX = column.bottomX[k];
         for (std::size_t r = 0; r < reached.size(); ++r) {
@@ -304,13 +356,25 @@ void PixelPolyline::closePixel() {
             bottomX = below ? x : bottomX;
             bottom = below ? y : bottom;
         }
+        if (e.count == 0) column.straight |= static_cast<std::uint8_t>(1u << k);
+        if (e.count == 1 && slice.enteredFromNeighbour && slice.exitToNeighbour) {
+            const auto device = [&](std::size_t r) {
+                return kit::Point{r == 0 || r == 3 ? reached[r].x : toDevice_.a * reached[r].x + toDevice_.tx,
+                                  toDevice_.d * reached[r].y + toDevice_.ty};
+            };
+            column.bent |= static_cast<std::uint8_t>(1u << k);
+            column.through[k] = {device(0), device(1), device(3)};
+        }
         column.top[k] = top;
         column.topX[k] = topX;
         column.bottom[k] = bottom;
         column.bottomX[k] = bottomX;
     }
-    // Crowded, and no slice skipped: a segment across an empty slice would have no range to show it.
-    const bool dense = pendingCount_ >= denseColumn &&
+    // Crowded or steep, and no slice skipped: a segment across an empty slice would have no range to
+    // show it.
+    float travel = 0.0f;
+    for (int k = 0; k < DenseColumn::kSlices; ++k) travel += column.bottom[k] - column.top[k];
+    const bool dense = (pendingCount_ >= denseColumn || travel >= steepTravel) &&
                        std::ranges::all_of(column.top, [](float top) { return std::isfinite(top); });
     if (dense) {
         // The stroke so far ends where the column starts, and resumes where it ends. Coming from the
@@ -324,6 +388,7 @@ void PixelPolyline::closePixel() {
             emit(entry.extremes.first);
         }
         resumeFrom_ = pending_.back().extremes.last;
+        column.turnsEnd = turns_.size();
         dense_.push_back(column);
     } else {
         if (resumeFrom_) {
@@ -331,7 +396,8 @@ void PixelPolyline::closePixel() {
             points_.push_back(*resumeFrom_);
             resumeFrom_.reset();
         }
-        for (const auto& slice : pending_) emitExtremes(slice.extremes);
+        for (const auto& slice : pending_)
+            if (slice.extremes.count > 0) emitExtremes(slice.extremes);
     }
     pending_.clear();
     pendingCount_ = 0;

@@ -32,11 +32,23 @@ inline std::int64_t floorToInteger(double v) {
 }
 
 // One crowded device pixel column: the height range of the line in each slice, in device pixels,
-// top above bottom, and where in x the line reaches the top and the bottom.
+// top above bottom, and where in x the line reaches the top and the bottom. A slice that holds no
+// point is crossed by one straight segment, from its top to its bottom: bit k of `straight`. A line
+// that runs back and forth in x passes through a column more than once: each pass is a column of its own.
 struct DenseColumn {
     static constexpr int kSlices = 8;
     std::int64_t pixel = 0;
     std::array<float, kSlices> top{}, bottom{}, topX{}, bottomX{};
+    std::uint8_t straight = 0;
+    // A slice that holds one point, entered and left across its edges, is crossed by the two segments
+    // through it (bit k of `bent`): from where the line enters, through the point, to where it leaves.
+    std::uint8_t bent = 0;
+    struct Through {
+        kit::Point in, at, out;
+    };
+    std::array<Through, kSlices> through{};
+    // Where the mitred turns of this column and those before it end in the line's turns.
+    std::size_t turnsEnd = 0;
 };
 
 // A turn of the line in a crowded column that its stroke's miter join draws as a spur: the corner
@@ -109,6 +121,10 @@ private:
         // Where the segment out of the slice's last point leaves it for the next slice, or that point's
         // own height. A steep segment so inks each slice only for the heights it passes there.
         double exitY;
+        // A line running leftwards enters a slice on its right edge and leaves it on its left one.
+        bool entryRight, exitLeft;
+        // Whether exitY is where the segment out crosses into the neighbouring slice.
+        bool exitToNeighbour;
     };
 
     // The slice of a device pixel column that x falls in; coordinates far beyond any surface are
@@ -149,7 +165,18 @@ private:
     // noticeably beyond a pen of the line's width (at 30 degrees, by 3.5 % of the half width).
     static constexpr double kBendsSquared = 0.75;
     void addToNewSlice(kit::Point p);
-    void closeSlice(double exitY);
+    // Closes the open slice and opens, one by one, the slices that the segment from its last point to
+    // `to` crosses before `toSlice`, each with the heights the segment passes there and no point.
+    void crossSlices(kit::Point to, std::int64_t toSlice);
+    // Closes the open slice, which the line leaves at height exitY on its right edge (or left), into
+    // the neighbouring slice or (not `toNeighbour`) from its last point.
+    void closeSlice(double exitY, bool exitLeft, bool toNeighbour);
+    // Where the segment from `from` to `to` (user space) crosses the device x `edge`.
+    double heightAt(kit::Point from, kit::Point to, double edge) const;
+    // Closes the open slice where the line leaves it, at height edgeY, for the neighbouring slice
+    // `next`, and opens that one: the pixel column closes when `next` lies in another or the line
+    // turns back in x.
+    void stepTo(std::int64_t next, double edgeY);
     // Closes the open pixel column.
     void closePixel();
     void emitExtremes(const Extremes& e);
@@ -187,7 +214,9 @@ private:
     std::int64_t slice_ = 0, pixel_ = 0;
     Extremes inSlice_;
     double entryY_ = 0.0;
-    bool enteredFromNeighbour_ = false;
+    bool enteredFromNeighbour_ = false, entryRight_ = false;
+    // Which way in x the line last stepped to a neighbouring slice (0 after a jump or at its start).
+    int direction_ = 0;
     // The last point of the crowded column just closed: the stroke resumes from it.
     std::optional<kit::Point> resumeFrom_;
 };

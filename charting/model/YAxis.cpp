@@ -31,6 +31,9 @@ kit::Size YAxis::requiredSize() {
 double YAxis::getRequiredHeightSpace() { return requiredSize().height; }
 
 void YAxis::calculate(double dataMin, double dataMax) {
+    // Bounds that cross are those of sets without a finite value: there is no span to show, and the
+    // axis is laid out as for no data.
+    if (!(dataMin <= dataMax)) dataMin = dataMax = 0.0;
     const bool customMin = isAxisMinCustom();
     const bool customMax = isAxisMaxCustom();
     double min = customMin ? axisMinimum() : dataMin;

@@ -151,7 +151,10 @@ TEST(LineFaithfulness, ReducedLineDrawsTheSamePixelsAsEveryPoint) {
                           {"denser-noise", 15000, 40, 0, 1, 0.006, {}, Noise::independent},
                           {"noise-width-2", 15000, 40, 0, 2, 0.006, {}, Noise::independent},
                           {"noise-width-3", 15000, 40, 0, 3, 0.006, {}, Noise::independent},
-                          {"dense-noise", 100000, 40, 0, 1, 0.001, {}, Noise::independent}};
+                          {"dense-noise", 100000, 40, 0, 1, 0.001, {}, Noise::independent},
+                          // A few points a pixel column, each a tall sharp turn: the stroke's costliest line.
+                          {"sparse-noise", 2000, 40, 0, 1, 0.006, {}, Noise::independent},
+                          {"sparser-walk", 5000, 1, 0, 1, 0.006}};
     for (const Case& c : cases)
     for (const double scale : {1.0, 2.0}) {
         SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));

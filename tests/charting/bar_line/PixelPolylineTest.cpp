@@ -46,6 +46,33 @@ TEST(PixelPolyline, CrowdedColumnsAcrossAGapAreJoinedByAStrokedSegment) {
     }
 }
 
+TEST(PixelPolyline, SparseColumnsAreInkedWhereTheLineRunsTallInThem) {
+    // Three points a pixel column: a zigzag 40 pixels tall is inked as ranges, every slice between
+    // its points taking the heights its segments cross there; one 2 pixels tall is stroked.
+    for (const double height : {40.0, 2.0}) {
+        SCOPED_TRACE(height);
+        PixelPolyline line;
+        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::denseColumnRanges, 0);
+        for (int i = 0; i < 30; ++i) line.add({i / 3.0, 100 + (i % 2 ? height : 0.0)});
+        const auto& points = line.finish();
+        if (height < 8) {
+            EXPECT_TRUE(line.denseColumns().empty());
+            EXPECT_EQ(points.size(), 30u);
+            continue;
+        }
+        // Columns 0 to 8; the line ends part-way through the tenth, whose last slices stay empty: stroked.
+        ASSERT_EQ(line.denseColumns().size(), 9u);
+        for (const DenseColumn& column : line.denseColumns()) {
+            for (int k = 0; k < DenseColumn::kSlices; ++k) {
+                EXPECT_GE(column.top[k], 100);
+                EXPECT_LE(column.bottom[k], 140);
+                // A third of a pixel's rise, 40 pixels, spreads over about 2.7 slices.
+                EXPECT_GT(column.bottom[k] - column.top[k], 8) << column.pixel << " " << k;
+            }
+        }
+    }
+}
+
 namespace {
 
 // A zigzag of `columns` crowded pixel columns, 32 points a column, between 98 and 102: every segment
@@ -73,8 +100,9 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
         cases.push_back({"a level segment across a column's edge", points, {{63 / 32.0, 102}, {2, 102}}});
     }
     {
-        // A sparse column's square turn is stroked, not inked with the crowded columns next to it.
-        std::vector<kit::Point> points{{-0.9, 100}, {-0.5, 100}, {-0.4, 130}};
+        // A sparse column that rises too little to be inked strokes its square turn, which is not
+        // inked with the crowded columns next to it.
+        std::vector<kit::Point> points{{-0.9, 100}, {-0.5, 100}, {-0.4, 102}};
         for (const kit::Point p : steepZigzag(3)) points.push_back(p);
         cases.push_back({"a turn in a sparse column", points, {}});
     }
@@ -82,7 +110,7 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
         // The other way: the crowded column's last turn is found with the sparse column's first point.
         auto points = steepZigzag(3);
         points.push_back({3.5, 102});
-        points.push_back({3.9, 130});
+        points.push_back({3.9, 106});
         cases.push_back({"a level segment into a sparse column", points, {{95 / 32.0, 102}}});
     }
     {

@@ -70,3 +70,19 @@ TEST(ValueRangeLimits, LineOfExtremeValuesMapsEveryValueIntoTheContent) {
         }
     }
 }
+
+TEST(ValueRangeLimits, LineWithoutFiniteValuesWarnsOfNothing) {
+    // No value at all is no span too wide to show: the chart is laid out as for no data, silently.
+    kit::ConsoleCapture console;
+    std::vector<EntryPtr> entries;
+    for (int i = 0; i < 100; ++i) entries.push_back(std::make_shared<ChartDataEntry>(double(i), std::nan("")));
+    auto set = kit::make<LineChartDataSet>(entries, std::string("gaps"));
+    auto chart = kit::make<LineChartView>(kit::Rect{0, 0, 300, 200});
+    chart->setData(kit::make<LineChartData>(std::vector<DataSetPtr>{set}));
+    keepRender(renderChart(*chart), "range-limits-no-finite-value.png");
+    EXPECT_FALSE(console.contains("Chart values span more than the largest number"));
+    for (const auto& axis : {chart->leftAxis(), chart->rightAxis()}) {
+        EXPECT_EQ(axis->axisMinimum(), -1);
+        EXPECT_EQ(axis->axisMaximum(), 1);
+    }
+}

@@ -49,6 +49,8 @@ TEST(YAxis, Calculate) {
         {"negative custom max below data", {}, -10.0, 0, 5, -15.5, -10, 5.5},
         {"both custom and equal", 5.0, 5.0, 0, 100, 5, 5, 0},
         {"both custom and crossed", 8.0, 2.0, 0, 100, 8, 2, 6},
+        {"no finite value (bounds of an empty set)", {}, {}, std::numeric_limits<double>::max(),
+         std::numeric_limits<double>::lowest(), -1, 1, 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
