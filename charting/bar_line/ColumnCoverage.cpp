@@ -130,26 +130,51 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
     };
     const auto inkColumn = [&](const DenseColumn& c) {
         if (c.pixel < first || c.pixel > last) return;
+        // Neighbouring slices that one segment crosses, with no point between them, are inked along it
+        // at once, from its left end in the first of them to its right end in the last: a sparse line
+        // so costs a piece a segment rather than one a slice.
+        bool inRun = false;
+        kit::Point runFrom{}, runTo{};
+        const auto endRun = [&](kit::Point to) {
+            if (inRun) widenAlong(runFrom.x, runFrom.y, to.x, to.y);
+            inRun = false;
+        };
         for (int k = 0; k < kSlices; ++k) {
-            if (!(c.top[k] <= c.bottom[k])) continue;
+            if (!(c.top[k] <= c.bottom[k])) {
+                endRun(runTo);
+                continue;
+            }
             const double slope = double(c.bottom[k] - c.top[k]) * kSlices;
             const auto extra = static_cast<float>(halfWidth * (std::sqrt(1 + slope * slope) - slope));
             if (c.straight >> k & 1) {
-                // One segment crosses the slice: each height is reached at one place along it.
-                widenAlong(c.topX[k], c.top[k], c.bottomX[k], c.bottom[k]);
+                // One segment crosses the slice from edge to edge: each height is reached at one place.
+                const double left = double(c.pixel) + double(k) / kSlices;
+                const bool topOnLeft = std::abs(c.topX[k] - left) <= std::abs(c.bottomX[k] - left);
+                if (!inRun) runFrom = {left, topOnLeft ? c.top[k] : c.bottom[k]};
+                inRun = true;
+                runTo = {left + 1.0 / kSlices, topOnLeft ? c.bottom[k] : c.top[k]};
                 continue;
             }
             if (c.bent >> k & 1) {
+                // Two segments through the slice's one point: the left one ends the run, the right one
+                // starts the next.
                 const DenseColumn::Through& t = c.through[k];
-                widenAlong(t.in.x, t.in.y, t.at.x, t.at.y);
-                widenAlong(t.at.x, t.at.y, t.out.x, t.out.y);
+                const bool inOnLeft = t.in.x <= t.out.x;
+                if (!inRun) runFrom = inOnLeft ? t.in : t.out;
+                inRun = true;
+                endRun(t.at);
+                runFrom = t.at;
+                inRun = true;
+                runTo = inOnLeft ? t.out : t.in;
                 continue;
             }
+            endRun(runTo);
             // The top edge of the ink follows where the line reaches its top, the bottom edge where it
             // reaches its bottom: the line's height range is all inked where both reach.
             widen(c.topX[k], c.top[k] - extra);
             widen(c.bottomX[k], c.bottom[k] + extra);
         }
+        endRun(runTo);
     };
     // A line that turns back in x passes through columns again. Each run of columns that steps one way
     // is a strand, inked alone: the first in inkTop_ and inkBottom_, each other one in their place

@@ -17,9 +17,11 @@ constexpr std::size_t mergedReserve = 4 * 4096;
 // A pixel column with this many points is drawn as ranges: one or two to a slice.
 constexpr std::size_t denseColumn = 12;
 // A column of fewer points is drawn as ranges too when the line runs this many device pixels up and
-// down in it: the tall zigzag of a sparse noisy line is what costs its stroke the most, and a column
-// whose slices each hold a segment or two is inked along them.
-constexpr float steepTravel = 8.0f;
+// down in it: the zigzag of a sparse noisy line or walk costs its stroke far more than inking its
+// slices, which each hold a segment or two, along them. Only a nearly level column is left to the
+// stroke, which draws it cheaply: where stroked and inked columns alternate, their seams are where
+// the two drawings differ most.
+constexpr float steepTravel = 2.0f;
 // A segment across at most this many slices puts the heights it passes in each slice it crosses
 // without a point, so that the columns it crosses can be drawn as ranges; a longer one bridges a gap
 // (missing x, left-out values) and is stroked.

@@ -154,7 +154,9 @@ TEST(LineFaithfulness, ReducedLineDrawsTheSamePixelsAsEveryPoint) {
                           {"dense-noise", 100000, 40, 0, 1, 0.001, {}, Noise::independent},
                           // A few points a pixel column, each a tall sharp turn: the stroke's costliest line.
                           {"sparse-noise", 2000, 40, 0, 1, 0.006, {}, Noise::independent},
-                          {"sparser-walk", 5000, 1, 0, 1, 0.006}};
+                          {"sparser-walk", 5000, 1, 0, 1, 0.006},
+                          // Two or three points a pixel column, a few pixels apart in height: inked as ranges.
+                          {"short-walk", 2000, 1, 0, 1, 0.006}};
     for (const Case& c : cases)
     for (const double scale : {1.0, 2.0}) {
         SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));

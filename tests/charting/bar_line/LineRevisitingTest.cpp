@@ -39,14 +39,9 @@ std::vector<EntryPtr> loops(int n) {
 } // namespace
 
 TEST(LineRevisiting, PassesThroughAColumnAreDrawnApart) {
-    // 10^4 points: a few a column on each pass, inked where they run tall (single pixels' edges move
-    // by part of a pixel: up to 0.17 % of them are seen to differ by more than an eighth); 10^5:
-    // crowded passes (under 0.05 %).
-    const struct {
-        int n;
-        double differing;
-    } cases[] = {{10000, 0.002}, {100000, 0.0005}};
-    for (const auto [n, differing] : cases)
+    // 10^4 points: a few a column on each pass, inked unless nearly level; 10^5: crowded passes. Single
+    // pixels' edges move by part of a pixel: under 0.05 % of them may differ by more than an eighth.
+    for (const int n : {10000, 100000})
     for (const double scale : {1.0, 2.0}) {
         SCOPED_TRACE(std::to_string(n) + " points at scale " + std::to_string(scale));
         auto set = kit::make<LineChartDataSet>(loops(n), "loops");
@@ -81,6 +76,6 @@ TEST(LineRevisiting, PassesThroughAColumnAreDrawnApart) {
         std::size_t off = 0;
         for (std::size_t i = 0; i < a.size(); i += 4)
             off += std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])}) > 255 / 8;
-        EXPECT_LE(double(off) / double(a.size() / 4), differing);
+        EXPECT_LE(double(off) / double(a.size() / 4), 0.0005);
     }
 }

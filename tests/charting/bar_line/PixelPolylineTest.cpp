@@ -48,14 +48,14 @@ TEST(PixelPolyline, CrowdedColumnsAcrossAGapAreJoinedByAStrokedSegment) {
 
 TEST(PixelPolyline, SparseColumnsAreInkedWhereTheLineRunsTallInThem) {
     // Three points a pixel column: a zigzag 40 pixels tall is inked as ranges, every slice between
-    // its points taking the heights its segments cross there; one 2 pixels tall is stroked.
-    for (const double height : {40.0, 2.0}) {
+    // its points taking the heights its segments cross there; one nearly level (0.4 pixels) is stroked.
+    for (const double height : {40.0, 0.4}) {
         SCOPED_TRACE(height);
         PixelPolyline line;
         line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::denseColumnRanges, 0);
         for (int i = 0; i < 30; ++i) line.add({i / 3.0, 100 + (i % 2 ? height : 0.0)});
         const auto& points = line.finish();
-        if (height < 8) {
+        if (height < 1) {
             EXPECT_TRUE(line.denseColumns().empty());
             EXPECT_EQ(points.size(), 30u);
             continue;
@@ -102,7 +102,7 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
     {
         // A sparse column that rises too little to be inked strokes its square turn, which is not
         // inked with the crowded columns next to it.
-        std::vector<kit::Point> points{{-0.9, 100}, {-0.5, 100}, {-0.4, 102}};
+        std::vector<kit::Point> points{{-0.9, 99}, {-0.05, 99}};
         for (const kit::Point p : steepZigzag(3)) points.push_back(p);
         cases.push_back({"a turn in a sparse column", points, {}});
     }
@@ -110,7 +110,7 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
         // The other way: the crowded column's last turn is found with the sparse column's first point.
         auto points = steepZigzag(3);
         points.push_back({3.5, 102});
-        points.push_back({3.9, 106});
+        points.push_back({3.9, 103});
         cases.push_back({"a level segment into a sparse column", points, {{95 / 32.0, 102}}});
     }
     {
