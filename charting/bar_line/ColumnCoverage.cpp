@@ -128,7 +128,8 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
             inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(std::max(y0, y1)) + extra);
         }
     };
-    const auto inkColumn = [&](const DenseColumn& c) {
+    // Inlined: out of line it would miss the wider vectors of the copies this function is built in.
+    const auto inkColumn = [&](const DenseColumn& c) __attribute__((always_inline)) {
         if (c.pixel < first || c.pixel > last) return;
         // Neighbouring slices that one segment crosses, with no point between them, are inked along it
         // at once, from its left end in the first of them to its right end in the last: a sparse line
