@@ -65,7 +65,8 @@ private:
 
 TINCTURA_WIDE_VECTOR_CLONES
 const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& columns, const std::vector<MiterTurn>& turns,
-                                            double lineWidth, double miterLimit, const kit::Rect& deviceClip) {
+                                            const std::vector<DenseColumn::Through>& throughs, double lineWidth,
+                                            double miterLimit, const kit::Rect& deviceClip) {
     mask_.reset(0, 0, 0, 0);
     if (columns.empty() || !(lineWidth > 0) || deviceClip.isEmpty()) return mask_;
     // How many half slices a slice's ink reaches to either side of its middle: half the line's width.
@@ -140,7 +141,7 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
                 continue;
             }
             if (c.bent >> k & 1) {
-                const DenseColumn::Through& t = c.through[k];
+                const DenseColumn::Through& t = throughs[c.throughsFrom + static_cast<std::size_t>(std::popcount(c.bent & ((1u << k) - 1)))];
                 widenAlong(t.in.x, t.in.y, t.at.x, t.at.y);
                 widenAlong(t.at.x, t.at.y, t.out.x, t.out.y);
                 continue;

@@ -232,7 +232,7 @@ void LineChartRenderer::fillDenseColumns(kit::Context& context, const kit::Color
     const kit::AffineTransform toDevice = context.deviceTransform();
     const kit::Rect clip = toDevice.apply(viewPortHandler().contentRect());
     context.setFillColor(colour);
-    context.fillMask(denseInk_.build(columns, linePoints_.miterTurns(), lineWidth * std::abs(toDevice.a),
+    context.fillMask(denseInk_.build(columns, linePoints_.miterTurns(), linePoints_.throughs(), lineWidth * std::abs(toDevice.a),
                                      context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0, clip));
 }
 

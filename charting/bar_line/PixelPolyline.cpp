@@ -14,6 +14,10 @@ namespace {
 
 // Enough for four points in every slice of a wide screen; more only when the line has more points.
 constexpr std::size_t mergedReserve = 4 * 4096;
+// Room set aside at once for the crowded columns of a wide screen and for the mitred turns of a long
+// line: grown step by step, they would be copied into fresh memory again and again on a first draw.
+// Only the part that is used is touched.
+constexpr std::size_t denseReserve = 4096, turnsReserve = 1 << 16;
 // A pixel column with this many points is drawn as ranges: one or two to a slice.
 constexpr std::size_t denseColumn = 12;
 // A column of fewer points is drawn as ranges too when the line runs this many device pixels up and
@@ -45,6 +49,7 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     resumeFrom_.reset();
     dense_.clear();
     turns_.clear();
+    throughs_.clear();
     columnTurnsFrom_ = 0;
     keptCount_ = keptFrom_ = 2;
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
@@ -59,6 +64,12 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     pending_.clear();
     pendingCount_ = 0;
     points_.reserve(merging_ ? std::min(expectedPoints, mergedReserve) : expectedPoints);
+    if (ranging_) {
+        dense_.reserve(std::min(expectedPoints, denseReserve));
+        // A bent slice holds one point.
+        throughs_.reserve(std::min(expectedPoints, denseReserve * DenseColumn::kSlices));
+        turns_.reserve(std::min(expectedPoints, turnsReserve));
+    }
 }
 
 namespace {
@@ -333,6 +344,7 @@ void PixelPolyline::closePixel() {
     // before this column closes): checked when the column is crowded.
     findCandidates();
     DenseColumn column;
+    std::array<DenseColumn::Through, DenseColumn::kSlices> through;
     column.pixel = pixel_;
     column.top.fill(std::numeric_limits<float>::infinity());
     column.bottom.fill(-std::numeric_limits<float>::infinity());
@@ -363,7 +375,7 @@ void PixelPolyline::closePixel() {
                                   toDevice_.d * reached[r].y + toDevice_.ty};
             };
             column.bent |= static_cast<std::uint8_t>(1u << k);
-            column.through[k] = {device(0), device(1), device(3)};
+            through[k] = {device(0), device(1), device(3)};
         }
         column.top[k] = top;
         column.topX[k] = topX;
@@ -389,6 +401,9 @@ void PixelPolyline::closePixel() {
         }
         resumeFrom_ = pending_.back().extremes.last;
         column.turnsEnd = turns_.size();
+        column.throughsFrom = throughs_.size();
+        for (std::size_t k = 0; k < through.size(); ++k)
+            if (column.bent >> k & 1) throughs_.push_back(through[k]);
         dense_.push_back(column);
     } else {
         if (resumeFrom_) {

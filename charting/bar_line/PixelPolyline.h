@@ -46,7 +46,10 @@ struct DenseColumn {
     struct Through {
         kit::Point in, at, out;
     };
-    std::array<Through, kSlices> through{};
+    // Where the crossings of its bent slices start in the line's throughs(), one a bent slice, left
+    // to right. Kept apart: few slices are bent, and a column that carried room for all eight would
+    // be several times as large, memory a first draw pays for page by page.
+    std::size_t throughsFrom = 0;
     // Where the mitred turns of this column and those before it end in the line's turns.
     std::size_t turnsEnd = 0;
 };
@@ -91,6 +94,8 @@ public:
     const std::vector<DenseColumn>& denseColumns() const { return dense_; }
     // The mitred turns of the crowded columns, as drawn; valid after finish() until the next begin().
     const std::vector<MiterTurn>& miterTurns() const { return turns_; }
+    // The crossings of the crowded columns' bent slices; valid after finish() until the next begin().
+    const std::vector<DenseColumn::Through>& throughs() const { return throughs_; }
 
 private:
     struct Extremes {
@@ -186,6 +191,7 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<DenseColumn> dense_;
     std::vector<MiterTurn> turns_;
+    std::vector<DenseColumn::Through> throughs_;
     // Where the open pixel column's mitred turns start in turns_: they stay when the column is crowded.
     std::size_t columnTurnsFrom_ = 0;
     // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two
