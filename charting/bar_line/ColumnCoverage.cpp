@@ -263,7 +263,7 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
 }
 
 void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int64_t base) {
-    const kit::Point v = turn.at, in = turn.in, out = turn.out;
+    const kit::Point v = turn.at(), in = turn.in(), out = turn.out();
     const double cross = in.x * out.y - in.y * out.x;
     if (cross == 0.0) return;
     // The miter lies on the outer side of the turn: between the corners of the two segments' edges

@@ -51,6 +51,7 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     turns_.clear();
     throughs_.clear();
     columnTurnsFrom_ = 0;
+    turnOffGrid_ = false;
     keptCount_ = keptFrom_ = 2;
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
     // cos t <= 1 - 2 / limit^2; cos t is minus the cosine between the two segments.
@@ -198,13 +199,18 @@ bool PixelPolyline::bendsEnough(const Corner& c) const {
 }
 
 void PixelPolyline::addIfMitred(const Corner& c) {
-    const double inNorm = std::sqrt(c.in.x * c.in.x + c.in.y * c.in.y);
-    const double outNorm = std::sqrt(c.out.x * c.out.x + c.out.y * c.out.y);
-    const kit::Point in{c.in.x / inNorm, c.in.y / inNorm}, out{c.out.x / outNorm, c.out.y / outNorm};
+    const kit::Point in = MiterTurn::unit(c.in.x, c.in.y), out = MiterTurn::unit(c.out.x, c.out.y);
     // The miter reaches 1 / cos(d / 2) half widths from the corner, d the angle the line turns by.
     const double turnCosine = in.x * out.x + in.y * out.y;
     if (2.0 > (1.0 + turnCosine) * miterLimit_ * miterLimit_) return;
-    turns_.push_back({{c.at.x / kRasterGrid, c.at.y / kRasterGrid}, in, out});
+    // Such a turn lies millions of pixels out, or comes from there: its column is left to the stroke.
+    const std::array<double, 6> grid{c.at.x, c.at.y, c.in.x, c.in.y, c.out.x, c.out.y};
+    if (!std::ranges::all_of(grid, [](double v) { return std::abs(v) <= std::numeric_limits<std::int32_t>::max(); })) {
+        turnOffGrid_ = true;
+        return;
+    }
+    const auto whole = [](double v) { return static_cast<std::int32_t>(v); };
+    turns_.push_back({whole(c.at.x), whole(c.at.y), whole(c.in.x), whole(c.in.y), whole(c.out.x), whole(c.out.y)});
 }
 
 TINCTURA_WIDE_VECTOR_CLONES
@@ -386,7 +392,7 @@ void PixelPolyline::closePixel() {
     // show it.
     float travel = 0.0f;
     for (int k = 0; k < DenseColumn::kSlices; ++k) travel += column.bottom[k] - column.top[k];
-    const bool dense = (pendingCount_ >= denseColumn || travel >= steepTravel) &&
+    const bool dense = (pendingCount_ >= denseColumn || travel >= steepTravel) && !turnOffGrid_ &&
                        std::ranges::all_of(column.top, [](float top) { return std::isfinite(top); });
     if (dense) {
         // The stroke so far ends where the column starts, and resumes where it ends. Coming from the
@@ -419,6 +425,7 @@ void PixelPolyline::closePixel() {
     // A column that is stroked draws its own joins.
     if (!dense) turns_.resize(columnTurnsFrom_);
     columnTurnsFrom_ = turns_.size();
+    turnOffGrid_ = false;
 }
 
 void PixelPolyline::emit(kit::Point p) {
