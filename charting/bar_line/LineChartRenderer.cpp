@@ -195,7 +195,8 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
 
     if (!dataSet.entryForIndex(xBounds_.min)) return;
     const std::vector<kit::Point>& points = linePoints(context, dataSet, matrix);
-    kit::Path path;
+    kit::Path& path = linePath_;
+    path.clear();
     const std::vector<std::size_t>& starts = linePoints_.subpathStarts();
     for (std::size_t s = 0; s < starts.size(); ++s) {
         const std::size_t from = starts[s], to = s + 1 < starts.size() ? starts[s + 1] : points.size();
