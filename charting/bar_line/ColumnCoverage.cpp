@@ -65,7 +65,8 @@ private:
 
 TINCTURA_WIDE_VECTOR_CLONES
 const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& columns, const std::vector<MiterTurn>& turns,
-                                            double lineWidth, double miterLimit, const kit::Rect& deviceClip) {
+                                            const std::vector<DenseColumn::Through>& throughs, double lineWidth,
+                                            double miterLimit, const kit::Rect& deviceClip) {
     mask_.reset(0, 0, 0, 0);
     if (columns.empty() || !(lineWidth > 0) || deviceClip.isEmpty()) return mask_;
     // How many half slices a slice's ink reaches to either side of its middle: half the line's width.
@@ -159,7 +160,8 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
             if (c.bent >> k & 1) {
                 // Two segments through the slice's one point: the left one ends the run, the right one
                 // starts the next.
-                const DenseColumn::Through& t = c.through[k];
+                const auto nth = static_cast<std::size_t>(std::popcount(c.bent & ((1u << k) - 1)));
+                const DenseColumn::Through& t = throughs[c.throughsFrom + nth];
                 const bool inOnLeft = t.in.x <= t.out.x;
                 if (!inRun) runFrom = inOnLeft ? t.in : t.out;
                 inRun = true;
@@ -288,7 +290,7 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
 }
 
 void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int64_t base) {
-    const kit::Point v = turn.at, in = turn.in, out = turn.out;
+    const kit::Point v = turn.at(), in = turn.in(), out = turn.out();
     const double cross = in.x * out.y - in.y * out.x;
     if (cross == 0.0) return;
     // The miter lies on the outer side of the turn: between the corners of the two segments' edges

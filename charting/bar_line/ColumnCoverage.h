@@ -18,9 +18,11 @@ namespace charting {
 
 class ColumnCoverage {
 public:
-    // `lineWidth` in device pixels, `miterLimit` the stroke's; only pixels inside `deviceClip` are computed.
+    // `turns` and `throughs` as PixelPolyline gives them with `columns`; `lineWidth` in device pixels,
+    // `miterLimit` the stroke's; only pixels inside `deviceClip` are computed.
     const kit::AlphaMask& build(const std::vector<DenseColumn>& columns, const std::vector<MiterTurn>& turns,
-                                double lineWidth, double miterLimit, const kit::Rect& deviceClip);
+                                const std::vector<DenseColumn::Through>& throughs, double lineWidth, double miterLimit,
+                                const kit::Rect& deviceClip);
 
 private:
     // Widens the ink of the half slices under a turn's miter by the miter's height range in each;

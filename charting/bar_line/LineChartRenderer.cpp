@@ -195,7 +195,8 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
 
     if (!dataSet.entryForIndex(xBounds_.min)) return;
     const std::vector<kit::Point>& points = linePoints(context, dataSet, matrix);
-    kit::Path path;
+    kit::Path& path = linePath_;
+    path.clear();
     const std::vector<std::size_t>& starts = linePoints_.subpathStarts();
     for (std::size_t s = 0; s < starts.size(); ++s) {
         const std::size_t from = starts[s], to = s + 1 < starts.size() ? starts[s + 1] : points.size();
@@ -232,7 +233,7 @@ void LineChartRenderer::fillDenseColumns(kit::Context& context, const kit::Color
     const kit::AffineTransform toDevice = context.deviceTransform();
     const kit::Rect clip = toDevice.apply(viewPortHandler().contentRect());
     context.setFillColor(colour);
-    context.fillMask(denseInk_.build(columns, linePoints_.miterTurns(), lineWidth * std::abs(toDevice.a),
+    context.fillMask(denseInk_.build(columns, linePoints_.miterTurns(), linePoints_.throughs(), lineWidth * std::abs(toDevice.a),
                                      context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0, clip));
 }
 

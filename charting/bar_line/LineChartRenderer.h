@@ -70,6 +70,9 @@ private:
     std::vector<kit::Point> lineSegments_{2};
     // Kept between frames, so a redraw reuses its buffer.
     PixelPolyline linePoints_;
+    // The outline of those points, kept from draw to draw: a long line's is made anew each draw, and
+    // memory freed and taken again at the top of the heap goes back to the system and faults in again.
+    kit::Path linePath_;
     ColumnCoverage denseInk_;
     // User space to device pixels of the context the fill is drawn in.
     kit::AffineTransform deviceTransform_;

@@ -14,6 +14,10 @@ namespace {
 
 // Enough for four points in every slice of a wide screen; more only when the line has more points.
 constexpr std::size_t mergedReserve = 4 * 4096;
+// Room set aside at once for the crowded columns of a wide screen and for the mitred turns of a long
+// line: grown step by step, they would be copied into fresh memory again and again on a first draw.
+// Only the part that is used is touched.
+constexpr std::size_t denseReserve = 4096, turnsReserve = 1 << 16;
 // A pixel column with this many points is drawn as ranges: one or two to a slice.
 constexpr std::size_t denseColumn = 12;
 // A column of fewer points is drawn as ranges too when the line runs this many device pixels up and
@@ -47,7 +51,9 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     resumeFrom_.reset();
     dense_.clear();
     turns_.clear();
+    throughs_.clear();
     columnTurnsFrom_ = 0;
+    turnOffGrid_ = false;
     keptCount_ = keptFrom_ = 2;
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
     // cos t <= 1 - 2 / limit^2; cos t is minus the cosine between the two segments.
@@ -61,6 +67,12 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     pending_.clear();
     pendingCount_ = 0;
     points_.reserve(merging_ ? std::min(expectedPoints, mergedReserve) : expectedPoints);
+    if (ranging_) {
+        dense_.reserve(std::min(expectedPoints, denseReserve));
+        // A bent slice holds one point.
+        throughs_.reserve(std::min(expectedPoints, denseReserve * DenseColumn::kSlices));
+        turns_.reserve(std::min(expectedPoints, turnsReserve));
+    }
 }
 
 namespace {
@@ -189,13 +201,18 @@ bool PixelPolyline::bendsEnough(const Corner& c) const {
 }
 
 void PixelPolyline::addIfMitred(const Corner& c) {
-    const double inNorm = std::sqrt(c.in.x * c.in.x + c.in.y * c.in.y);
-    const double outNorm = std::sqrt(c.out.x * c.out.x + c.out.y * c.out.y);
-    const kit::Point in{c.in.x / inNorm, c.in.y / inNorm}, out{c.out.x / outNorm, c.out.y / outNorm};
+    const kit::Point in = MiterTurn::unit(c.in.x, c.in.y), out = MiterTurn::unit(c.out.x, c.out.y);
     // The miter reaches 1 / cos(d / 2) half widths from the corner, d the angle the line turns by.
     const double turnCosine = in.x * out.x + in.y * out.y;
     if (2.0 > (1.0 + turnCosine) * miterLimit_ * miterLimit_) return;
-    turns_.push_back({{c.at.x / kRasterGrid, c.at.y / kRasterGrid}, in, out});
+    // Such a turn lies millions of pixels out, or comes from there: its column is left to the stroke.
+    const std::array<double, 6> grid{c.at.x, c.at.y, c.in.x, c.in.y, c.out.x, c.out.y};
+    if (!std::ranges::all_of(grid, [](double v) { return std::abs(v) <= std::numeric_limits<std::int32_t>::max(); })) {
+        turnOffGrid_ = true;
+        return;
+    }
+    const auto whole = [](double v) { return static_cast<std::int32_t>(v); };
+    turns_.push_back({whole(c.at.x), whole(c.at.y), whole(c.in.x), whole(c.in.y), whole(c.out.x), whole(c.out.y)});
 }
 
 TINCTURA_WIDE_VECTOR_CLONES
@@ -335,6 +352,7 @@ void PixelPolyline::closePixel() {
     // before this column closes): checked when the column is crowded.
     findCandidates();
     DenseColumn column;
+    std::array<DenseColumn::Through, DenseColumn::kSlices> through;
     column.pixel = pixel_;
     column.top.fill(std::numeric_limits<float>::infinity());
     column.bottom.fill(-std::numeric_limits<float>::infinity());
@@ -365,7 +383,7 @@ void PixelPolyline::closePixel() {
                                   toDevice_.d * reached[r].y + toDevice_.ty};
             };
             column.bent |= static_cast<std::uint8_t>(1u << k);
-            column.through[k] = {device(0), device(1), device(3)};
+            through[k] = {device(0), device(1), device(3)};
         }
         column.top[k] = top;
         column.topX[k] = topX;
@@ -376,7 +394,7 @@ void PixelPolyline::closePixel() {
     // show it.
     float travel = 0.0f;
     for (int k = 0; k < DenseColumn::kSlices; ++k) travel += column.bottom[k] - column.top[k];
-    const bool dense = (pendingCount_ >= denseColumn || travel >= steepTravel) &&
+    const bool dense = (pendingCount_ >= denseColumn || travel >= steepTravel) && !turnOffGrid_ &&
                        std::ranges::all_of(column.top, [](float top) { return std::isfinite(top); });
     if (dense) {
         // The stroke so far ends where the column starts, and resumes where it ends. Coming from the
@@ -391,6 +409,9 @@ void PixelPolyline::closePixel() {
         }
         resumeFrom_ = pending_.back().extremes.last;
         column.turnsEnd = turns_.size();
+        column.throughsFrom = throughs_.size();
+        for (std::size_t k = 0; k < through.size(); ++k)
+            if (column.bent >> k & 1) throughs_.push_back(through[k]);
         dense_.push_back(column);
     } else {
         if (resumeFrom_) {
@@ -406,6 +427,7 @@ void PixelPolyline::closePixel() {
     // A column that is stroked draws its own joins.
     if (!dense) turns_.resize(columnTurnsFrom_);
     columnTurnsFrom_ = turns_.size();
+    turnOffGrid_ = false;
 }
 
 void PixelPolyline::emit(kit::Point p) {

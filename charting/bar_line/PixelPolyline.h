@@ -46,15 +46,29 @@ struct DenseColumn {
     struct Through {
         kit::Point in, at, out;
     };
-    std::array<Through, kSlices> through{};
+    // Where the crossings of its bent slices start in the line's throughs(), one a bent slice, left
+    // to right. Kept apart: few slices are bent, and a column that carried room for all eight would
+    // be several times as large, memory a first draw pays for page by page.
+    std::size_t throughsFrom = 0;
     // Where the mitred turns of this column and those before it end in the line's turns.
     std::size_t turnsEnd = 0;
 };
 
 // A turn of the line in a crowded column that its stroke's miter join draws as a spur: the corner
-// and the unit directions into and out of it, in device pixels.
+// and the segments into and out of it, on the grid the rasteriser strokes on (1/256 of a device
+// pixel), where they are whole numbers. So a turn takes half the memory of its points: a long line
+// has tens of thousands, which a first draw pays for page by page.
 struct MiterTurn {
-    kit::Point at, in, out;
+    static constexpr double kGrid = 256.0;
+    std::int32_t atX, atY, inX, inY, outX, outY;
+    // The corner in device pixels, and the unit directions into and out of it.
+    kit::Point at() const { return {atX / kGrid, atY / kGrid}; }
+    kit::Point in() const { return unit(inX, inY); }
+    kit::Point out() const { return unit(outX, outY); }
+    static kit::Point unit(double x, double y) {
+        const double norm = std::sqrt(x * x + y * y);
+        return {x / norm, y / norm};
+    }
 };
 
 class PixelPolyline {
@@ -91,6 +105,8 @@ public:
     const std::vector<DenseColumn>& denseColumns() const { return dense_; }
     // The mitred turns of the crowded columns, as drawn; valid after finish() until the next begin().
     const std::vector<MiterTurn>& miterTurns() const { return turns_; }
+    // The crossings of the crowded columns' bent slices; valid after finish() until the next begin().
+    const std::vector<DenseColumn::Through>& throughs() const { return throughs_; }
 
 private:
     struct Extremes {
@@ -155,7 +171,7 @@ private:
     // The rasteriser strokes points rounded to 1/256 of a device pixel, which turns the short segments
     // of a crowded line by much: its joins are found on the same grid, in its units. Rounded to nearest
     // by the double's own rounding, without a library call.
-    static constexpr double kRasterGrid = 256.0;
+    static constexpr double kRasterGrid = MiterTurn::kGrid;
     static double toRasterGrid(double v) {
         constexpr double roundingBias = 0x1.8p52;
         return std::min(std::max(v * kRasterGrid, -0x1p50), 0x1p50) + roundingBias - roundingBias;
@@ -186,8 +202,11 @@ private:
     std::vector<std::size_t> starts_;
     std::vector<DenseColumn> dense_;
     std::vector<MiterTurn> turns_;
+    std::vector<DenseColumn::Through> throughs_;
     // Where the open pixel column's mitred turns start in turns_: they stay when the column is crowded.
     std::size_t columnTurnsFrom_ = 0;
+    // Whether the open pixel column has a mitred turn too far out for the grid's whole numbers.
+    bool turnOffGrid_ = false;
     // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two
     // before the new ones (whose turns, but for the last one's, were searched already), then the new
     // ones; `keptFrom_` is the first of them that the line has (2 at its start). With a bit a point for

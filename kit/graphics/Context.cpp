@@ -67,6 +67,17 @@ std::string extendText(GradientExtend e) {
     return e.beforeStart && e.afterEnd ? "both" : e.beforeStart ? "before" : e.afterEnd ? "after" : "none";
 }
 
+// Paints the source through the part of the mask that starts `column` bytes into its row `row`.
+void maskWithPart(cairo_t* cr, const AlphaMask& mask, int column, int row, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    // Cairo only reads the bytes for the length of the call.
+    auto* first = const_cast<unsigned char*>(mask.bytes.data()) +
+                  static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.stride) + static_cast<std::size_t>(column);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_A8, width, height, mask.stride);
+    cairo_mask_surface(cr, surface, mask.x + column, mask.y + row);
+    cairo_surface_destroy(surface);
+}
+
 } // namespace
 
 Context::Context(Image& image) {
@@ -489,6 +500,9 @@ void Context::clipToRect(const Rect& r) {
     record([&] { return "clipToRect " + describe(r); });
     const AffineTransform device = deviceTransform();
     if (device.b != 0 || device.c != 0) state().rectangularClip = false;
+    const Rect inDevice = device.apply(r);
+    if (state().rectangularClip)
+        state().deviceClip = state().deviceClip ? state().deviceClip->intersection(inDevice) : inDevice;
     keepingPath([&] {
         cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
         cairo_clip(cr_);
@@ -530,15 +544,27 @@ void Context::fillMask(const AlphaMask& mask) {
         return "fillMask " + std::to_string(mask.width) + 'x' + std::to_string(mask.height) + " at " +
                std::to_string(mask.x) + ',' + std::to_string(mask.y) + ' ' + describe(state().fill);
     });
-    // Cairo only reads the bytes for the length of the call.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<unsigned char*>(mask.bytes.data()),
-                                                                   CAIRO_FORMAT_A8, mask.width, mask.height, mask.stride);
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     applySource(state().fill);
-    cairo_mask_surface(cr_, surface, mask.x, mask.y);
+    // Cairo puts a mask that reaches into pixels the clip cuts through the clip as a whole: a copy of
+    // it the size of the mask, in fresh memory on a first draw. The part within a rectangular clip's
+    // whole pixels needs no clip: it is painted on its own, the strips along cut edges apart.
+    const std::optional<Rect>& clip = state().deviceClip;
+    if (!state().rectangularClip || !clip) {
+        maskWithPart(cr_, mask, 0, 0, mask.width, mask.height);
+    } else {
+        const auto column = [&](double x) { return static_cast<int>(std::clamp(x - mask.x, 0.0, double(mask.width))); };
+        const auto row = [&](double y) { return static_cast<int>(std::clamp(y - mask.y, 0.0, double(mask.height))); };
+        const int left = column(std::ceil(clip->minX())), right = std::max(left, column(std::floor(clip->maxX())));
+        const int top = row(std::ceil(clip->minY())), bottom = std::max(top, row(std::floor(clip->maxY())));
+        maskWithPart(cr_, mask, 0, 0, mask.width, top);
+        maskWithPart(cr_, mask, 0, top, left, bottom - top);
+        maskWithPart(cr_, mask, left, top, right - left, bottom - top);
+        maskWithPart(cr_, mask, right, top, mask.width - right, bottom - top);
+        maskWithPart(cr_, mask, 0, bottom, mask.width, mask.height - bottom);
+    }
     cairo_restore(cr_);
-    cairo_surface_destroy(surface);
 }
 
 void Context::drawImage(const Image& image, const Rect& in) {

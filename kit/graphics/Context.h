@@ -13,6 +13,7 @@
 
 #include <concepts>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,6 +175,8 @@ private:
         bool singular = false;
         // The clip is one upright rectangle (or none): only clipToRect under an upright transform.
         bool rectangularClip = true;
+        // While the clip is rectangular, that rectangle in device pixels (none: no clip was set).
+        std::optional<Rect> deviceClip;
     };
     State& state() { return stack_.back(); }
     const State& state() const { return stack_.back(); }

@@ -77,6 +77,12 @@ void Path::close() {
     current_ = subpathStart_;
 }
 
+void Path::clear() {
+    elements_.clear();
+    current_.reset();
+    subpathStart_ = {};
+}
+
 void Path::arcSegment(Point c, double r, double from, double sweep) {
     const Point start = polar(c, r, from);
     if (current_) lineTo(start);

@@ -43,6 +43,8 @@ public:
     void addLines(const std::vector<Point>& points);
     void addPath(const Path& other);
     void close();
+    // Empties the path, keeping its memory for the next outline.
+    void clear();
 
     Path transformed(const AffineTransform& t) const;
     // Tight bounds of the drawn outline (curves included, control points not); empty rect if empty.

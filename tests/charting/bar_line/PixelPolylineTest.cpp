@@ -140,8 +140,34 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
         line.finish();
         ASSERT_FALSE(line.denseColumns().empty());
         std::vector<kit::Point> found;
-        for (const MiterTurn& turn : line.miterTurns()) found.push_back(turn.at);
+        for (const MiterTurn& turn : line.miterTurns()) found.push_back(turn.at());
         EXPECT_EQ(found, c.turns);
+    }
+}
+
+TEST(PixelPolyline, AColumnWithAMitredTurnBeyondTheGridIsStroked) {
+    // A level step in column 2 turns up to a spike: a mitred turn whose segment out rises 10^6 pixels
+    // (on the grid) or 10^8 (beyond the whole numbers turns are kept in).
+    for (const double spike : {1e6, 1e8}) {
+        SCOPED_TRACE(spike);
+        PixelPolyline line;
+        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::denseColumnRanges, 0);
+        for (int i = 0; i < 4 * 32; ++i) {
+            const double y = i == 2 * 32 + 6 ? spike : i == 2 * 32 + 5 ? 98 : (i % 2 ? 102.0 : 98.0);
+            line.add({i / 32.0, y});
+        }
+        line.finish();
+        std::vector<std::int64_t> pixels;
+        for (const DenseColumn& c : line.denseColumns()) pixels.push_back(c.pixel);
+        bool turnInColumn2 = false;
+        for (const MiterTurn& t : line.miterTurns()) turnInColumn2 |= t.at().x >= 2 && t.at().x < 3;
+        if (spike < 1e7) {
+            EXPECT_EQ(pixels, (std::vector<std::int64_t>{0, 1, 2, 3}));
+            EXPECT_TRUE(turnInColumn2);
+        } else {
+            EXPECT_EQ(pixels, (std::vector<std::int64_t>{0, 1, 3}));
+            EXPECT_FALSE(turnInColumn2);
+        }
     }
 }
 
@@ -172,7 +198,7 @@ Reduced reduce(const std::vector<kit::Point>& points, std::size_t batch) {
         for (const auto* values : {&c.top, &c.bottom, &c.topX, &c.bottomX})
             r.ranges.insert(r.ranges.end(), values->begin(), values->end());
     }
-    for (const MiterTurn& t : line.miterTurns()) r.turns.insert(r.turns.end(), {t.at, t.in, t.out});
+    for (const MiterTurn& t : line.miterTurns()) r.turns.insert(r.turns.end(), {t.at(), t.in(), t.out()});
     return r;
 }
 

@@ -176,6 +176,32 @@ TEST(Context, FillMaskPaintsThroughCoverageInDevicePixelsUnderTheClip) {
     EXPECT_EQ(image.pixelRGBA(10, 12)[3], 0);
 }
 
+TEST(Context, FillMaskUnderARectangleClipInksAsUnderTheSamePathClip) {
+    // The mask reaches past every edge of clips that cut pixels, lie within it, or miss it.
+    AlphaMask mask;
+    mask.reset(2, 3, 14, 12);
+    for (int r = 0; r < mask.height; ++r)
+        for (int x = 0; x < mask.width; ++x) mask.row(r)[x] = static_cast<std::uint8_t>(40 + 13 * r + 7 * x);
+    const std::vector<std::vector<Rect>> clips{{{4.4, 4.6, 9.3, 7.2}},
+                                               {{1.5, 2.25, 20, 20}, {3.75, 0, 10.5, 12.5}},
+                                               {{6, 6, 3, 3}},
+                                               {{20.5, 0.5, 5, 5}}};
+    for (const auto& rects : clips) {
+        Image byRect = canvas(20, 20), byPath = canvas(20, 20);
+        Context a(byRect), b(byPath);
+        for (const Rect& r : rects) {
+            a.clipToRect(r);
+            b.clipToPath(Path::rect(r));
+        }
+        a.setFillColor(Color::rgba(0.2, 0.4, 0.9, 0.8));
+        b.setFillColor(Color::rgba(0.2, 0.4, 0.9, 0.8));
+        a.fillMask(mask);
+        b.fillMask(mask);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) ASSERT_EQ(byRect.pixelRGBA(x, y), byPath.pixelRGBA(x, y)) << x << ',' << y;
+    }
+}
+
 TEST(Context, DrawImageScalesUprightIntoTheRect) {
     // Top row red, bottom row blue.
     const auto src = Image::fromRGBA(1, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255});
