@@ -34,7 +34,7 @@ void LineChartRenderer::drawData(kit::Context& context) {
 }
 
 void LineChartRenderer::drawDataSet(kit::Context& context, const LineChartDataSet& dataSet) {
-    if (dataSet.entryCount() < 1) return;
+    if (dataSet.entryCount() < 1 || dataSet.knownWithoutFiniteY()) return;
     kit::SavedState saved(context);
     context.setLineWidth(dataSet.lineWidth());
     setComponentDash(context, dataSet.lineDashPhase(), dataSet.lineDashLengths());

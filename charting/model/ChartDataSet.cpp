@@ -43,7 +43,12 @@ void ChartDataSet::resetBounds() {
 
 void ChartDataSet::calcMinMax() {
     resetBounds();
-    for (const auto& e : entries_) calcMinMaxForEntry(*e);
+    bool anyFiniteY = false;
+    for (const auto& e : entries_) {
+        calcMinMaxForEntry(*e);
+        anyFiniteY = anyFiniteY || std::isfinite(e->y());
+    }
+    withoutFiniteY_ = !entries_.empty() && !anyFiniteY;
 }
 
 void ChartDataSet::calcMinMaxY(double fromX, double toX) {
@@ -223,6 +228,7 @@ bool ChartDataSet::addEntryOrdered(EntryPtr entry) {
         calcMinMaxForEntry(*entry);
         entries_.push_back(std::move(entry));
     }
+    withoutFiniteY_ = false;
     return true;
 }
 
@@ -256,12 +262,14 @@ void ChartDataSet::set(std::size_t i, EntryPtr entry) {
     requireEntry(entry, "set(_:at:)");
     calcMinMaxForEntry(*entry);
     entries_[i] = std::move(entry);
+    withoutFiniteY_ = false;
 }
 
 void ChartDataSet::append(EntryPtr entry) {
     requireEntry(entry, "append(_:)");
     calcMinMaxForEntry(*entry);
     entries_.push_back(std::move(entry));
+    withoutFiniteY_ = false;
 }
 
 void ChartDataSet::append(const std::vector<EntryPtr>& entries) {
@@ -352,6 +360,7 @@ void ChartDataSet::copyInto(ChartBaseDataSet& copy) const {
     set.yMin_ = yMin_;
     set.xMax_ = xMax_;
     set.xMin_ = xMin_;
+    set.withoutFiniteY_ = withoutFiniteY_;
 }
 
 } // namespace charting

@@ -32,7 +32,10 @@ public:
 
     const std::vector<EntryPtr>& entries() const { return entries_; }
     // Stores the list; the bounds stay as they were.
-    void setEntries(std::vector<EntryPtr> entries) { entries_ = std::move(entries); }
+    void setEntries(std::vector<EntryPtr> entries) {
+        entries_ = std::move(entries);
+        withoutFiniteY_ = false;
+    }
     // Stores the list, then notifyDataSetChanged().
     virtual void replaceEntries(std::vector<EntryPtr> entries);
 
@@ -49,6 +52,9 @@ public:
     double yMax() const override { return yMax_; }
     double xMin() const override { return xMin_; }
     double xMax() const override { return xMax_; }
+    // Whether the last full bounds found entries but none with a finite y, and none was added since:
+    // a line through such a set has no point to draw, and its renderer need not walk every entry.
+    bool knownWithoutFiniteY() const { return withoutFiniteY_; }
 
     // Lookups.
     std::int64_t entryCount() const override { return static_cast<std::int64_t>(entries_.size()); }
@@ -116,6 +122,7 @@ private:
     std::int64_t lowerBound(double x) const;
 
     std::vector<EntryPtr> entries_;
+    bool withoutFiniteY_ = false;
 };
 
 } // namespace charting

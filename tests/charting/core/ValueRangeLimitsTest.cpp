@@ -86,3 +86,27 @@ TEST(ValueRangeLimits, LineWithoutFiniteValuesWarnsOfNothing) {
         EXPECT_EQ(axis->axisMaximum(), 1);
     }
 }
+
+TEST(ValueRangeLimits, LineGivenValuesAfterHavingNoneDrawsThem) {
+    // A set without a finite value is passed over when drawn; values added to it later must still be
+    // drawn, as in a set made with them.
+    std::vector<EntryPtr> gaps, values;
+    for (int i = 0; i < 50; ++i) gaps.push_back(std::make_shared<ChartDataEntry>(double(i), std::nan("")));
+    for (int i = 50; i < 100; ++i) values.push_back(std::make_shared<ChartDataEntry>(double(i), std::sin(i / 5.0)));
+    const auto chartOf = [](const std::shared_ptr<LineChartDataSet>& set) {
+        auto chart = kit::make<LineChartView>(kit::Rect{0, 0, 300, 200});
+        chart->setData(kit::make<LineChartData>(std::vector<DataSetPtr>{set}));
+        return chart;
+    };
+    auto set = kit::make<LineChartDataSet>(gaps, std::string("line"));
+    auto chart = chartOf(set);
+    renderChart(*chart);
+    for (const auto& e : values) set->addEntry(e);
+    chart->data()->notifyDataChanged();
+    chart->notifyDataSetChanged();
+
+    std::vector<EntryPtr> all = gaps;
+    all.insert(all.end(), values.begin(), values.end());
+    const auto made = chartOf(kit::make<LineChartDataSet>(all, std::string("line")));
+    EXPECT_EQ(renderChart(*chart).rgbaBytes(), renderChart(*made).rgbaBytes());
+}
