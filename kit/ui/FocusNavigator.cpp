@@ -50,6 +50,7 @@ void collect(const std::shared_ptr<View>& view, const View& scope, std::vector<S
     if (takesFocus(*view)) {
         const Rect frame = view->convertRectTo(view->bounds(), nullptr);
         if (reachable(*view, scope, frame)) stops.push_back({view, frame});
+        // A control's parts are the control, unless it has stops of their own inside.
         if (auto* control = dynamic_cast<Control*>(view.get()); control && !control->hasKeyboardStopsInside()) return;
     }
     for (const auto& child : view->subviews()) collect(child, scope, stops);
