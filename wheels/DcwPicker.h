@@ -2,7 +2,8 @@
 // The hue-wheel control: a thin hue ring, a handle riding on it with a line from the centre, an
 // add button at the centre, a hex label, a shade slider and a colour/grey toggle. Dragging moves
 // the handle and posts "moveAll" so that a screen can move its companion wheels. From the keyboard
-// the wheel is one stop, ringed round its disc: the arrows turn it as that drag would.
+// the wheel is one stop, ringed round its disc: the arrows turn it as that drag would; its shade
+// slider and colour/grey toggle, where shown, are stops of their own.
 #include "kit/ui/Control.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ShapeLayer.h"
@@ -103,6 +104,7 @@ public:
     static constexpr double keyboardStepDegrees = 1;
     static constexpr double largeKeyboardStepDegrees = 15;
     bool takesKeyboardFocus() const override { return turnsFromKeyboard_ && kit::Control::takesKeyboardFocus(); }
+    bool hasKeyboardStopsInside() const override { return true; }
     bool activateFromKeyboard() override { return false; }
     bool stepFromKeyboard(int direction) override { return turnFromKeyboard(direction * keyboardStepDegrees); }
     bool largeStepFromKeyboard(int direction) override { return turnFromKeyboard(direction * largeKeyboardStepDegrees); }

@@ -144,6 +144,26 @@ void DCWSLIDER::moveHandleTo(double x) {
     sendActions(kit::ControlEvent::valueChanged);
 }
 
+bool DCWSLIDER::stepFromKeyboard(int direction) {
+    return dragFromKeyboard(handleCenterX_ + direction * trackLayer_->bounds().size.width / keyboardStepsAlongTrack);
+}
+
+bool DCWSLIDER::moveToEndFromKeyboard(int direction) {
+    const auto track = trackLayer_->frame();
+    return dragFromKeyboard(direction < 0 ? track.minX() : track.maxX());
+}
+
+bool DCWSLIDER::dragFromKeyboard(double x) {
+    if (!isEnabled()) return false;
+    moveHandleTo(x);
+    sendActions(kit::ControlEvent::editingDidEnd);
+    return true;
+}
+
+std::optional<kit::View::FocusShape> DCWSLIDER::focusRingShape() const {
+    return FocusShape{bounds(), bounds().size.height / 2};
+}
+
 bool DCWSLIDER::winsTouchOver(const kit::GestureRecognizer& recognizer) const {
     return claimsTapsAndSwipes(recognizer);
 }

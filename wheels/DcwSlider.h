@@ -1,7 +1,8 @@
 #pragma once
 // The shade slider under a hue wheel: a value from -1 (black) through 0 (the primary colour) to +1
 // (white) chosen with a round knob on a three-stop gradient track, or by a click on the track; a
-// double tap on the knob returns to the primary colour.
+// double tap on the knob returns to the primary colour. From the keyboard Left and Right move the
+// knob a twentieth of the track, Home and End to its ends, each as a drag there would.
 #include "kit/ui/Control.h"
 #include "kit/ui/GradientLayer.h"
 #include "kit/ui/TrackClick.h"
@@ -68,10 +69,19 @@ public:
     void endTracking(const kit::Touch* touch, const kit::Event* event) override;
     bool winsTouchOver(const kit::GestureRecognizer& recognizer) const override;
 
+    static constexpr int keyboardStepsAlongTrack = 20;
+    bool activateFromKeyboard() override { return false; }
+    bool stepFromKeyboard(int direction) override;
+    bool moveToEndFromKeyboard(int direction) override;
+    // Round the track's ends, as the knob.
+    std::optional<FocusShape> focusRingShape() const override;
+
 private:
     void doubleTapRecognized(kit::Point location);
     // The knob's centre to `x` on the track, with the colour and the event a drag gives.
     void moveHandleTo(double x);
+    // A drag from the knob to `x`, let go there.
+    bool dragFromKeyboard(double x);
 
     double currentValue_ = 0;
     std::shared_ptr<HueSliderTrackLayer> trackLayer_ = std::make_shared<HueSliderTrackLayer>();

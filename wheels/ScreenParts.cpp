@@ -5,6 +5,7 @@
 #include "app/ui/Ext.h"
 #include "app/ui/LayoutConstants.h"
 #include "app/ui/Strings.h"
+#include "colour/ColorCodeText.h"
 #include "colour/ContrastingTint.h"
 #include "kit/base/Make.h"
 #include "kit/ui/Assets.h"
@@ -47,6 +48,12 @@ std::shared_ptr<kit::Button> makeColorLabelButton() {
     button->titleLabel()->setTextAlignment(kit::TextAlignment::center);
     button->setContentVerticalAlignment(kit::ContentVerticalAlignment::center);
     return button;
+}
+
+void showColorCode(kit::Button& label, const std::optional<kit::Color>& color, const kit::Color& titleColor) {
+    label.setTitle(color ? colour::colorCodeStringMultiline(*color) : std::string());
+    label.setTitleColor(titleColor);
+    label.setUserInteractionEnabled(color.has_value());
 }
 
 std::shared_ptr<kit::Button> makeValueButton(int tag) {

@@ -30,6 +30,9 @@ void addBackSwipe(kit::View& strip, kit::ViewController& screen);
 
 // A label-like button for a colour code: white 18-point light title, wrapped and centred.
 std::shared_ptr<kit::Button> makeColorLabelButton();
+// Shows the multi-line code of `color` in a colour label that copies it; a slot without a colour
+// is blank and takes no click, no tap and no focus (it would copy a colour that is not shown).
+void showColorCode(kit::Button& label, const std::optional<kit::Color>& color, const kit::Color& titleColor);
 // A small round button showing a colour's grey value.
 std::shared_ptr<kit::Button> makeValueButton(int tag);
 // The alpha of the shade sliders' white track and thumb.

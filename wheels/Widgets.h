@@ -46,6 +46,9 @@ public:
     const std::shared_ptr<kit::ShapeLayer>& circleLayer() const { return circleLayer_; }
     const std::shared_ptr<kit::ShapeLayer>& plusIconLayer() const { return plusIconLayer_; }
 
+    // It reports nothing (an owner acts on the button itself), so a key would do nothing here.
+    bool takesKeyboardFocus() const override { return false; }
+
     void setFrame(const kit::Rect& frame) override;
     void layoutButtonCircle();
     void layoutPlusIcon();

@@ -106,16 +106,19 @@ std::shared_ptr<kit::Layer> makeShadowLayer(kit::View& view) {
 
 void addShadowLayer(kit::View& view) {
     view.layoutIfNeeded();
-    auto& layer = view.layer();
+    removeShadowLayer(view);
+    view.layer()->addSublayer(makeShadowLayer(view));
+}
+
+void removeShadowLayer(kit::View& view) {
     // The view's own subviews keep their layers; only extra sublayers go.
     std::vector<std::shared_ptr<kit::Layer>> extra;
-    for (const auto& sub : layer->sublayers()) {
+    for (const auto& sub : view.layer()->sublayers()) {
         bool ofSubview = false;
         for (const auto& v : view.subviews()) ofSubview = ofSubview || v->layer() == sub;
         if (!ofSubview) extra.push_back(sub);
     }
     for (auto& sub : extra) sub->removeFromSuperlayer();
-    layer->addSublayer(makeShadowLayer(view));
 }
 
 const kit::Font& Fonts::regularFont20() {

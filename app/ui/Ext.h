@@ -49,6 +49,8 @@ kit::Image snapshotImage(const kit::View& view);
 // The inner shadow along a clipping view's top edge.
 std::shared_ptr<kit::Layer> makeShadowLayer(kit::View& view);
 void addShadowLayer(kit::View& view);
+// Takes it away again (a strip that has come to the top).
+void removeShadowLayer(kit::View& view);
 
 // Puts a 45 x 40 button on top at the root's right edge, level with the back button.
 void placeTopRight(kit::View& root, const std::shared_ptr<kit::Button>& button, kit::View& back);

@@ -50,7 +50,7 @@ std::shared_ptr<ViewController> topViewControllerOf(const std::shared_ptr<ViewCo
     return top;
 }
 
-Headless::Headless(const DeviceProfile& profile) : profile_(profile) {
+Headless::Headless(const DeviceProfile& profile) : profile_(profile), opened_(profile) {
     if (!clockIsManual()) clock_ = std::make_unique<ManualClockScope>();
     window_ = kit::make<Window>(profile.windowFrame());
     dispatcher_ = std::make_unique<EventDispatcher>(window_);
@@ -303,7 +303,7 @@ void Headless::setWindowWidth(std::optional<double> width) {
 }
 
 void Headless::resizeWindow(Size points) {
-    Device::setCurrent(DeviceProfile::forWindow(points, Device::current().scale));
+    Device::setCurrent(DeviceProfile::forResizedWindow(opened_, opened_.windowFrame().size, points));
     applyWindowFrame();
 }
 

@@ -86,7 +86,8 @@ public:
     void setOrientation(DeviceOrientation orientation);
     void setWindowWidth(std::optional<double> width);
     // A desktop window sized by the user: the screen becomes that many points (see
-    // DeviceProfile::forWindow), at the device's scale.
+    // DeviceProfile::forWindow), at the device's scale; back at the size it opened with, the
+    // device it opened as.
     void resizeWindow(Size points);
 
     EventDispatcher& dispatcher() { return *dispatcher_; }
@@ -97,6 +98,7 @@ private:
     void applyWindowFrame();
 
     DeviceProfileScope profile_;
+    DeviceProfile opened_;
     std::unique_ptr<ManualClockScope> clock_;
     std::shared_ptr<Window> window_;
     std::unique_ptr<EventDispatcher> dispatcher_;

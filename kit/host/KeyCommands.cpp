@@ -85,6 +85,9 @@ std::optional<bool> focusKey(ViewController& top, Key key, bool shift) {
     // Return with no ring goes on to the alert or the picker.
     case Key::enter: return FocusNavigator::activate(scope) ? std::optional(true) : std::nullopt;
     case Key::space: return FocusNavigator::activate(scope);
+    // Home and End with no control to take them go on to scroll.
+    case Key::home:
+    case Key::end: return FocusNavigator::moveToEnd(scope, key == Key::end ? 1 : -1) ? std::optional(true) : std::nullopt;
     default: return std::nullopt;
     }
 }
@@ -125,7 +128,7 @@ bool scrollByKey(ViewController& top, Key key, std::optional<Point> pointer) {
 
 bool act(const std::shared_ptr<ViewController>& top, Key key, std::optional<Point> pointer, bool shift) {
     if (key == Key::pageUp || key == Key::pageDown || key == Key::home || key == Key::end)
-        return scrollByKey(*top, key, pointer);
+        return focusKey(*top, key, shift).value_or(false) || scrollByKey(*top, key, pointer);
     if (key == Key::escape && closeOpenThing(*top)) return true;
     if (auto handled = focusKey(*top, key, shift)) return *handled;
     if (auto alert = std::dynamic_pointer_cast<AlertController>(top)) {

@@ -4,8 +4,9 @@
 // the screen); Tab and Shift+Tab move the focus ring through the controls of what lies open (else
 // the screen), Return and Space press the control with the ring and the arrow keys step it (with
 // Shift, further); in an open menu or a sheet, Up and Down move the ring through its entries (see
-// FocusNavigator.h). Return with no ring confirms an alert or the picker's crop; Page Up /
-// Page Down / Home / End move a list or grid. A key never acts on a view that does not show.
+// FocusNavigator.h). Return with no ring confirms an alert or the picker's crop; Home and End take
+// a control with ends (a slider) to them, else they move a list or grid as Page Up and Page Down
+// do. A key never acts on a view that does not show.
 #include "kit/base/Geometry.h"
 
 #include <memory>

@@ -86,6 +86,11 @@ public:
     virtual bool largeStepFromKeyboard(int direction) { return stepFromKeyboard(direction); }
     // Whether Tab stops here: while the control is enabled, unless its keys act through another.
     virtual bool takesKeyboardFocus() const { return enabled_; }
+    // Whether controls inside this one are stops of their own (a wheel's shade slider); by default
+    // a control's parts are the control.
+    virtual bool hasKeyboardStopsInside() const { return false; }
+    // Home (-1) or End (+1): the control to that end of its range, where it has one.
+    virtual bool moveToEndFromKeyboard(int direction) { (void)direction; return false; }
     // What the arrow keys step for a control with no value of its own, such as a "+" or "-"
     // button of a stepper (both of a pair step the same value).
     void setKeyboardStep(std::function<void(int direction)> step) { keyboardStep_ = std::move(step); }

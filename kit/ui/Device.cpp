@@ -73,6 +73,10 @@ DeviceProfile DeviceProfile::forWindow(Size size, double scale) {
     return window;
 }
 
+DeviceProfile DeviceProfile::forResizedWindow(const DeviceProfile& placed, Size placedSize, Size size) {
+    return size == placedSize ? placed : forWindow(size, placed.scale);
+}
+
 namespace {
 
 // A whole number of points from 1 to 10000, nothing else.

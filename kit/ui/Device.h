@@ -47,6 +47,10 @@ struct DeviceProfile {
     // bar's room at the top, as on the profiles without a notch. Never narrower than the smallest
     // profile nor lower than the least window height: a smaller window shows that much, scaled down.
     static DeviceProfile forWindow(Size size, double scale);
+    // The screen of a desktop window the user resized to `size`, having been placed at `placedSize`
+    // for the device `placed`: that device again at that size (a maximised window restored, or
+    // resized by a point and back), else the screen forWindow gives at the device's scale.
+    static DeviceProfile forResizedWindow(const DeviceProfile& placed, Size placedSize, Size size);
     static constexpr double padIdiomMinimumWidth = 600;
     // The least height at which every screen still fits; lower windows are scaled down.
     static const double leastWindowHeight;

@@ -50,7 +50,8 @@ void collect(const std::shared_ptr<View>& view, const View& scope, std::vector<S
     if (takesFocus(*view)) {
         const Rect frame = view->convertRectTo(view->bounds(), nullptr);
         if (reachable(*view, scope, frame)) stops.push_back({view, frame});
-        if (dynamic_cast<Control*>(view.get())) return;  // a control's parts are the control
+        // A control's parts are the control, unless it has stops of their own inside.
+        if (auto* control = dynamic_cast<Control*>(view.get()); control && !control->hasKeyboardStopsInside()) return;
     }
     for (const auto& child : view->subviews()) collect(child, scope, stops);
 }
@@ -184,6 +185,12 @@ bool FocusNavigator::arrow(View& scope, ArrowKey key, bool large) {
     auto* control = dynamic_cast<Control*>(view.get());
     const int direction = key == ArrowKey::right || key == ArrowKey::up ? 1 : -1;
     return control && (large ? control->largeStepFromKeyboard(direction) : control->stepFromKeyboard(direction));
+}
+
+bool FocusNavigator::moveToEnd(View& scope, int direction) {
+    const auto view = focused(scope);
+    auto* control = dynamic_cast<Control*>(view.get());
+    return control && !dynamic_cast<KeyInput*>(view.get()) && control->moveToEndFromKeyboard(direction);
 }
 
 bool FocusNavigator::moveThroughMenu(View& scope, ArrowKey key) {

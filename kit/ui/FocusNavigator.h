@@ -26,6 +26,9 @@ public:
     static bool activate(View& scope);
     // `large`: Shift is held, for a larger step where the control has one.
     static bool arrow(View& scope, ArrowKey key, bool large = false);
+    // Home (-1) or End (+1) for the control with the ring (a slider to its end); false when it
+    // has no ends.
+    static bool moveToEnd(View& scope, int direction);
     // In a menu or sheet: Up and Down move the ring to the next or previous entry (a list it comes
     // to shows its first item); false for the other keys, or while a text field has the keys.
     static bool moveThroughMenu(View& scope, ArrowKey key);

@@ -156,47 +156,45 @@ std::string wheelFrames(wheels::DcwVC& screen) {
     return out.str();
 }
 
+// Pixels that differ between two pictures of one size.
+int differingPixels(const kit::Image& a, const kit::Image& b) {
+    int differing = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x) differing += a.pixelRGBA(x, y) != b.pixelRGBA(x, y);
+    return differing;
+}
+
 // Both wheels in every mode, chosen from the menu one after the other and at last back to the
 // first, on the profiles and on desktop windows: nothing covers the mode button, the angle slider
-// or another control, and the wheels, handles and sliders lie where a resize by a point and back
-// lays them (on a profile: its app window narrowed by a point, as split screen does), the first
-// mode where opening put it.
+// or another control, and the wheels, handles and sliders lie where the window resized by a point
+// and back lays them, the first mode where opening put it; the screen looks the same after each.
 TEST_F(DcwLayout, AModeChangeLaysOutAsAResizeAndAsOpening) {
     kit::Defaults::standard().set(true, app::Keys::hideAbstractTip);
     kit::Defaults::standard().set(2, app::Keys::colorFormat);
     app::delegate().savedData.tryItWasShown = true;
-    struct Shown {
-        kit::DeviceProfile device;
-        bool desktopWindow = false;
-    };
     const auto isHexLabel = [](const kit::View& v) {
         const auto* wheel = dynamic_cast<const wheels::DCWPICKER*>(v.superview().get());
         return wheel && wheel->hexLabel().get() == &v;
     };
-    std::vector<Shown> screens;
-    for (const auto& device : kit::DeviceProfile::all()) screens.push_back({device, false});
-    for (kit::Size window : {kit::Size{1152, 720}, kit::Size{900, 700}})
-        screens.push_back({kit::DeviceProfile::forWindow(window, 2), true});
-    for (const auto& [device, desktopWindow] : screens)
+    const auto profiles = kit::DeviceProfile::all();
+    std::vector<kit::DeviceProfile> screens(profiles.begin(), profiles.end());
+    for (kit::Size window : {kit::Size{1152, 720}, kit::Size{900, 700}}) screens.push_back(kit::DeviceProfile::forWindow(window, 2));
+    for (const auto& device : screens)
         for (bool classic : {false, true}) {
             const std::string where = std::string(classic ? "painter's" : "digital") + " wheel on " + device.name;
             std::string shotName = device.name;
             std::replace(shotName.begin(), shotName.end(), ' ', '_');
-            const auto resizeByAPointAndBack = [&, desktopWindow = desktopWindow] {
+            const auto resizeByAPointAndBack = [&] {
                 const kit::Size size = device.windowFrame().size;
-                if (desktopWindow) {
-                    host->resizeWindow({size.width + 1, size.height});
-                    host->resizeWindow(size);
-                } else {
-                    host->setWindowWidth(size.width - 1);
-                    host->setWindowWidth(std::nullopt);
-                }
+                host->resizeWindow({size.width + 1, size.height});
+                host->resizeWindow(size);
             };
             kit::Defaults::standard().set(0, app::Keys::lastDcwCombination);
             auto screen = kit::make<wheels::DcwVC>();
             screen->isClassic = classic;
             push(screen, device);
             const std::string opened = wheelFrames(*screen);
+            const kit::Image openedLook = host->render(1);
             std::vector<wheels::Mode> modes(wheels::allModes.begin() + 1, wheels::allModes.begin() + (classic ? 6 : 8));
             modes.push_back(wheels::Mode::complementary);
             for (auto mode : modes) {
@@ -205,6 +203,8 @@ TEST_F(DcwLayout, AModeChangeLaysOutAsAResizeAndAsOpening) {
                 for (const auto& b : std::vector(screen->modeNowMenuStack()->arrangedSubviews()))
                     if (b->accessibilityIdentifier() == wheels::modeTitle(mode)) host->tap(b);
                 ASSERT_EQ(screen->modeNow, mode) << what;
+                // Monochrome's pulse of the editor button, started before, runs out.
+                if (mode == wheels::Mode::complementary) host->advance(0.5);
                 const std::string chosen = wheelFrames(*screen);
                 if (mode == wheels::Mode::triad || mode == wheels::Mode::square)
                     screenshot(std::string("mode_change_") + (classic ? "painters_" : "digital_") + wheels::modeTitle(mode) + "_" + shotName);
@@ -217,6 +217,7 @@ TEST_F(DcwLayout, AModeChangeLaysOutAsAResizeAndAsOpening) {
                 EXPECT_EQ(chosen, wheelFrames(*screen)) << what << ", then resized";
                 if (mode == wheels::Mode::complementary) {
                     EXPECT_EQ(chosen, opened) << what << ", as opened";
+                    EXPECT_EQ(differingPixels(host->render(1), openedLook), 0) << what << ", then resized: drawn as opened";
                 }
             }
             host.reset();

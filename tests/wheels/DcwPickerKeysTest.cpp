@@ -13,8 +13,10 @@
 #include "kit/ui/Layer.h"
 #include "wheels/digital/DcwVC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -23,9 +25,11 @@ using kit::host::Key;
 constexpr double degree = std::numbers::pi / 180;
 
 struct DcwPickerKeys : WheelsFixture {
-    std::shared_ptr<wheels::DcwVC> open(int storedMode, const kit::DeviceProfile& device) {
+    std::shared_ptr<wheels::DcwVC> open(int storedMode, const kit::DeviceProfile& device, bool classic = false) {
         kit::Defaults::standard().set(storedMode, app::Keys::lastDcwCombination);
-        return push(kit::make<wheels::DcwVC>(), device);
+        auto screen = kit::make<wheels::DcwVC>();
+        screen->isClassic = classic;
+        return push(screen, device);
     }
     void expectColoursOfAngle(wheels::DcwVC& screen, float a) {
         EXPECT_NEAR(screen.dcw1->currentAngle(), a, 1e-4);
@@ -105,6 +109,81 @@ TEST_F(DcwPickerKeys, TheWheelIsOneStopRingedRoundItsDiscAndTheArrowsTurnItAsADr
         EXPECT_EQ(colour::hexString(screen->color3), colour::hexString(keyedThird));
         host.reset();
     }
+}
+
+// What the user can act on: the buttons, the main wheel, its shade slider, the screen's sliders
+// shown and the codes of the colours shown.
+std::set<std::shared_ptr<kit::View>> controlsThatAct(wheels::DcwVC& screen) {
+    const auto& main = screen.modeNow == wheels::Mode::mono ? screen.dcw4 : screen.dcw1;
+    std::set<std::shared_ptr<kit::View>> controls{screen.backBtn(),         screen.editCCBtn(),       screen.modeNowBtn(),
+                                                  screen.saveBtn(),         screen.infoBtn(),         main,
+                                                  main->shadeSlider(),      screen.saturationSlider(), screen.brightnessSlider()};
+    if (!screen.isClassic) controls.insert(screen.importColorBtn());
+    if (!screen.angleSlider()->isHidden()) controls.insert(screen.angleSlider());
+    for (int i = 1; i <= wheels::numberOfColors(screen.modeNow); ++i) controls.insert(screen.colorLbl(i));
+    return controls;
+}
+
+// Tab goes once round every control that acts, and only those: not a companion wheel's centre dot
+// nor a blank code slot; the shade slider under the wheel comes between the controls above it and
+// the saturation slider. The ring of each shows, inside the window.
+TEST_F(DcwPickerKeys, EveryStopActsAndShowsItsRingInsideTheWindow) {
+    for (const auto& device : {kit::DeviceProfile::forWindow({900, 700}, 2), kit::DeviceProfile::phone()})
+        // Two, three (with the angle slider) and one wheel; the painter's wheel has no import button.
+        for (const auto& [classic, mode] : {std::pair{false, 0}, {false, 1}, {false, 7}, {true, 2}}) {
+            auto screen = open(mode, device, classic);
+            const std::string where = std::string(classic ? "painter's" : "digital") + " wheel in " +
+                                      wheels::modeTitle(screen->modeNow) + " on " + device.name;
+            auto& root = *screen->view();
+            const auto order = kit::FocusNavigator::focusOrder(root);
+            EXPECT_EQ(std::set(order.begin(), order.end()), controlsThatAct(*screen)) << where;
+            EXPECT_EQ(order.size(), controlsThatAct(*screen).size()) << where;
+            const auto& main = screen->modeNow == wheels::Mode::mono ? screen->dcw4 : screen->dcw1;
+            const auto slider = std::ranges::find(order, main->shadeSlider());
+            ASSERT_NE(slider, order.end()) << where;
+            EXPECT_EQ(*(slider + 1), screen->saturationSlider()) << where;
+
+            const kit::Rect window = host->window()->bounds();
+            for (const auto& stop : order) {
+                const auto shape = stop->focusRingShape();
+                const kit::Rect ring = stop->convertRectTo(shape ? shape->frame : stop->bounds(), nullptr);
+                const std::string what = where + ", stop at " + std::to_string(int(ring.minX())) + ", " + std::to_string(int(ring.minY()));
+                EXPECT_EQ(ring.intersection(window), ring) << what << ": its ring lies inside the window";
+                const kit::Image before = host->window()->layer()->renderImage(ring, 1);
+                ASSERT_TRUE(host->pressKey(Key::tab));
+                ASSERT_EQ(kit::FocusNavigator::ringHolder(), stop) << what;
+                const kit::Image after = host->window()->layer()->renderImage(ring, 1);
+                const kit::Rect drawn{0, 0, ring.width(), ring.height()};
+                EXPECT_GE(pixelchange::changedPixels(before, after, drawn), ring.width() + ring.height()) << what << ": its ring shows";
+            }
+            host.reset();
+        }
+}
+
+// Tab to the bar under the wheel, then the arrows: every colour is tinted as a drag of its knob to
+// the same place tints it; Home and End take them all to black and to white.
+TEST_F(DcwPickerKeys, TheShadeSliderFromTheKeysTintsTheWholeCombinationAsADragDoes) {
+    auto screen = open(4, kit::DeviceProfile::phone());  // tetradic: four colours
+    const auto slider = screen->dcw1->shadeSlider();
+    for (int i = 0; i < 20 && kit::FocusNavigator::ringHolder() != slider; ++i) ASSERT_TRUE(host->pressKey(Key::tab));
+    ASSERT_EQ(kit::FocusNavigator::ringHolder(), slider);
+    ASSERT_TRUE(host->pressKey(Key::home));
+    for (const auto& c : {screen->color1, screen->color2, screen->color3, screen->color4}) EXPECT_EQ(colour::hexString(c), "000000");
+    ASSERT_TRUE(host->pressKey(Key::end));
+    for (const auto& c : {screen->color1, screen->color2, screen->color3, screen->color4}) EXPECT_EQ(colour::hexString(c), "FFFFFF");
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(host->pressKey(Key::left));
+    EXPECT_NEAR(slider->currentValue(), 0.3, 1e-9);
+    const std::vector<std::string> keyed{colour::hexString(screen->color1), colour::hexString(screen->color2),
+                                         colour::hexString(screen->color3), colour::hexString(screen->color4)};
+    EXPECT_EQ(screen->colorLbl(4)->currentTitle(), colour::colorCodeStringMultiline(screen->color4));
+    const kit::Point knob = slider->convertPointTo({slider->handleCenterX(), slider->bounds().midY()}, nullptr);
+
+    screen = open(4, kit::DeviceProfile::phone());
+    const auto& fresh = *screen->dcw1->shadeSlider();
+    host->drag({centreOf(*fresh.handleView()), {knob.x - 2, knob.y}, knob});
+    EXPECT_EQ((std::vector<std::string>{colour::hexString(screen->color1), colour::hexString(screen->color2),
+                                        colour::hexString(screen->color3), colour::hexString(screen->color4)}),
+              keyed);
 }
 
 TEST_F(DcwPickerKeys, OneWheelModeRingsItsOnlyWheel) {

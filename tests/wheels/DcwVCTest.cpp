@@ -2,16 +2,19 @@
 // the keys it reads and writes, the buffer button and its timers.
 #include "WheelsFixture.h"
 
+#include "app/ui/Alerts.h"
 #include "app/ui/Strings.h"
 #include "app/ui/Toast.h"
 #include "colour/ColorCodeText.h"
 #include "colour/HexText.h"
 #include "kit/base/Console.h"
 #include "kit/store/Defaults.h"
+#include "kit/ui/FocusNavigator.h"
 #include "kit/ui/Pasteboard.h"
 #include "wheels/digital/DcwEditCcVC.h"
 #include "wheels/digital/DcwVC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -174,6 +177,37 @@ TEST_F(DcwVCTest, ACopiedLabelOrTheClassicWheelKeepsTheKeys) {
     host->advance(0.5);
     EXPECT_EQ(defaults().string(app::Keys::lastColorInDcw), "3366CC");
     EXPECT_EQ(defaults().string(app::Keys::lastColorMixing), colour::hexString(classic->color1));
+}
+
+// A mode of two colours leaves the row's last two code slots blank: a click or a key there copies
+// nothing (the clipboard would get a white that is not on the screen); slots with a colour copy,
+// and a four-colour mode brings the last two back.
+TEST_F(DcwVCTest, ABlankCodeSlotTakesNoClickNorFocusOnEitherWheel) {
+    for (bool classic : {false, true}) {
+        auto screen = open(0, classic);  // complementary
+        kit::Pasteboard::general().setString("kept");
+        app::Alerts::shared().resetRecord();
+        for (int i : {3, 4}) {
+            host->tap(screen->colorLbl(i));
+            EXPECT_EQ(kit::Pasteboard::general().string(), "kept") << "slot " << i;
+            const auto order = kit::FocusNavigator::focusOrder(*screen->view());
+            EXPECT_EQ(std::ranges::count(order, screen->colorLbl(i)), 0) << "slot " << i;
+        }
+        EXPECT_FALSE(screen->isCopiedToClipboard);
+        EXPECT_FALSE(app::Alerts::shared().lastToastText()) << "no word of a copy";
+
+        host->tap(screen->modeNowBtn());
+        for (const auto& b : std::vector(screen->modeNowMenuStack()->arrangedSubviews()))
+            if (b->accessibilityIdentifier() == "Square") host->tap(b);
+        ASSERT_EQ(screen->modeNow, wheels::Mode::square);
+        const kit::Color colours[] = {screen->color1, screen->color2, screen->color3, screen->color4};
+        for (int i = 1; i <= 4; ++i) {
+            host->tap(screen->colorLbl(i));
+            EXPECT_EQ(kit::Pasteboard::general().string(), "#" + colour::hexString(colours[i - 1])) << "slot " << i;
+        }
+        EXPECT_EQ(app::Alerts::shared().lastToastText(), app::Strings::colorSavedToClipboard());
+        host.reset();
+    }
 }
 
 TEST_F(DcwVCTest, BufferButtonShowsOnlyForADifferentBufferColour) {

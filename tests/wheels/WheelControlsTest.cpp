@@ -3,6 +3,7 @@
 #include "colour/Ryb.h"
 #include "kit/base/Make.h"
 #include "kit/host/Headless.h"
+#include "kit/ui/FocusNavigator.h"
 #include "kit/runtime/NotificationCenter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/PanGesture.h"
@@ -103,6 +104,38 @@ TEST_F(SliderTest, DoubleTapOnTheKnobResetsAndReportsThePrimary) {
     EXPECT_EQ(recorder.colours.back(), kit::Color::redColor());
 }
 
+// The keys take the knob where a drag would: a twentieth of the track an arrow, the ends with Home
+// and End, each press let go there (editing ends); the reference is a drag of the knob to the same
+// place, from the middle.
+TEST_F(SliderTest, KeysMoveTheKnobAsADragThereWould) {
+    using kit::host::Key;
+    ASSERT_TRUE(host->pressKey(Key::tab));
+    ASSERT_EQ(kit::FocusNavigator::ringHolder(), slider);
+    EXPECT_FALSE(host->pressKey(Key::enter)) << "Return has nothing to do on the slider";
+    const struct {
+        Key key;
+        int presses;
+        double value;
+    } steps[] = {{Key::right, 3, 0.3}, {Key::left, 1, 0.2}, {Key::home, 1, -1}, {Key::left, 1, -1},
+                 {Key::up, 1, -0.9},   {Key::end, 1, 1},    {Key::right, 1, 1}, {Key::down, 2, 0.8}};
+    for (const auto& step : steps) {
+        const int endedBefore = editingEnded;
+        for (int i = 0; i < step.presses; ++i) EXPECT_TRUE(host->pressKey(step.key));
+        EXPECT_NEAR(slider->currentValue(), step.value, 1e-9);
+        EXPECT_EQ(editingEnded, endedBefore + step.presses);
+        const double keyed = slider->currentValue(), x = slider->handleCenterX();
+        const auto colour = recorder.colours.back();
+        EXPECT_EQ(colour, wheels::shadeOf(kit::Color::redColor(), keyed));
+
+        slider->setCurrentValue(0);
+        slider->placeHandleForValue();
+        host->advance(1);
+        host->drag({knob(), {20 + x, 120}});
+        EXPECT_DOUBLE_EQ(slider->currentValue(), keyed);
+        EXPECT_EQ(recorder.colours.back(), colour);
+    }
+}
+
 // A 300 x 500 wheel at (0, 100): centre (150, 350) in the window, touch area y 200 ... 500.
 struct PickerTest : WheelControls {
     std::shared_ptr<wheels::DCW> wheel;
@@ -178,6 +211,43 @@ TEST_F(PickerTest, GreyAndBackRestoresTheHue) {
     wheel->colorToggleButton()->sendActions(kit::ControlEvent::touchUpInside);
     EXPECT_EQ(wheel->currentColor(), hue);
     EXPECT_NEAR(wheel->currentAngle(), kPi / 3, 1e-5);
+}
+
+// Where its owner shows them, the colour/grey toggle and the shade slider are stops after the
+// wheel, in reading order, and act on their keys; the add button, which reports nothing, is none.
+// A companion, stripped of its controls, is no stop at all: the main wheel turns it.
+TEST_F(PickerTest, TheToggleAndTheShadeSliderAreStopsOfTheirOwn) {
+    using kit::host::Key;
+    wheel->setSupportsShadesOfGray(true);
+    for (const auto& part : {std::shared_ptr<kit::View>(wheel->colorToggleButton()), std::shared_ptr<kit::View>(wheel->shadeSlider())})
+        wheel->addSubview(part);
+    host->settle();
+    auto& root = *wheel->superview();
+    using Order = std::vector<std::shared_ptr<kit::View>>;
+    EXPECT_EQ(kit::FocusNavigator::focusOrder(root), (Order{wheel, wheel->colorToggleButton(), wheel->shadeSlider()}));
+
+    wheel->setCurrentAngle(float(kPi / 3));
+    wheel->moveHandle(std::nullopt);
+    const auto hue = wheel->handleView()->color();
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(host->pressKey(Key::tab));
+    ASSERT_EQ(kit::FocusNavigator::ringHolder(), wheel->colorToggleButton());
+    ASSERT_TRUE(host->pressKey(Key::space));
+    EXPECT_EQ(wheel->colorToggleButton()->colorState(), wheels::ColorState::grayscale);
+    EXPECT_EQ(wheel->currentColor(), kit::Color::rgba(0.5, 0.5, 0.5));
+    ASSERT_TRUE(host->pressKey(Key::enter));
+    EXPECT_EQ(wheel->currentColor(), hue);
+
+    ASSERT_TRUE(host->pressKey(Key::tab));
+    ASSERT_EQ(kit::FocusNavigator::ringHolder(), wheel->shadeSlider());
+    ASSERT_TRUE(host->pressKey(Key::end));
+    EXPECT_EQ(colour::hexString(wheel->currentColor()), "FFFFFF");
+    EXPECT_EQ(wheel->hexLabel()->text(), "#FFFFFF");
+
+    wheel->removeFromSuperview();
+    auto companion = kit::make<wheels::DCW>(kit::Rect{0, 100, 300, 500});
+    companion->removeControls();
+    root.addSubview(companion);
+    EXPECT_TRUE(kit::FocusNavigator::focusOrder(root).empty());
 }
 
 TEST_F(PickerTest, CompanionsDrawNoRingAndClassicRingStartsAtPainterRed) {

@@ -7,7 +7,6 @@
 #include "app/settings/BackNavigation.h"
 #include "app/ui/Ext.h"
 #include "app/ui/LayoutConstants.h"
-#include "colour/ColorCodeText.h"
 #include "colour/HexText.h"
 #include "colour/Ryb.h"
 #include "colour/library/DerivedColors.h"
@@ -182,11 +181,7 @@ void DcwEditCcVC::updateColorLabels() {
     const int n = count();
     std::optional<kit::Color> last = n >= 1 && n <= 4 ? colors_[static_cast<std::size_t>(n - 1)] : std::nullopt;
     const auto titleColor = last ? labelTextColor(*last) : kit::Color::hsb(0, 0, 1, 0.7);
-    for (int k = 1; k <= 4; ++k) {
-        const auto& c = colors_[static_cast<std::size_t>(k - 1)];
-        colorLbl(k)->setTitle(k <= n && c ? colour::colorCodeStringMultiline(*c) : std::string());
-        colorLbl(k)->setTitleColor(titleColor);
-    }
+    for (int k = 1; k <= 4; ++k) showColorCode(*colorLbl(k), k <= n ? colors_[static_cast<std::size_t>(k - 1)] : std::nullopt, titleColor);
 }
 
 void DcwEditCcVC::layoutControls() {

@@ -7,7 +7,6 @@
 #include "app/ui/Ext.h"
 #include "app/ui/LayoutConstants.h"
 #include "app/ui/ScreenType.h"
-#include "colour/ColorCodeText.h"
 #include "colour/HexText.h"
 #include "colour/ThemeColors.h"
 #include "kit/base/Console.h"
@@ -354,10 +353,16 @@ void DcwVC::viewDidAppear(bool animated) {
 void DcwVC::viewDidLayoutSubviews() {
     kit::ViewController::viewDidLayoutSubviews();
     // The strips' shadows are drawn at a strip's size: a new size, or new strips, draws them again.
+    // Only a strip below another has one: the top strip of a mode with fewer colours drops the
+    // shadow it had below another.
     const kit::Size stripSize = colorViews[0]->bounds().size;
     if (stripSize != shadowedStripSize_) {
         shadowedStripSize_ = stripSize;
-        for (int i = 1; i < numberOfColors(modeNow); ++i) app::addShadowLayer(*colorViews[static_cast<std::size_t>(i - 1)]);
+        for (int i = 1; i <= 4; ++i) {
+            auto& strip = *colorViews[static_cast<std::size_t>(i - 1)];
+            if (i < numberOfColors(modeNow)) app::addShadowLayer(strip);
+            else app::removeShadowLayer(strip);
+        }
     }
     placeShadeSliders(0);
     placeCaptions();
@@ -514,11 +519,7 @@ void DcwVC::recomputeCombination() {
 void DcwVC::refreshColorLabels() {
     const int n = numberOfColors(modeNow);
     const auto titleColor = labelTextColor(colorRef(n));
-    for (int i = 1; i <= 4; ++i) {
-        auto& label = colorLbl(i);
-        label->setTitle(i <= n ? colour::colorCodeStringMultiline(colorRef(i)) : std::string());
-        label->setTitleColor(titleColor);
-    }
+    for (int i = 1; i <= 4; ++i) showColorCode(*colorLbl(i), i <= n ? std::optional(colorRef(i)) : std::nullopt, titleColor);
 }
 
 double DcwVC::shownShade() {

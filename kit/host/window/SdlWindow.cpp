@@ -88,8 +88,12 @@ struct SdlWindow::Impl {
 
     // Where the device screen sits in the window, in window (SDL) coordinates.
     double offsetX = 0, offsetY = 0, factor = 1;
-    // The window size the screen was last fitted to by the app itself (at the start, on a turn).
+    // The window size the screen was last fitted to by the app itself (at the start, on a turn),
+    // and the device it showed there: given that size again, the window shows that device again.
     int placedWidth = 0, placedHeight = 0;
+    DeviceProfile placedProfile;
+    // The size the screens were last laid out for.
+    int laidOutWidth = 0, laidOutHeight = 0;
     // Below this the screens could not lay out with readable text (see DeviceProfile::leastWindowSize).
     int leastWidth = 0, leastHeight = 0;
 
@@ -111,11 +115,12 @@ struct SdlWindow::Impl {
             SDL_SetWindowSize(sdlWindow, std::max(w, leastWidth), std::max(h, leastHeight));
             return;
         }
-        if (w != placedWidth || h != placedHeight) {
-            Device::setCurrent(DeviceProfile::forWindow({double(w), double(h)}, profile.scale));
+        if (w != laidOutWidth || h != laidOutHeight) {
+            Device::setCurrent(DeviceProfile::forResizedWindow(placedProfile, {double(placedWidth), double(placedHeight)},
+                                                               {double(w), double(h)}));
             window->resize(Device::current().windowFrame().size);
-            placedWidth = w;
-            placedHeight = h;
+            laidOutWidth = w;
+            laidOutHeight = h;
         }
         computePlacement();
         forceRedraw = true;
@@ -193,6 +198,9 @@ struct SdlWindow::Impl {
         // Keep the scale the user chose; only the shape turns.
         placedWidth = std::max(leastWidth, int(screen.width * factor + 0.5));
         placedHeight = std::max(leastHeight, int(screen.height * factor + 0.5));
+        placedProfile = device;
+        laidOutWidth = placedWidth;
+        laidOutHeight = placedHeight;
         SDL_SetWindowSize(sdlWindow, placedWidth, placedHeight);
         window->resize(screen);
         computePlacement();
@@ -456,6 +464,9 @@ bool SdlWindow::open(std::string* error) {
         return false;
     }
     SDL_GetWindowSize(impl_->sdlWindow, &impl_->placedWidth, &impl_->placedHeight);
+    impl_->placedProfile = impl_->profile;
+    impl_->laidOutWidth = impl_->placedWidth;
+    impl_->laidOutHeight = impl_->placedHeight;
     impl_->computePlacement();
     impl_->wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();

@@ -229,6 +229,10 @@ TEST_F(HeadlessHost, AResizedWindowGivesTheScreensItsSizeAndIdiomUnlessTooSmall)
         // No notch or home indicator on a desktop window: a status bar's room, as on the small profiles.
         EXPECT_EQ(host.window()->safeAreaInsets(), (EdgeInsets{20, 0, 0, 0})) << name;
     }
+    // Back at the size it opened with (a maximised window restored), it shows the phone again.
+    host.resizeWindow(DeviceProfile::phone().bounds().size);
+    EXPECT_EQ(Device::current().name, DeviceProfile::phone().name);
+    EXPECT_EQ(host.window()->safeAreaInsets(), DeviceProfile::phone().safeArea);
 }
 
 // The window host lets no window get smaller than this: the screens lay out at their own size there.
