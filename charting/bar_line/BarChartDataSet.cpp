@@ -1,6 +1,7 @@
 #include "charting/bar_line/BarChartDataSet.h"
 
 #include "charting/bar_line/BarChartDataEntry.h"
+#include "charting/model/FiniteBounds.h"
 #include "kit/base/Make.h"
 
 #include <algorithm>
@@ -54,13 +55,27 @@ void BarChartDataSet::calcEntryCountStacks(const std::vector<EntryPtr>& entries)
     entryCountStacks_ = saturated(count);
 }
 
+// A bar is bounded by its value, a stack by the sum of its negative members and that of its positive
+// ones. Members that are not finite are left out, as the drawing leaves them out; a bar
+// without a finite value (an empty stack is a bar of 0) counts for nothing, its x included.
 void BarChartDataSet::calcMinMaxForEntry(const ChartDataEntry& entry) {
     auto* bar = dynamic_cast<const BarChartDataEntry*>(&entry);
-    if (!bar || std::isnan(bar->y())) return;
-    const double low = bar->yValues() ? -bar->negativeSum() : bar->y();
-    const double high = bar->yValues() ? bar->positiveSum() : bar->y();
-    if (low < yMin_) yMin_ = low;
-    if (high > yMax_) yMax_ = high;
+    if (!bar) return;
+    double low = bar->y(), high = bar->y();
+    if (bar->yValues()) {
+        low = high = 0.0;
+        std::size_t finite = 0;
+        for (const double v : *bar->yValues()) {
+            if (!std::isfinite(v)) continue;
+            ++finite;
+            (v < 0 ? low : high) += v;
+        }
+        if (finite == 0 && !bar->yValues()->empty()) return;
+    } else if (!std::isfinite(low)) {
+        return;
+    }
+    widenMin(yMin_, low);
+    widenMax(yMax_, high);
     calcMinMaxXForEntry(entry);
 }
 

@@ -1,5 +1,6 @@
 #include "charting/model/ChartDataSet.h"
 
+#include "charting/model/FiniteBounds.h"
 #include "kit/base/Make.h"
 #include "kit/base/Console.h"
 
@@ -62,15 +63,14 @@ void ChartDataSet::calcMinMaxY(double fromX, double toX) {
     for (auto i = from; i <= to; ++i) calcMinMaxYForEntry(*entries_[static_cast<std::size_t>(i)]);
 }
 
-// A NaN value fails both tests and becomes the bound; the next value then replaces it.
 void ChartDataSet::calcMinMaxXForEntry(const ChartDataEntry& entry) {
-    xMin_ = xMin_ < entry.x() ? xMin_ : entry.x();
-    xMax_ = entry.x() <= xMax_ ? xMax_ : entry.x();
+    widenMin(xMin_, entry.x());
+    widenMax(xMax_, entry.x());
 }
 
 void ChartDataSet::calcMinMaxYForEntry(const ChartDataEntry& entry) {
-    yMin_ = yMin_ < entry.y() ? yMin_ : entry.y();
-    yMax_ = entry.y() <= yMax_ ? yMax_ : entry.y();
+    widenMin(yMin_, entry.y());
+    widenMax(yMax_, entry.y());
 }
 
 void ChartDataSet::calcMinMaxForEntry(const ChartDataEntry& entry) {
@@ -83,46 +83,90 @@ EntryPtr ChartDataSet::entryForIndex(std::int64_t index) const {
     return entries_[static_cast<std::size_t>(index)];
 }
 
-// The first index whose entry has x >= the target (a NaN comparison counts as false). Written
-// without a branch on the comparison: the searches of renderers and highlighters land on random
-// positions, where a mispredicted branch costs more than the probe.
-std::int64_t ChartDataSet::lowerBound(double x) const {
-    const EntryPtr* first = entries_.data();
-    std::size_t length = entries_.size();
-    if (length == 0) return 0;
-    auto below = [x](const EntryPtr& entry) { return !(entry->x() >= x); };
-    // Halving a fixed number of times keeps the loop free of data-dependent exits.
+namespace {
+
+bool placed(const ChartDataEntry& entry) { return std::isfinite(entry.x()); }
+
+// Halves a fixed number of times, which keeps the loop free of data-dependent exits; answers the
+// first index not below (a NaN comparison counts as below).
+template <class Below>
+std::size_t halvingSearch(const EntryPtr* entries, std::size_t count, const Below& below) {
+    if (count == 0) return 0;
+    std::size_t first = 0, length = count;
     while (length > 1) {
         const std::size_t half = length / 2;
         // Fetch both possible next probes while this one is compared.
-        __builtin_prefetch(first[half / 2].get());
-        __builtin_prefetch(first[half + half / 2].get());
-        first = below(first[half]) ? first + half : first;
+        __builtin_prefetch(entries[first + half / 2].get());
+        __builtin_prefetch(entries[first + half + half / 2].get());
+        first = below(first + half) ? first + half : first;
         length -= half;
     }
-    return static_cast<std::int64_t>(first - entries_.data()) + (below(*first) ? 1 : 0);
+    return first + (below(first) ? 1 : 0);
+}
+
+} // namespace
+
+// The first index whose entry has x >= the target, entries whose x is not finite (gaps) passed over:
+// they have no place in the x order. Written without a branch on the comparison: the searches of
+// renderers and highlighters land on random positions, where a mispredicted branch costs more than
+// the probe. A gap can mislead that search; a result between two placed entries on either side of
+// the target is right whatever lies elsewhere, so only another result is searched again.
+std::int64_t ChartDataSet::lowerBound(double x) const {
+    const EntryPtr* entries = entries_.data();
+    const std::size_t count = entries_.size();
+    auto xAt = [entries](std::size_t k) { return entries[k]->x(); };
+    const std::size_t i = halvingSearch(entries, count, [&](std::size_t k) { return !(xAt(k) >= x); });
+    const bool placedBefore = i == 0 || (placed(*entries[i - 1]) && xAt(i - 1) < x);
+    const bool placedAfter = i == count || (placed(*entries[i]) && xAt(i) >= x);
+    if (placedBefore && placedAfter) return static_cast<std::int64_t>(i);
+
+    // Again, a gap taking the answer of the placed entry after it (before it at the end): for placed
+    // entries in order the answers stay in order, and without gaps the search is the same as above.
+    auto placedNear = [&](std::size_t k) {
+        for (std::size_t q = k; q < count; ++q)
+            if (placed(*entries[q])) return q;
+        for (std::size_t q = k; q-- > 0;)
+            if (placed(*entries[q])) return q;
+        return k;
+    };
+    std::size_t j = halvingSearch(entries, count, [&](std::size_t k) { return !(xAt(placedNear(k)) >= x); });
+    while (j < count && !placed(*entries[j])) ++j;
+    return static_cast<std::int64_t>(j);
+}
+
+std::int64_t ChartDataSet::placedBefore(std::int64_t i) const {
+    while (--i >= 0)
+        if (placed(*entries_[static_cast<std::size_t>(i)])) return i;
+    return -1;
+}
+
+std::int64_t ChartDataSet::placedAfter(std::int64_t i) const {
+    while (++i < entryCount())
+        if (placed(*entries_[static_cast<std::size_t>(i)])) return i;
+    return -1;
 }
 
 std::int64_t ChartDataSet::entryIndexForX(double x, double closestToY, ChartDataSetRounding rounding) const {
     const auto count = entryCount();
     auto i = lowerBound(x);
-    if (i == count) return count - 1; // past the last x: no rounding, no y refinement
+    if (i == count) { // past the last x: no rounding, no y refinement
+        const auto last = placedBefore(count);
+        return last >= 0 ? last : count - 1;
+    }
     auto at = [&](std::int64_t k) -> const ChartDataEntry& { return *entries_[static_cast<std::size_t>(k)]; };
 
+    // The neighbours are the nearest placed entries: a gap beside the hit is no candidate.
     double hitX = at(i).x();
+    const auto before = placedBefore(i), after = placedAfter(i);
     switch (rounding) {
     case ChartDataSetRounding::up:
-        if (hitX < x && i < count - 1) ++i;
+        if (hitX < x && after >= 0) i = after;
         break;
     case ChartDataSetRounding::down:
-        if (hitX > x && i > 0) --i;
+        if (hitX > x && before >= 0) i = before;
         break;
     case ChartDataSetRounding::closest:
-        if (i > 0) {
-            double after = std::fabs(at(i).x() - x);
-            double before = std::fabs(at(i - 1).x() - x);
-            if (before < after) --i;
-        }
+        if (before >= 0 && std::fabs(at(before).x() - x) < std::fabs(at(i).x() - x)) i = before;
         break;
     }
     // The y refinement scans the run of the x the rounding arrived at, so a directional rounding
@@ -209,7 +253,9 @@ bool ChartDataSet::addEntry(EntryPtr entry) {
 
 bool ChartDataSet::addEntryOrdered(EntryPtr entry) {
     requireEntry(entry, "addEntryOrdered(_:)");
-    if (!entries_.empty() && entries_.back()->x() > entry->x()) {
+    // Gaps at the end have no x to keep the order by: the last placed entry decides.
+    const auto last = placedBefore(entryCount());
+    if (last >= 0 && entries_[static_cast<std::size_t>(last)]->x() > entry->x()) {
         auto found = static_cast<std::size_t>(entryIndexForX(entry->x(), entry->y(), ChartDataSetRounding::up));
         std::size_t position = found;
         bool below = false;

@@ -120,6 +120,9 @@ protected:
 private:
     void resetBounds();
     std::int64_t lowerBound(double x) const;
+    // The nearest index before or after i whose entry has a finite x, or -1.
+    std::int64_t placedBefore(std::int64_t i) const;
+    std::int64_t placedAfter(std::int64_t i) const;
 
     std::vector<EntryPtr> entries_;
     bool withoutFiniteY_ = false;
