@@ -24,6 +24,19 @@ std::size_t stackCount(const EntryPtr& entry) {
     return bar->yValues()->size();
 }
 
+// The sums of a stack's finite negative members and of its finite positive ones; false when it has
+// members but none of them finite.
+bool finiteStackSums(const std::vector<double>& stack, double& low, double& high) {
+    low = high = 0.0;
+    std::size_t finite = 0;
+    for (const double v : stack) {
+        if (!std::isfinite(v)) continue;
+        ++finite;
+        (v < 0 ? low : high) += v;
+    }
+    return finite > 0 || stack.empty();
+}
+
 } // namespace
 
 BarChartDataSet::BarChartDataSet() { setUp(); }
@@ -56,21 +69,17 @@ void BarChartDataSet::calcEntryCountStacks(const std::vector<EntryPtr>& entries)
 }
 
 // A bar is bounded by its value, a stack by the sum of its negative members and that of its positive
-// ones. Members that are not finite are left out, as the drawing leaves them out; a bar
-// without a finite value (an empty stack is a bar of 0) counts for nothing, its x included.
+// ones. Members that are not finite are left out, as the drawing leaves them out; a bar without a
+// finite value (an empty stack is a bar of 0) counts for nothing, its x included.
 void BarChartDataSet::calcMinMaxForEntry(const ChartDataEntry& entry) {
     auto* bar = dynamic_cast<const BarChartDataEntry*>(&entry);
     if (!bar) return;
     double low = bar->y(), high = bar->y();
     if (bar->yValues()) {
-        low = high = 0.0;
-        std::size_t finite = 0;
-        for (const double v : *bar->yValues()) {
-            if (!std::isfinite(v)) continue;
-            ++finite;
-            (v < 0 ? low : high) += v;
-        }
-        if (finite == 0 && !bar->yValues()->empty()) return;
+        low = -bar->negativeSum();
+        high = bar->positiveSum();
+        // The entry's sums are finite unless a member is not.
+        if (!(std::isfinite(low) && std::isfinite(high)) && !finiteStackSums(*bar->yValues(), low, high)) return;
     } else if (!std::isfinite(low)) {
         return;
     }

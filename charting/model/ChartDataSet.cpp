@@ -92,16 +92,17 @@ bool placed(const ChartDataEntry& entry) { return std::isfinite(entry.x()); }
 template <class Below>
 std::size_t halvingSearch(const EntryPtr* entries, std::size_t count, const Below& below) {
     if (count == 0) return 0;
-    std::size_t first = 0, length = count;
+    const EntryPtr* first = entries;
+    std::size_t length = count;
     while (length > 1) {
         const std::size_t half = length / 2;
         // Fetch both possible next probes while this one is compared.
-        __builtin_prefetch(entries[first + half / 2].get());
-        __builtin_prefetch(entries[first + half + half / 2].get());
+        __builtin_prefetch(first[half / 2].get());
+        __builtin_prefetch(first[half + half / 2].get());
         first = below(first + half) ? first + half : first;
         length -= half;
     }
-    return first + (below(first) ? 1 : 0);
+    return static_cast<std::size_t>(first - entries) + (below(first) ? 1 : 0);
 }
 
 } // namespace
@@ -115,7 +116,7 @@ std::int64_t ChartDataSet::lowerBound(double x) const {
     const EntryPtr* entries = entries_.data();
     const std::size_t count = entries_.size();
     auto xAt = [entries](std::size_t k) { return entries[k]->x(); };
-    const std::size_t i = halvingSearch(entries, count, [&](std::size_t k) { return !(xAt(k) >= x); });
+    const std::size_t i = halvingSearch(entries, count, [x](const EntryPtr* e) { return !((*e)->x() >= x); });
     const bool placedBefore = i == 0 || (placed(*entries[i - 1]) && xAt(i - 1) < x);
     const bool placedAfter = i == count || (placed(*entries[i]) && xAt(i) >= x);
     if (placedBefore && placedAfter) return static_cast<std::int64_t>(i);
@@ -129,7 +130,8 @@ std::int64_t ChartDataSet::lowerBound(double x) const {
             if (placed(*entries[q])) return q;
         return k;
     };
-    std::size_t j = halvingSearch(entries, count, [&](std::size_t k) { return !(xAt(placedNear(k)) >= x); });
+    std::size_t j = halvingSearch(
+        entries, count, [&](const EntryPtr* e) { return !(xAt(placedNear(static_cast<std::size_t>(e - entries))) >= x); });
     while (j < count && !placed(*entries[j])) ++j;
     return static_cast<std::int64_t>(j);
 }
@@ -157,16 +159,20 @@ std::int64_t ChartDataSet::entryIndexForX(double x, double closestToY, ChartData
 
     // The neighbours are the nearest placed entries: a gap beside the hit is no candidate.
     double hitX = at(i).x();
-    const auto before = placedBefore(i), after = placedAfter(i);
     switch (rounding) {
     case ChartDataSetRounding::up:
-        if (hitX < x && after >= 0) i = after;
+        if (hitX < x) {
+            if (const auto after = placedAfter(i); after >= 0) i = after;
+        }
         break;
     case ChartDataSetRounding::down:
-        if (hitX > x && before >= 0) i = before;
+        if (hitX > x) {
+            if (const auto before = placedBefore(i); before >= 0) i = before;
+        }
         break;
     case ChartDataSetRounding::closest:
-        if (before >= 0 && std::fabs(at(before).x() - x) < std::fabs(at(i).x() - x)) i = before;
+        if (const auto before = placedBefore(i); before >= 0 && std::fabs(at(before).x() - x) < std::fabs(hitX - x))
+            i = before;
         break;
     }
     // The y refinement scans the run of the x the rounding arrived at, so a directional rounding
