@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace charting {
@@ -85,66 +86,82 @@ EntryPtr ChartDataSet::entryForIndex(std::int64_t index) const {
 
 namespace {
 
-bool placed(const ChartDataEntry& entry) { return std::isfinite(entry.x()); }
+// Whether the entry has a place in the x order: one whose x is not finite is a gap.
+bool placed(const EntryPtr& entry) { return std::isfinite(entry->x()); }
 
-// Halves a fixed number of times, which keeps the loop free of data-dependent exits; answers the
-// first index not below (a NaN comparison counts as below).
-template <class Below>
-std::size_t halvingSearch(const EntryPtr* entries, std::size_t count, const Below& below) {
+// The placed entry nearest to mid within [low, high), looking right first at each distance. Every
+// other entry within that distance of mid is a gap.
+struct Nearest {
+    std::size_t index, distance;
+    bool left;
+};
+std::optional<Nearest> nearestPlaced(const EntryPtr* entries, std::size_t low, std::size_t high, std::size_t mid) {
+    for (std::size_t d = 0;; ++d) {
+        const bool right = mid + d < high, left = d > 0 && mid - low >= d;
+        if (!right && !left) return std::nullopt;
+        if (right && placed(entries[mid + d])) return Nearest{mid + d, d, false};
+        if (left && placed(entries[mid - d])) return Nearest{mid - d, d, true};
+    }
+}
+
+// The first placed entry whose x is >= the target, looking at placed entries only. A probe that lands
+// on a gap takes the nearest placed entry, and every entry looked at leaves the range, so a run of
+// gaps is read once.
+std::size_t lowerBoundOverGaps(const EntryPtr* entries, std::size_t count, double x) {
+    std::size_t low = 0, high = count, found = count;
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        const auto near = nearestPlaced(entries, low, high, mid);
+        if (!near) break; // the rest of the range holds gaps only
+        const std::size_t d = near->distance;
+        if (!(entries[near->index]->x() >= x)) {
+            low = mid + d + 1; // past the probe and the gaps looked at on its right
+        } else {
+            found = near->index;
+            // Before the probe and the gaps looked at on its left.
+            high = near->left || d == 0 ? near->index : mid - std::min(d - 1, mid - low);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// The first index whose entry has x >= the target (a NaN comparison counts as false). Written
+// without a branch on the comparison: the searches of renderers and highlighters land on random
+// positions, where a mispredicted branch costs more than the probe. Entries whose x is not finite
+// (gaps) have no place in the x order and can mislead it; it then lands next to one, and the
+// search looks again past the gaps.
+std::int64_t ChartDataSet::lowerBound(double x) const {
+    const EntryPtr* entries = entries_.data();
+    const std::size_t count = entries_.size();
     if (count == 0) return 0;
     const EntryPtr* first = entries;
     std::size_t length = count;
+    auto below = [x](const EntryPtr& entry) { return !(entry->x() >= x); };
+    // Halving a fixed number of times keeps the loop free of data-dependent exits.
     while (length > 1) {
         const std::size_t half = length / 2;
         // Fetch both possible next probes while this one is compared.
         __builtin_prefetch(first[half / 2].get());
         __builtin_prefetch(first[half + half / 2].get());
-        first = below(first + half) ? first + half : first;
+        first = below(first[half]) ? first + half : first;
         length -= half;
     }
-    return static_cast<std::size_t>(first - entries) + (below(first) ? 1 : 0);
-}
-
-} // namespace
-
-// The first index whose entry has x >= the target, entries whose x is not finite (gaps) passed over:
-// they have no place in the x order. Written without a branch on the comparison: the searches of
-// renderers and highlighters land on random positions, where a mispredicted branch costs more than
-// the probe. A gap can mislead that search; a result between two placed entries on either side of
-// the target is right whatever lies elsewhere, so only another result is searched again.
-std::int64_t ChartDataSet::lowerBound(double x) const {
-    const EntryPtr* entries = entries_.data();
-    const std::size_t count = entries_.size();
-    auto xAt = [entries](std::size_t k) { return entries[k]->x(); };
-    const std::size_t i = halvingSearch(entries, count, [x](const EntryPtr* e) { return !((*e)->x() >= x); });
-    const bool placedBefore = i == 0 || (placed(*entries[i - 1]) && xAt(i - 1) < x);
-    const bool placedAfter = i == count || (placed(*entries[i]) && xAt(i) >= x);
-    if (placedBefore && placedAfter) return static_cast<std::int64_t>(i);
-
-    // Again, a gap taking the answer of the placed entry after it (before it at the end): for placed
-    // entries in order the answers stay in order, and without gaps the search is the same as above.
-    auto placedNear = [&](std::size_t k) {
-        for (std::size_t q = k; q < count; ++q)
-            if (placed(*entries[q])) return q;
-        for (std::size_t q = k; q-- > 0;)
-            if (placed(*entries[q])) return q;
-        return k;
-    };
-    std::size_t j = halvingSearch(
-        entries, count, [&](const EntryPtr* e) { return !(xAt(placedNear(static_cast<std::size_t>(e - entries))) >= x); });
-    while (j < count && !placed(*entries[j])) ++j;
-    return static_cast<std::int64_t>(j);
+    const std::size_t i = static_cast<std::size_t>(first - entries) + (below(*first) ? 1 : 0);
+    const bool nextToGap = (i > 0 && !placed(entries[i - 1])) || (i < count && !placed(entries[i]));
+    return static_cast<std::int64_t>(nextToGap ? lowerBoundOverGaps(entries, count, x) : i);
 }
 
 std::int64_t ChartDataSet::placedBefore(std::int64_t i) const {
     while (--i >= 0)
-        if (placed(*entries_[static_cast<std::size_t>(i)])) return i;
+        if (placed(entries_[static_cast<std::size_t>(i)])) return i;
     return -1;
 }
 
 std::int64_t ChartDataSet::placedAfter(std::int64_t i) const {
     while (++i < entryCount())
-        if (placed(*entries_[static_cast<std::size_t>(i)])) return i;
+        if (placed(entries_[static_cast<std::size_t>(i)])) return i;
     return -1;
 }
 
