@@ -1,6 +1,7 @@
 #include "charting/bar_line/BarChartDataSet.h"
 
 #include "charting/bar_line/BarChartDataEntry.h"
+#include "charting/model/FiniteBounds.h"
 #include "kit/base/Make.h"
 
 #include <algorithm>
@@ -21,6 +22,19 @@ std::size_t stackCount(const EntryPtr& entry) {
     auto* bar = dynamic_cast<const BarChartDataEntry*>(entry.get());
     if (!bar || !bar->yValues()) return 1;
     return bar->yValues()->size();
+}
+
+// The sums of a stack's finite negative members and of its finite positive ones; false when it has
+// members but none of them finite.
+bool finiteStackSums(const std::vector<double>& stack, double& low, double& high) {
+    low = high = 0.0;
+    std::size_t finite = 0;
+    for (const double v : stack) {
+        if (!std::isfinite(v)) continue;
+        ++finite;
+        (v < 0 ? low : high) += v;
+    }
+    return finite > 0 || stack.empty();
 }
 
 } // namespace
@@ -54,13 +68,23 @@ void BarChartDataSet::calcEntryCountStacks(const std::vector<EntryPtr>& entries)
     entryCountStacks_ = saturated(count);
 }
 
+// A bar is bounded by its value, a stack by the sum of its negative members and that of its positive
+// ones. Members that are not finite are left out, as the drawing leaves them out; a bar without a
+// finite value (an empty stack is a bar of 0) counts for nothing, its x included.
 void BarChartDataSet::calcMinMaxForEntry(const ChartDataEntry& entry) {
     auto* bar = dynamic_cast<const BarChartDataEntry*>(&entry);
-    if (!bar || std::isnan(bar->y())) return;
-    const double low = bar->yValues() ? -bar->negativeSum() : bar->y();
-    const double high = bar->yValues() ? bar->positiveSum() : bar->y();
-    if (low < yMin_) yMin_ = low;
-    if (high > yMax_) yMax_ = high;
+    if (!bar) return;
+    double low = bar->y(), high = bar->y();
+    if (bar->yValues()) {
+        low = -bar->negativeSum();
+        high = bar->positiveSum();
+        // The entry's sums are finite unless a member is not.
+        if (!(std::isfinite(low) && std::isfinite(high)) && !finiteStackSums(*bar->yValues(), low, high)) return;
+    } else if (!std::isfinite(low)) {
+        return;
+    }
+    widenMin(yMin_, low);
+    widenMax(yMax_, high);
     calcMinMaxXForEntry(entry);
 }
 

@@ -14,7 +14,8 @@ public:
 
     std::string_view className() const override { return "BarChartDataSet"; }
 
-    // Bar entries only; an entry with a NaN y is left out entirely.
+    // Bar entries only; a stack's members that are not finite are left out, and an entry without a
+    // finite value entirely.
     void calcMinMaxForEntry(const ChartDataEntry& entry) override;
 
     // The largest number of stack values of any entry (a plain bar counts 1, an empty stack 0);

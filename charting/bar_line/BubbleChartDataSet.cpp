@@ -1,6 +1,7 @@
 #include "charting/bar_line/BubbleChartDataSet.h"
 
 #include "charting/bar_line/BubbleChartDataEntry.h"
+#include "charting/model/FiniteBounds.h"
 #include "kit/base/Make.h"
 
 namespace charting {
@@ -15,8 +16,8 @@ void BubbleChartDataSet::calcMinMaxForEntry(const ChartDataEntry& entry) {
     if (!bubble) return;
     calcMinMaxXForEntry(entry);
     calcMinMaxYForEntry(entry);
-    // Written so that a NaN size is taken over and the next size replaces it.
-    if (!(bubble->size() <= maxSize_)) maxSize_ = bubble->size();
+    // Every bubble is sized against the largest: a missing or infinite size would size none.
+    widenMax(maxSize_, bubble->size());
 }
 
 std::shared_ptr<ChartBaseDataSet> BubbleChartDataSet::makeEmpty() const { return kit::make<BubbleChartDataSet>(); }

@@ -1,6 +1,7 @@
 #include "charting/bar_line/CandleChartDataSet.h"
 
 #include "charting/bar_line/CandleChartDataEntry.h"
+#include "charting/model/FiniteBounds.h"
 #include "kit/base/Make.h"
 
 namespace charting {
@@ -11,10 +12,12 @@ CandleChartDataSet::CandleChartDataSet(std::vector<EntryPtr> entries, std::optio
     setDrawVerticalHighlightIndicatorEnabled(true);
 }
 
-// A bound stays unless the candle's value lies beyond it.
+// A bound stays unless the candle's value lies beyond it. A candle missing its high or its low still
+// has the other, which then stands for both.
 void CandleChartDataSet::widenY(const CandleChartDataEntry& candle) {
-    if (candle.low() < yMin_) yMin_ = candle.low();
-    if (candle.high() > yMax_) yMax_ = candle.high();
+    const double low = candle.low(), high = candle.high();
+    widenMin(yMin_, std::isfinite(low) ? low : high);
+    widenMax(yMax_, std::isfinite(high) ? high : low);
 }
 
 void CandleChartDataSet::calcMinMaxForEntry(const ChartDataEntry& entry) {

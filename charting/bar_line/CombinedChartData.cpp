@@ -1,5 +1,6 @@
 #include "charting/bar_line/CombinedChartData.h"
 
+#include "charting/model/FiniteBounds.h"
 #include "kit/base/Console.h"
 
 #include <cmath>
@@ -80,15 +81,14 @@ void CombinedChartData::calcMinMax() {
     for (const auto& data : allData()) {
         data->calcMinMax();
         sets.insert(sets.end(), data->dataSets().begin(), data->dataSets().end());
-        if (data->yMax() > yMax) yMax = data->yMax();
-        if (data->yMin() < yMin) yMin = data->yMin();
-        if (data->xMax() > xMax) xMax = data->xMax();
-        if (data->xMin() < xMin) xMin = data->xMin();
+        widenMax(yMax, data->yMax());
+        widenMin(yMin, data->yMin());
+        widenMax(xMax, data->xMax());
+        widenMin(xMin, data->xMin());
         for (const auto& set : data->dataSets()) {
-            double& max = set->axisDependency() == AxisDependency::right ? rightMax : leftMax;
-            double& min = set->axisDependency() == AxisDependency::right ? rightMin : leftMin;
-            if (set->yMax() > max) max = set->yMax();
-            if (set->yMin() < min) min = set->yMin();
+            const bool right = set->axisDependency() == AxisDependency::right;
+            widenMax(right ? rightMax : leftMax, set->yMax());
+            widenMin(right ? rightMin : leftMin, set->yMin());
         }
     }
 

@@ -87,6 +87,9 @@ void AxisBase::setAxisMaximum(double v) {
 }
 
 void AxisBase::calculate(double dataMin, double dataMax) {
+    // Bounds that cross are those of data without a finite value: there is no span to show, and the
+    // axis is laid out as for no data.
+    if (!(dataMin <= dataMax)) dataMin = dataMax = 0.0;
     double min = customAxisMin_ ? axisMinimum_ : dataMin - spaceMin_;
     double max = customAxisMax_ ? axisMaximum_ : dataMax + spaceMax_;
     if (max - min == 0) {

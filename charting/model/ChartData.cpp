@@ -1,5 +1,6 @@
 #include "charting/model/ChartData.h"
 
+#include "charting/model/FiniteBounds.h"
 #include "kit/base/Console.h"
 #include "kit/text/CaseMapping.h"
 
@@ -14,14 +15,6 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 void require(bool condition, const char* operation) {
     if (!condition) kit::fatal(std::string("ChartData.") + operation + ": position or count out of range");
-}
-
-// The widening rules: a NaN fails both tests and never replaces a bound.
-void widenMax(double& bound, double v) {
-    if (bound <= v) bound = v;
-}
-void widenMin(double& bound, double v) {
-    if (v < bound) bound = v;
 }
 
 } // namespace
@@ -55,22 +48,10 @@ double ChartData::getYMax(AxisDependency axis) const {
 
 void ChartData::notifyDataChanged() { calcMinMax(); }
 
+// The per-set widening also gives each axis the bounds of the sets that hang on it.
 void ChartData::calcMinMax() {
     resetBounds();
     for (std::size_t i = 0; i < dataSets_.size(); ++i) calcMinMaxForDataSet(*dataSets_[i]);
-
-    auto axisBounds = [&](const DataSetPtr& first, AxisDependency axis, double& max, double& min) {
-        if (!first) return;
-        max = first->yMax();
-        min = first->yMin();
-        for (const auto& set : dataSets_) {
-            if (set->axisDependency() != axis) continue;
-            if (set->yMin() < min) min = set->yMin();
-            if (max < set->yMax()) max = set->yMax();
-        }
-    };
-    axisBounds(getFirstLeft(dataSets_), AxisDependency::left, leftAxisMax_, leftAxisMin_);
-    axisBounds(getFirstRight(dataSets_), AxisDependency::right, rightAxisMax_, rightAxisMin_);
 }
 
 void ChartData::calcMinMaxY(double fromX, double toX) {

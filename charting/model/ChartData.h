@@ -55,7 +55,7 @@ public:
     virtual void calcMinMax();
     // Every set recomputes its y bounds over the x range, then calcMinMax().
     virtual void calcMinMaxY(double fromX, double toX);
-    // Widen the bounds by one entry or one set (a NaN never replaces a bound).
+    // Widen the bounds by one entry or one set (only finite values count).
     virtual void calcMinMaxForEntry(const ChartDataEntry& entry, AxisDependency axis);
     virtual void calcMinMaxForDataSet(const ChartBaseDataSet& dataSet);
 

@@ -1,10 +1,12 @@
 #include "charting/model/ChartDataSet.h"
 
+#include "charting/model/FiniteBounds.h"
 #include "kit/base/Make.h"
 #include "kit/base/Console.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace charting {
@@ -62,15 +64,14 @@ void ChartDataSet::calcMinMaxY(double fromX, double toX) {
     for (auto i = from; i <= to; ++i) calcMinMaxYForEntry(*entries_[static_cast<std::size_t>(i)]);
 }
 
-// A NaN value fails both tests and becomes the bound; the next value then replaces it.
 void ChartDataSet::calcMinMaxXForEntry(const ChartDataEntry& entry) {
-    xMin_ = xMin_ < entry.x() ? xMin_ : entry.x();
-    xMax_ = entry.x() <= xMax_ ? xMax_ : entry.x();
+    widenMin(xMin_, entry.x());
+    widenMax(xMax_, entry.x());
 }
 
 void ChartDataSet::calcMinMaxYForEntry(const ChartDataEntry& entry) {
-    yMin_ = yMin_ < entry.y() ? yMin_ : entry.y();
-    yMax_ = entry.y() <= yMax_ ? yMax_ : entry.y();
+    widenMin(yMin_, entry.y());
+    widenMax(yMax_, entry.y());
 }
 
 void ChartDataSet::calcMinMaxForEntry(const ChartDataEntry& entry) {
@@ -83,13 +84,60 @@ EntryPtr ChartDataSet::entryForIndex(std::int64_t index) const {
     return entries_[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+// Whether the entry has a place in the x order: one whose x is not finite is a gap.
+bool placed(const EntryPtr& entry) { return std::isfinite(entry->x()); }
+
+// The placed entry nearest to mid within [low, high), looking right first at each distance. Every
+// other entry within that distance of mid is a gap.
+struct Nearest {
+    std::size_t index, distance;
+    bool left;
+};
+std::optional<Nearest> nearestPlaced(const EntryPtr* entries, std::size_t low, std::size_t high, std::size_t mid) {
+    for (std::size_t d = 0;; ++d) {
+        const bool right = mid + d < high, left = d > 0 && mid - low >= d;
+        if (!right && !left) return std::nullopt;
+        if (right && placed(entries[mid + d])) return Nearest{mid + d, d, false};
+        if (left && placed(entries[mid - d])) return Nearest{mid - d, d, true};
+    }
+}
+
+// The first placed entry whose x is >= the target, looking at placed entries only. A probe that lands
+// on a gap takes the nearest placed entry, and every entry looked at leaves the range, so a run of
+// gaps is read once.
+std::size_t lowerBoundOverGaps(const EntryPtr* entries, std::size_t count, double x) {
+    std::size_t low = 0, high = count, found = count;
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        const auto near = nearestPlaced(entries, low, high, mid);
+        if (!near) break; // the rest of the range holds gaps only
+        const std::size_t d = near->distance;
+        if (!(entries[near->index]->x() >= x)) {
+            low = mid + d + 1; // past the probe and the gaps looked at on its right
+        } else {
+            found = near->index;
+            // Before the probe and the gaps looked at on its left.
+            high = near->left || d == 0 ? near->index : mid - std::min(d - 1, mid - low);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 // The first index whose entry has x >= the target (a NaN comparison counts as false). Written
 // without a branch on the comparison: the searches of renderers and highlighters land on random
-// positions, where a mispredicted branch costs more than the probe.
+// positions, where a mispredicted branch costs more than the probe. Entries whose x is not finite
+// (gaps) have no place in the x order and can mislead it; it then lands next to one, and the
+// search looks again past the gaps.
 std::int64_t ChartDataSet::lowerBound(double x) const {
-    const EntryPtr* first = entries_.data();
-    std::size_t length = entries_.size();
-    if (length == 0) return 0;
+    const EntryPtr* entries = entries_.data();
+    const std::size_t count = entries_.size();
+    if (count == 0) return 0;
+    const EntryPtr* first = entries;
+    std::size_t length = count;
     auto below = [x](const EntryPtr& entry) { return !(entry->x() >= x); };
     // Halving a fixed number of times keeps the loop free of data-dependent exits.
     while (length > 1) {
@@ -100,29 +148,48 @@ std::int64_t ChartDataSet::lowerBound(double x) const {
         first = below(first[half]) ? first + half : first;
         length -= half;
     }
-    return static_cast<std::int64_t>(first - entries_.data()) + (below(*first) ? 1 : 0);
+    const std::size_t i = static_cast<std::size_t>(first - entries) + (below(*first) ? 1 : 0);
+    const bool nextToGap = (i > 0 && !placed(entries[i - 1])) || (i < count && !placed(entries[i]));
+    return static_cast<std::int64_t>(nextToGap ? lowerBoundOverGaps(entries, count, x) : i);
+}
+
+std::int64_t ChartDataSet::placedBefore(std::int64_t i) const {
+    while (--i >= 0)
+        if (placed(entries_[static_cast<std::size_t>(i)])) return i;
+    return -1;
+}
+
+std::int64_t ChartDataSet::placedAfter(std::int64_t i) const {
+    while (++i < entryCount())
+        if (placed(entries_[static_cast<std::size_t>(i)])) return i;
+    return -1;
 }
 
 std::int64_t ChartDataSet::entryIndexForX(double x, double closestToY, ChartDataSetRounding rounding) const {
     const auto count = entryCount();
     auto i = lowerBound(x);
-    if (i == count) return count - 1; // past the last x: no rounding, no y refinement
+    if (i == count) { // past the last x: no rounding, no y refinement
+        const auto last = placedBefore(count);
+        return last >= 0 ? last : count - 1;
+    }
     auto at = [&](std::int64_t k) -> const ChartDataEntry& { return *entries_[static_cast<std::size_t>(k)]; };
 
+    // The neighbours are the nearest placed entries: a gap beside the hit is no candidate.
     double hitX = at(i).x();
     switch (rounding) {
     case ChartDataSetRounding::up:
-        if (hitX < x && i < count - 1) ++i;
+        if (hitX < x) {
+            if (const auto after = placedAfter(i); after >= 0) i = after;
+        }
         break;
     case ChartDataSetRounding::down:
-        if (hitX > x && i > 0) --i;
+        if (hitX > x) {
+            if (const auto before = placedBefore(i); before >= 0) i = before;
+        }
         break;
     case ChartDataSetRounding::closest:
-        if (i > 0) {
-            double after = std::fabs(at(i).x() - x);
-            double before = std::fabs(at(i - 1).x() - x);
-            if (before < after) --i;
-        }
+        if (const auto before = placedBefore(i); before >= 0 && std::fabs(at(before).x() - x) < std::fabs(hitX - x))
+            i = before;
         break;
     }
     // The y refinement scans the run of the x the rounding arrived at, so a directional rounding
@@ -209,7 +276,9 @@ bool ChartDataSet::addEntry(EntryPtr entry) {
 
 bool ChartDataSet::addEntryOrdered(EntryPtr entry) {
     requireEntry(entry, "addEntryOrdered(_:)");
-    if (!entries_.empty() && entries_.back()->x() > entry->x()) {
+    // Gaps at the end have no x to keep the order by: the last placed entry decides.
+    const auto last = placedBefore(entryCount());
+    if (last >= 0 && entries_[static_cast<std::size_t>(last)]->x() > entry->x()) {
         auto found = static_cast<std::size_t>(entryIndexForX(entry->x(), entry->y(), ChartDataSetRounding::up));
         std::size_t position = found;
         bool below = false;

@@ -4,7 +4,9 @@
 //
 // Bounds rules: appending (and writing one position) widens the bounds by the new entry; every
 // other structural edit recomputes them in full; assigning `entries` directly leaves them until
-// notifyDataSetChanged(). An empty set reports each minimum above its maximum (the sentinels).
+// notifyDataSetChanged(). Only finite values count. A set without one (an empty set too) reports each
+// minimum above its maximum (the sentinels). An entry whose x is not finite is a gap: the searches by
+// x pass it over.
 //
 // Make sets with kit::make<ChartDataSet>(entries, label): creation ends with calcMinMax() of the
 // set's own kind.
@@ -120,6 +122,9 @@ protected:
 private:
     void resetBounds();
     std::int64_t lowerBound(double x) const;
+    // The nearest index before or after i whose entry has a finite x, or -1.
+    std::int64_t placedBefore(std::int64_t i) const;
+    std::int64_t placedAfter(std::int64_t i) const;
 
     std::vector<EntryPtr> entries_;
     bool withoutFiniteY_ = false;

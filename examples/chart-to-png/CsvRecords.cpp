@@ -1,18 +1,33 @@
 #include "CsvRecords.h"
 
+#include <string_view>
+
 namespace chart_to_png {
 
 namespace {
 
-bool isBlank(const std::string& line) { return line.find_first_not_of(" \r") == std::string::npos; }
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+bool isBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
 } // namespace
+
+bool CsvRecords::readLine(std::string& line) {
+    line.clear();
+    for (int c; (c = in_.get()) != std::istream::traits_type::eof();) {
+        if (c == '\r' && in_.peek() == '\n') in_.get();
+        if (c == '\r' || c == '\n') break;
+        line += static_cast<char>(c);
+    }
+    if (line.empty() && !in_) return false;
+    if (++line_ == 1 && line.starts_with(byteOrderMark)) line.erase(0, byteOrderMark.size());
+    return true;
+}
 
 bool CsvRecords::next(CsvRecord& record) {
     std::string line;
     do {
-        if (!std::getline(in_, line)) return false;
-        ++line_;
+        if (!readLine(line)) return false;
     } while (isBlank(line));
     record = {{}, line_, {}};
     std::string field;
@@ -22,11 +37,10 @@ bool CsvRecords::next(CsvRecord& record) {
         if (i == line.size()) {
             if (!quoted) break;
             // A quoted field goes on over the line break.
-            if (!std::getline(in_, line)) {
+            if (!readLine(line)) {
                 record.error = "a quote opened here is never closed";
                 return true;
             }
-            ++line_;
             field += '\n';
             i = std::size_t(-1);
             continue;
@@ -44,7 +58,7 @@ bool CsvRecords::next(CsvRecord& record) {
             // A quote opens a field only at its start (after spaces); elsewhere it is a letter.
             field.clear();
             quoted = wasQuoted = true;
-        } else if (wasQuoted && c != ' ' && c != '\r') {
+        } else if (wasQuoted && c != ' ') {
             record.error = "text after a closing quote: " + line.substr(i);
             return true;
         } else if (!wasQuoted) {

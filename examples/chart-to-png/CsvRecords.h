@@ -1,6 +1,7 @@
 #pragma once
 // The records of a CSV file as spreadsheets write them: fields split at commas; a field in double
-// quotes may hold commas and line breaks, and "" in it stands for one quote.
+// quotes may hold commas and line breaks, and "" in it stands for one quote. Lines end in LF, CRLF
+// or CR alone; a UTF-8 byte-order mark at the start of the file is not part of the first field.
 #include <istream>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ public:
     bool next(CsvRecord& record);
 
 private:
+    // The next line without its line end; false at the end of the file.
+    bool readLine(std::string& line);
+
     std::istream& in_;
     int line_ = 0;
 };

@@ -13,7 +13,7 @@ namespace {
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
 }
 
@@ -54,6 +54,11 @@ ReadResult readCsv(const std::string& path) {
     for (CsvRecord record; records.next(record);) {
         const std::string where = path + ":" + std::to_string(record.row) + ": ";
         if (!record.error.empty()) return {std::nullopt, where + record.error};
+        // A comma that was meant inside a label or a number would shift the value: refused, not guessed.
+        if (record.fields.size() > 2)
+            return {std::nullopt, where + std::to_string(record.fields.size()) +
+                                      " fields, but a row holds a label and a value: put a label or a number that "
+                                      "holds a comma in double quotes, as in \"Ultramarine, French\",42"};
         const std::string& text = record.fields.back();
         const Cell c = cell(text);
         if (c.kind == Cell::Kind::text && record.row == 1) {
@@ -62,10 +67,8 @@ ReadResult readCsv(const std::string& path) {
         }
         if (c.kind == Cell::Kind::text) return {std::nullopt, where + "not a number: " + std::string(trimmed(text))};
         if (c.kind == Cell::Kind::infinite) return {std::nullopt, where + "an infinite value cannot be drawn"};
-        // The value is the last field; a label with commas that was not quoted is all the fields before it.
-        std::string label;
-        for (std::size_t i = 0; i + 1 < record.fields.size(); ++i) label += (i ? "," : "") + record.fields[i];
-        if (record.fields.size() == 1) label = std::to_string(table.points.size() + 1);
+        const std::string label =
+            record.fields.size() == 2 ? record.fields.front() : std::to_string(table.points.size() + 1);
         table.points.push_back({label, c.value});
     }
     return {std::move(table), {}};

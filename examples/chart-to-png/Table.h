@@ -25,9 +25,10 @@ struct ReadResult {
     std::string error; // why there is no table, naming the file and row
 };
 
-// "label,value" or a bare value per line; a first line whose value is not a number is a header, whose
+// "label,value" or a bare value per row; a first row whose value is not a number is a header, whose
 // last column names the values. An empty value or "nan" is a missing one; an infinite value is refused.
-// Fields may be quoted as spreadsheets write them ("Ultramarine, French"); a quote left open is refused.
+// Fields may be quoted as spreadsheets write them ("Ultramarine, French"); a quote left open, and a row
+// of more than two fields (an unquoted comma in a label or a number, or a further column), are refused.
 ReadResult readCsv(const std::string& path);
 
 } // namespace chart_to_png

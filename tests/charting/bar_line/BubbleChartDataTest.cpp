@@ -25,17 +25,13 @@ std::shared_ptr<BubbleChartDataSet> bubbles(std::initializer_list<double> sizes)
 TEST(BubbleChartDataSet, LargestSizeOfTheEntriesNeverBelowZero) {
     struct Row {
         std::vector<double> sizes;
-        double maxSize; // NaN: expect NaN
-    } rows[] = {{{3, 10, 7}, 10}, {{-3, -1}, 0}, {{}, 0}, {{2, nan}, nan}, {{nan, 1}, 1}};
+        double maxSize;
+    } rows[] = {{{3, 10, 7}, 10}, {{-3, -1}, 0}, {{}, 0}, {{2, nan}, 2}, {{nan, 1}, 1}};
     for (const auto& row : rows) {
         std::vector<EntryPtr> entries;
         for (double s : row.sizes) entries.push_back(kit::make<BubbleChartDataEntry>(0.0, 0.0, s));
         auto set = kit::make<BubbleChartDataSet>(entries);
-        if (std::isnan(row.maxSize)) {
-            EXPECT_TRUE(std::isnan(set->maxSize()));
-        } else {
-            EXPECT_EQ(set->maxSize(), row.maxSize);
-        }
+        EXPECT_EQ(set->maxSize(), row.maxSize);
     }
 
     // Removing the largest bubble lowers the largest size to that of the rest, as in a new set.

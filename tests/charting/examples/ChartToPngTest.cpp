@@ -2,6 +2,7 @@
 // TINCTURA_RENDER_DIR keeps the pictures.
 #include "../core/RenderTestSupport.h"
 #include "Charts.h"
+#include "Program.h"
 #include "Table.h"
 
 #include "charting/bar_line/LineChartDataSet.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <sstream>
 #include <unistd.h>
 
 using namespace chart_to_png;
@@ -103,8 +105,8 @@ TEST(ChartToPngCsv, QuotedFieldsAreReadAsSpreadsheetsWriteThem) {
         {"\"Say \"\"blue\"\"\",1\n\"\",2\n", {"Say \"blue\"", ""}, "Values"},
         {"pigment,\"grams, dry\"\r\n \"Cadmium red\" ,\"20\"\r\n", {"Cadmium red"}, "grams, dry"},
         {"\"Two\nlines\",3\nnext,4\n", {"Two\nlines", "next"}, "Values"},
-        // Unquoted, as before: the label is all that stands before the last comma, quotes in it kept.
-        {"Ultramarine, French,42\n5\"x7\",1\n", {"Ultramarine, French", "5\"x7\""}, "Values"},
+        // A quote inside an unquoted label is a letter of it.
+        {"5\"x7\",1\n", {"5\"x7\""}, "Values"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -138,6 +140,59 @@ TEST(ChartToPngCsv, QuotedFieldsAreReadAsSpreadsheetsWriteThem) {
         const ReadResult read = readCsv(csvFile(text));
         EXPECT_FALSE(read.table);
         EXPECT_NE(read.error.find(error), std::string::npos) << read.error;
+    }
+}
+
+TEST(ChartToPngProgram, EveryFileIsChartedAsWrittenOrRefusedWithItsRowAndWhy) {
+    // Each file as some program writes it: the rows it holds, or the refusal (on standard error, with
+    // a status that is not 0 and no picture). A good file is charted without a word.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> labels; // of a good file, with its values
+        std::vector<double> values;
+        const char* error; // part of the refusal
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    const Case cases[] = {
+        {"LF", "pigment,grams\nTitanium white,120\nIvory black,6\n", {"Titanium white", "Ivory black"}, {120, 6}, nullptr},
+        {"CRLF", "pigment,grams\r\nTitanium white,120\r\nIvory black,6\r\n", {"Titanium white", "Ivory black"}, {120, 6}, nullptr},
+        {"CR", "pigment,grams\rTitanium white,120\rIvory black,6\r", {"Titanium white", "Ivory black"}, {120, 6}, nullptr},
+        {"mixed ends, no last end", "a,1\rb,2\r\n\rc,3\nd,4", {"a", "b", "c", "d"}, {1, 2, 3, 4}, nullptr},
+        {"CR in a quoted label", "\"Two\rlines\",3\rnext,4\r", {"Two\nlines", "next"}, {3, 4}, nullptr},
+        {"mark, quoted label", bom + "\"Ultramarine, French\",42\n", {"Ultramarine, French"}, {42}, nullptr},
+        {"mark, header", bom + "pigment,grams\r\nTitanium white,120\r\n", {"Titanium white"}, {120}, nullptr},
+        {"mark, bare values", bom + "5\n7\n", {"1", "2"}, {5, 7}, nullptr},
+        {"thousands unquoted", "pigment,grams\nTitanium white,1,200\n", {}, {},
+         ":2: 3 fields, but a row holds a label and a value: put a label or a number that holds a comma in double quotes"},
+        {"third column", "pigment,grams,price\nTitanium white,120,9\n", {}, {}, ":1: 3 fields"},
+        {"third column, CR", "Titanium white,120\rIvory black,6,2\r", {}, {}, ":2: 3 fields"},
+        {"thousands quoted", "pigment,grams\nTitanium white,\"1,200\"\n", {}, {}, ":2: not a number: 1,200"},
+        {"bad row after CRs", "a,1\rb,2\rc,x\r", {}, {}, ":3: not a number: x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string csv = csvFile(c.text), png = csv + ".png";
+        std::ostringstream err;
+        const int status = run({png, "--csv", csv}, err);
+        const bool written = std::filesystem::exists(png);
+        std::filesystem::remove(png);
+        if (c.error) {
+            EXPECT_NE(status, 0);
+            EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+            EXPECT_FALSE(written);
+            continue;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(err.str(), "");
+        EXPECT_TRUE(written);
+        const ReadResult read = readCsv(csv);
+        ASSERT_TRUE(read.table) << read.error;
+        std::vector<std::string> labels;
+        std::vector<double> values;
+        for (const auto& p : read.table->points) labels.push_back(p.label), values.push_back(p.value);
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(values, c.values);
     }
 }
 

@@ -200,14 +200,51 @@ TEST(ChartDataSet, BoundsWidenOnAppendAndRecomputeOnOtherEdits) {
     }
 }
 
-TEST(ChartDataSet, NaNBoundsAreReplacedByTheNextEntry) {
+TEST(ChartDataSet, GapsInXAreNoBoundAndNoPlaceOfTheSearch) {
+    // An x that is not finite has no place in the x order: the bounds and every search pass it over,
+    // however the search probes land.
+    const double inf = std::numeric_limits<double>::infinity();
     auto set = kit::make<ChartDataSet>();
     set->addEntry(kit::make<ChartDataEntry>(nan, 1));
-    EXPECT_TRUE(std::isnan(set->xMin()));
-    EXPECT_TRUE(std::isnan(set->xMax()));
+    EXPECT_EQ(set->xMin(), G);
+    EXPECT_EQ(set->xMax(), -G);
     set->addEntry(kit::make<ChartDataEntry>(3, 1));
     EXPECT_EQ(set->xMin(), 3);
     EXPECT_EQ(set->xMax(), 3);
+
+    struct Row {
+        std::vector<std::pair<double, double>> points;
+        double x;
+        R rounding;
+        std::int64_t index;
+    } rows[] = {
+        {{{1, 0}, {2, 0}, {nan, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}, 1.5, R::closest, 1},
+        {{{1, 0}, {2, 0}, {nan, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}, 1.5, R::up, 1},
+        {{{1, 0}, {2, 0}, {nan, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}, 2.5, R::up, 3},
+        {{{1, 0}, {2, 0}, {nan, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}, 3.5, R::down, 1},
+        {{{1, 0}, {2, 0}, {nan, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}, 3.5, R::closest, 3},
+        {{{1, 0}, {2, 0}, {nan, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}, 8.5, R::up, 7},
+        {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {inf, 0}, {inf, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}, 9, R::up, 9},
+        {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {-inf, 0}, {-inf, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}, 0, R::down, 0},
+        {{{nan, 0}, {nan, 0}, {3, 0}, {4, 0}}, 0, R::down, 2},
+        {{{1, 0}, {2, 0}, {nan, 0}, {nan, 0}}, 7, R::closest, 1}, // past the last placed x
+        {{{1, 0}, {2, 0}, {nan, 0}}, nan, R::closest, 1},
+        {{{nan, 0}, {nan, 0}}, 1, R::closest, 1},
+    };
+    for (const auto& row : rows) {
+        auto gapped = setOf(row.points);
+        EXPECT_EQ(gapped->entryIndexForX(row.x, nan, row.rounding), row.index)
+            << "x " << row.x << " rounding " << static_cast<int>(row.rounding) << " over " << row.points.size();
+    }
+
+    // The y range of a visible x range, and an ordered insertion behind a gap at the end.
+    auto gapped = setOf({{1, 5}, {2, 7}, {nan, 8}, {4, 9}, {5, 2}});
+    gapped->calcMinMaxY(1.5, 4);
+    EXPECT_EQ(gapped->yMin(), 7);
+    EXPECT_EQ(gapped->yMax(), 9);
+    auto trailing = setOf({{1, 0}, {3, 0}, {nan, 0}});
+    trailing->addEntryOrdered(kit::make<ChartDataEntry>(2, 0));
+    EXPECT_EQ(trailing->entries()[1]->x(), 2);
 }
 
 TEST(ChartDataSet, RemovalByEqualityAndThroughTheDataSetInterface) {
