@@ -29,9 +29,9 @@ void handleStoreLoadError(kit::PersistentContainer& container, const std::option
                                                                    : storeReadOnlyText(store->path()),
                                    false, ToastLength::read);
     }
-    if (container.movedAsideStorePath()) {
-        kit::warn(storeMovedAsideText(*container.movedAsideStorePath()));
-        Alerts::shared().showToast(storeMovedAsideText(*container.movedAsideStorePath()), false, ToastLength::read);
+    if (const auto& kept = container.setAsideStore()) {
+        kit::warn(storeMovedAsideText(*kept));
+        Alerts::shared().showToast(storeMovedAsideText(*kept), false, ToastLength::read);
     }
 }
 
@@ -41,14 +41,9 @@ std::string notSavedText() { return kit::localizedString("The color has not been
 std::string storeUnavailableText() {
     return kit::localizedString("Saved colors are not available: the storage could not be opened.");
 }
-std::string storeMovedAsideText(const std::string& keptPath) {
+std::string storeMovedAsideText(const kit::SetAsideFile& kept) {
     // The whole path: the user has to find the old file (or see where the link pointed) to recover anything.
-    // A link set aside is kept as the link it was.
-    const bool link = std::filesystem::is_symlink(keptPath);
-    return kit::localizedString(link ? "The file of the saved colors is a symbolic link, which is not followed. The "
-                                       "link was kept as"
-                                     : "The saved colors could not be read. The old file was kept as") +
-           " \"" + keptPath + "\" " + kit::localizedString("and a new one was started.");
+    return setAsideText("The file of the saved colors", "The saved colors could not be read.", kept.path, kept);
 }
 
 AppDelegate& delegate() { return kit::Application::shared().delegateAs<AppDelegate>(); }

@@ -52,6 +52,6 @@ void setDelegate(std::shared_ptr<AppDelegate> delegate);
 // Toast texts of storage failures.
 std::string notSavedText();
 std::string storeUnavailableText();
-std::string storeMovedAsideText(const std::string& keptPath);
+std::string storeMovedAsideText(const kit::SetAsideFile& kept);
 
 } // namespace app

@@ -63,13 +63,10 @@ std::string cloudUnreachableText() {
                                 "sent when it is back.");
 }
 
-std::string cloudFileSetAsideText(const std::string& keptPath) {
-    const bool link = std::filesystem::is_symlink(keptPath);
-    return kit::localizedString(link ? "The file of the cloud copy of your saved colors is a symbolic link, which is "
-                                       "not followed. The link was kept as"
-                                     : "The cloud copy of your saved colors could not be read. The old file was kept as") +
-           " \"" + std::filesystem::path(keptPath).filename().string() + "\" " +
-           kit::localizedString("and a new one was started.");
+std::string cloudFileSetAsideText(const kit::SetAsideFile& kept) {
+    return setAsideText("The file of the cloud copy of your saved colors",
+                        "The cloud copy of your saved colors could not be read.",
+                        std::filesystem::path(kept.path).filename().string(), kept);
 }
 
 std::string privacyFailureText(const std::string& what, int cloudErrorCode) {

@@ -11,6 +11,21 @@ namespace app {
 
 std::string savedListUnavailableText() { return kit::localizedString("The saved colors could not be read."); }
 
+std::string setAsideText(const std::string& file, const std::string& unreadable, const std::string& shown,
+                         const kit::SetAsideFile& kept) {
+    using Cause = kit::SetAsideCause;
+    const auto keptAs = " \"" + shown + "\" ";
+    const auto started = kit::localizedString("and a new one was started.");
+    if (kept.cause == Cause::unreadable)
+        return kit::localizedString(unreadable) + " " + kit::localizedString("The old file was kept as") + keptAs + started;
+    const char* it = kept.cause == Cause::folder      ? "The folder was kept as"
+                     : kept.cause == Cause::namedPipe ? "The pipe was kept as"
+                     : kept.cause == Cause::notAFile  ? "It was kept as"
+                                                      : "The link was kept as";
+    return kit::localizedString(file + " is " + kit::describe(kept.cause) + ".") + " " + kit::localizedString(it) + keptAs +
+           (kept.copied ? kit::localizedString("and a copy of it took its place.") : started);
+}
+
 std::string storeReadOnlyText(const std::string& storePath) {
     return kit::localizedString("Saving is off: the folder of the saved colors cannot be written to") + " (" +
            std::filesystem::path(storePath).parent_path().string() + "). " +

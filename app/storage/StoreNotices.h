@@ -3,6 +3,7 @@
 // list it would read as "nothing saved"), a store that can only be read, cloud storage that cannot be used
 // at all, and saved colors of the cloud that were left out because they cannot be read.
 #include "kit/store/CloudMirror.h"
+#include "kit/store/MoveAside.h"
 #include "kit/store/StoreError.h"
 
 #include <cstddef>
@@ -12,6 +13,10 @@
 namespace app {
 
 std::string savedListUnavailableText();
+// A file of the store that was set aside as it opened, and where it was kept ("shown" as the notice names it):
+// `unreadable` is the notice's first sentence when the file could not be read, `file` names it otherwise.
+std::string setAsideText(const std::string& file, const std::string& unreadable, const std::string& shown,
+                         const kit::SetAsideFile& kept);
 // Logs the error and shows the toast.
 void reportFetchFailure(const kit::StoreError& error);
 std::string storeReadOnlyText(const std::string& storePath);

@@ -20,19 +20,19 @@ std::optional<CloudContainer> configuredDefault;
 unsigned configuredGeneration = 0;
 std::string configuredServer;
 std::string reportedProblem;
-std::optional<std::string> movedAside;
+std::optional<SetAsideFile> movedAside;
 
 
 std::shared_ptr<CloudDatabase> openStandIn() {
     std::error_code ec;
     fs::create_directories(Paths::dataDir(), ec);
     const auto path = Paths::dataDir() / "CloudDatabase.sqlite";
-    setAsideLinkedSideFiles(path.string());
+    movedAside = setAsideOddFiles(path.string());
     std::optional<StoreError> error;
     auto db = LocalCloudDatabase::open(path.string(), CloudContainer::defaultIdentifier, error);
     if (!db) {
         if (auto kept = moveAsideUnreadable(path.string())) {
-            warn("The cloud database could not be read and was kept as " + *kept + ": " + error->text());
+            warn("The cloud database could not be read and was kept as " + kept->path + ": " + error->text());
             movedAside = kept;
             error.reset();
             db = LocalCloudDatabase::open(path.string(), CloudContainer::defaultIdentifier, error);
@@ -74,7 +74,7 @@ void CloudContainer::setDefaultContainer(std::optional<CloudContainer> container
     explicitDefault = std::move(container);
 }
 
-std::optional<std::string> CloudContainer::takeMovedAsideFile() {
+std::optional<SetAsideFile> CloudContainer::takeMovedAsideFile() {
     std::lock_guard lock(defaultMutex);
     return std::exchange(movedAside, std::nullopt);
 }

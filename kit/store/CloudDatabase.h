@@ -4,6 +4,7 @@
 // A record the database holds but cannot read comes with its name and type and no fields (and no change
 // time); it stays on the server as it is.
 #include "kit/store/CloudRecord.h"
+#include "kit/store/MoveAside.h"
 #include "kit/store/StoreError.h"
 
 #include <functional>
@@ -148,8 +149,8 @@ public:
     // local stand-in file "CloudDatabase.sqlite" in the data folder, unless another default was set (tests do).
     static CloudContainer defaultContainer();
     static void setDefaultContainer(std::optional<CloudContainer> container);
-    // The path an unreadable stand-in file was kept under when a new one replaced it, once.
-    static std::optional<std::string> takeMovedAsideFile();
+    // Where the stand-in file was kept, and why, when it was set aside as the database opened; once.
+    static std::optional<SetAsideFile> takeMovedAsideFile();
     static constexpr const char* defaultIdentifier = "tinctura.default";
 
     friend bool operator==(const CloudContainer& a, const CloudContainer& b) { return a.identifier_ == b.identifier_; }

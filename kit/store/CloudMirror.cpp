@@ -201,29 +201,42 @@ std::int64_t changeTime(const Record& record) {
     return std::llround(record.modificationDate().value_or(CloudDate{}).secondsSince1970 * 1000.0);
 }
 
+// Changes here that the server refused for a later copy of its own that cannot be read: that copy stays there,
+// left out here as other unreadable records are; the changes lost to it are not sent again.
+struct LostToUnreadable {
+    std::vector<std::string> names;
+    std::vector<Tombstone> deletions;  // forgotten, as a later copy taken in forgets one
+    std::vector<ExportMark> rows;      // marked sent: the copy here stays as it was, as one taken in before it broke
+};
+
 // Takes in the server's copies of sent rows and deletions that it refused as older changes: its copy is the
 // later one. A copy taken in under the name of a deletion forgets the deletion in the same transaction.
 std::optional<StoreError> takeServerCopies(
     ObjectStore& store, const std::vector<std::pair<const EntityDescription*, StoreRow>>& sent,
-    const std::vector<Tombstone>& deletions, const std::vector<Record>& copies, CloudSyncResult& result) {
+    const std::vector<Tombstone>& deletions, const std::vector<Record>& copies, CloudSyncResult& result,
+    LostToUnreadable& lost) {
     // The rows and deletions stay unsent until the copy is in: a crash before sends them again, and they are
     // refused again.
     if (copies.empty()) return std::nullopt;
     std::map<std::string, const std::pair<const EntityDescription*, StoreRow>*> byName;
     for (const auto& row : sent) byName.emplace(*row.second.cloudName, &row);
-    std::map<std::string, const EntityDescription*> deletedEntity;
+    std::map<std::string, std::pair<const EntityDescription*, const Tombstone*>> deleted;
     for (const auto& t : deletions)
-        if (const auto* entity = store.model().entity(t.entity)) deletedEntity.emplace(t.cloudName, entity);
+        if (const auto* entity = store.model().entity(t.entity)) deleted.emplace(t.cloudName, std::pair{entity, &t});
     std::vector<RowChange> changes;
     for (const auto& copy : copies) {
         const auto& name = copy.recordID().recordName;
         const auto it = byName.find(name);
-        const auto gone = deletedEntity.find(name);
-        const auto* entity = it != byName.end() ? it->second->first : gone != deletedEntity.end() ? gone->second : nullptr;
+        const auto gone = deleted.find(name);
+        const auto* entity = it != byName.end() ? it->second->first : gone != deleted.end() ? gone->second.first : nullptr;
         if (!entity) continue;
-        // One that cannot be read stays unsent here; it is refused again until a readable change replaces it.
         auto values = fromRecord(*entity, copy);
-        if (!values) continue;
+        if (!values) {
+            lost.names.push_back(name);
+            if (it == byName.end()) lost.deletions.push_back(*gone->second.second);
+            else lost.rows.push_back({entity, it->second->second.pk, name, it->second->second.changedAt});
+            continue;
+        }
         if (it == byName.end()) {
             changes.push_back({RowChange::Kind::Insert, entity, 0, std::move(*values), name, 0, changeTime(copy)});
             continue;
@@ -236,6 +249,10 @@ std::optional<StoreError> takeServerCopies(
     if (auto e = store.applyImport(changes)) return e;
     result.imported = true;
     return std::nullopt;
+}
+
+void tellLeftOut(const CloudSyncResult& result) {
+    if (result.skipped) warn("Cloud records left out, as they cannot be read: " + std::to_string(result.skipped));
 }
 
 } // namespace
@@ -259,11 +276,16 @@ std::string CloudMirror::tokenKey() const { return "changeToken " + zone_.zoneNa
 
 std::string CloudMirror::identityKey() const { return "database " + zone_.zoneName; }
 
+void CloudMirror::leaveOut(const std::string& name, CloudSyncResult& result) {
+    if (unreadable_.insert(name).second) ++result.skipped;
+}
+
 std::optional<StoreError> CloudMirror::exportChanges() {
     std::optional<StoreError> error;
     queue_->sync([&] {
         CloudSyncResult result;
         if (auto* s = store(error)) error = exportWith(*s, result);
+        tellLeftOut(result);
     });
     return error;
 }
@@ -273,6 +295,7 @@ std::optional<StoreError> CloudMirror::importChanges() {
     queue_->sync([&] {
         CloudSyncResult result;
         if (auto* s = store(error)) error = importWith(*s, result);
+        tellLeftOut(result);
     });
     return error;
 }
@@ -310,6 +333,7 @@ void CloudMirror::runRequested() {
             if (imported) result.error = imported;
         }
     }
+    tellLeftOut(result);
     if (waiting.empty()) return;
     DispatchQueue::main().async([waiting = std::move(waiting), result] {
         for (const auto& done : waiting) done(result);
@@ -393,7 +417,11 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
     for (const auto& t : tombstones)
         if (deleted.count(t.cloudName)) sent.push_back(t);
     if (auto e = store.markTombstonesSent(sent); e && !error) error = e;
-    if (auto e = takeServerCopies(store, saveRows, tombstones, laterOnServer, result); e && !error) error = e;
+    LostToUnreadable lost;
+    if (auto e = takeServerCopies(store, saveRows, tombstones, laterOnServer, result, lost); e && !error) error = e;
+    if (auto e = store.forgetTombstones(lost.deletions); e && !error) error = e;
+    if (auto e = store.markExported(lost.rows); e && !error) error = e;
+    for (const auto& name : lost.names) leaveOut(name, result);
     return error;
 }
 
@@ -480,7 +508,7 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
             }
             if (!read || !isValidCloudName(name)) {
                 // Left out here and left alone there; a copy taken in before it broke stays as it was.
-                if (unreadable_.insert(name).second) ++result.skipped;
+                leaveOut(name, result);
                 local.erase(name);
                 continue;
             }
@@ -525,7 +553,6 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
                 changes.push_back({RowChange::Kind::Delete, &entity, row.pk, {}, name});
         }
     }
-    if (result.skipped) warn("Cloud records left out, as they cannot be read: " + std::to_string(result.skipped));
     if (auto e = closing()) return e;
     // Gone from the cloud first: the deletion marks take the doubles off the other machines too.
     // A double changed since it was fetched is no double any more: it stays, and comes again with the next sync;

@@ -7,7 +7,9 @@
 // missing server never holds the main thread. Changes that could not go out stay marked in the local store
 // and go with the next sync. When the same record changed on two machines, the later change wins: a change
 // the server refuses as older than its copy is not marked sent, and the server's copy is taken in at once.
-// A deletion is such a change: it goes with its time, and a later copy, refused or fetched, replaces it.
+// A deletion is such a change: it goes with its time, and a later copy, refused or fetched, replaces it. A
+// change refused for a later copy that cannot be read is not sent again: the copy is left out as other
+// unreadable records are, and the copy here stays as it was (a deletion is forgotten).
 // Deletions the cloud took are kept, so that they win over older copies sent to it again. Where
 // the cloud's history was read up to is kept in the store, so that a start asks only for what changed.
 // Each record's cloud name is kept before it first goes out, so that it is never sent under two names; a
@@ -57,6 +59,8 @@ private:
     ObjectStore* store(std::optional<StoreError>& error);
     std::optional<StoreError> exportWith(ObjectStore& store, CloudSyncResult& result);
     std::optional<StoreError> importWith(ObjectStore& store, CloudSyncResult& result);
+    // Counts a cloud record that cannot be read, once per run of the mirror: left out here, left alone there.
+    void leaveOut(const std::string& name, CloudSyncResult& result);
     std::string tokenKey() const;
     std::string identityKey() const;
     void runRequested();

@@ -59,6 +59,21 @@ std::optional<long> folderLockHolder(int folderFd) {
     return std::nullopt;
 }
 
+// The first folder on the way to `folder` that is a symbolic link to nothing, told with where it points.
+std::optional<std::string> danglingLinkOn(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path prefix;
+    for (const auto& part : std::filesystem::absolute(folder, ec)) {
+        prefix /= part;
+        struct stat st {};
+        if (::lstat(prefix.c_str(), &st) != 0) return std::nullopt;
+        if (S_ISLNK(st.st_mode) && ::stat(prefix.c_str(), &st) != 0 && errno == ENOENT)
+            return "the symbolic link " + prefix.string() + " points to " +
+                   std::filesystem::read_symlink(prefix, ec).string() + ", where nothing is";
+    }
+    return std::nullopt;
+}
+
 const char* remedyFor(int error) {
     switch (error) {
     case EACCES:
@@ -82,6 +97,7 @@ std::string DataFolderLock::Refusal::summary() const {
     switch (cause) {
     case Cause::heldByAnother: return "Tinctura is already open on this data folder.";
     case Cause::unsafeLockFile: return "Tinctura does not use this data folder: its lock file is unsafe.";
+    case Cause::danglingLink:
     case Cause::cannotMakeFolder: return "Tinctura cannot make its data folder.";
     case Cause::cannotLock: break;
     }
@@ -102,6 +118,9 @@ std::string DataFolderLock::Refusal::detail() const {
                (error == EACCES || error == EPERM
                     ? "Give your user the right to write the folder it goes in, or start with another --data-dir."
                     : remedyFor(error));
+    case Cause::danglingLink:
+        return "The data folder " + lockFile.parent_path().string() + " could not be made: " + reason +
+               ". Make the folder it points to (or mount its disk), remove the link, or start with another --data-dir.";
     case Cause::cannotLock: break;
     }
     return "The lock file " + lockFile.string() + " cannot be used: " + reason + ". " + remedyFor(error);
@@ -118,7 +137,11 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        refusal = Refusal{Cause::cannotMakeFolder, path, std::nullopt, ec.message(), ec.value()};
+        // The system says only that something exists where the folder would be made.
+        if (auto dangling = danglingLinkOn(folder))
+            refusal = Refusal{Cause::danglingLink, path, std::nullopt, std::move(*dangling), ENOENT};
+        else
+            refusal = Refusal{Cause::cannotMakeFolder, path, std::nullopt, ec.message(), ec.value()};
         return nullptr;
     }
     // The folder itself is locked: a lock on the file alone goes with the file when a cleaner of stale lock

@@ -18,6 +18,7 @@ public:
             unsafeLockFile,  // the lock file is no plain file of the user's: never written through
             cannotLock,      // the lock file could not be made, opened or locked
             cannotMakeFolder,  // the data folder is missing and could not be made
+            danglingLink,      // the data folder, or a folder above it, is a symbolic link that points nowhere
         };
         Cause cause = Cause::heldByAnother;
         std::filesystem::path lockFile;
@@ -33,7 +34,8 @@ public:
         std::string message() const;
     };
 
-    // Takes the folder (making it when missing). Anything short of holding the lock is a refusal: another
+    // Takes the folder (making it when missing, but never where a dangling link points: that may be a disk not
+    // mounted). Anything short of holding the lock is a refusal: another
     // process holding it, a lock file that is anything but a regular file of this user's (it is never
     // followed to another file, nor made through a dangling link), and any failure to make, open or lock it.
     // The hold does not depend on the lock file staying: deleting it lets no second process in.

@@ -2,8 +2,15 @@
 
 #include "kit/base/Console.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
 namespace kit {
 namespace fs = std::filesystem;
@@ -17,11 +24,6 @@ bool isTaken(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-bool isLink(const std::string& path) {
-    std::error_code ec;
-    return fs::is_symlink(fs::symlink_status(path, ec));
-}
-
 // A name beside `path` that nothing stands at: "<path>.unreadable-<UTC time>[-n]".
 std::string freeNameAside(const std::string& path) {
     std::time_t now = std::time(nullptr);
@@ -33,27 +35,130 @@ std::string freeNameAside(const std::string& path) {
     for (int n = 2; isTaken(target); ++n) target = path + ".unreadable-" + stamp + "-" + std::to_string(n);
     return target;
 }
+
+// What makes the file at a store's name unfit to be opened there, if anything: lstat only, since opening a
+// named pipe to look would block.
+std::optional<SetAsideCause> oddness(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return SetAsideCause::symbolicLink;
+    if (S_ISDIR(st.st_mode)) return SetAsideCause::folder;
+    if (S_ISFIFO(st.st_mode)) return SetAsideCause::namedPipe;
+    if (!S_ISREG(st.st_mode)) return SetAsideCause::notAFile;
+    if (st.st_nlink != 1) return SetAsideCause::hardLink;
+    return std::nullopt;
+}
+
+// Whether the file begins as the kind of file SQLite keeps at the name does: a copy is made only of what it
+// would use (a hard link to a film elsewhere is not copied into the data folder). The log index is made anew
+// from the log, and never copied.
+bool hasHeader(int fd, std::string_view suffix) {
+    using namespace std::string_view_literals;
+    char head[16];
+    const auto n = ::pread(fd, head, sizeof head, 0);
+    const auto startsWith = [&](std::string_view bytes) {
+        return n >= static_cast<ssize_t>(bytes.size()) && std::memcmp(head, bytes.data(), bytes.size()) == 0;
+    };
+    if (suffix.empty()) return startsWith("SQLite format 3\0"sv);
+    if (suffix == "-wal") return startsWith("\x37\x7f\x06\x82"sv) || startsWith("\x37\x7f\x06\x83"sv);
+    if (suffix == "-journal") return startsWith("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7"sv);
+    return false;
+}
+
+// An open file, closed with its owner.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Copies the file kept at `from` to a new file of the user's alone at `to`, when it is a regular file of the
+// kind SQLite keeps at the name. A partial copy is removed.
+bool copyPrivately(const std::string& from, const std::string& to, std::string_view suffix) {
+    const Descriptor in{::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode) || !hasHeader(in.fd, suffix)) return false;
+    const Descriptor out{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (out.fd < 0) return false;
+    bool ok = true;
+    char buffer[1 << 16];
+    for (off_t at = 0; ok;) {
+        const auto n = ::pread(in.fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const auto w = ::pwrite(out.fd, buffer + done, static_cast<std::size_t>(n - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            if (ok) done += w;
+        }
+        at += n;
+    }
+    if (ok) ok = ::fsync(out.fd) == 0;
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
 } // namespace
 
-std::optional<std::string> moveAsideUnreadable(const std::string& path) {
+std::string describe(SetAsideCause cause) {
+    switch (cause) {
+    case SetAsideCause::unreadable: return "not a readable store";
+    case SetAsideCause::symbolicLink: return "a symbolic link, which is not followed";
+    case SetAsideCause::hardLink: return "a hard link to a file elsewhere, which saving would change";
+    case SetAsideCause::folder: return "a folder";
+    case SetAsideCause::namedPipe: return "a named pipe";
+    case SetAsideCause::notAFile: return "not a file (a device or a socket)";
+    }
+    return {};
+}
+
+// Moves whatever stands at the side files of `path` beside `target`, under the same suffixes: a log or journal
+// belongs to its store file, and would be read into a new one.
+void carrySideFiles(const std::string& path, const std::string& target) {
+    std::error_code ec;
+    for (const char* suffix : sideFiles)
+        if (isTaken(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
+}
+
+std::optional<SetAsideFile> moveAsideUnreadable(const std::string& path) {
     const auto target = freeNameAside(path);
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) return std::nullopt;
-    for (const char* suffix : sideFiles)
-        if (isTaken(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
-    return target;
+    carrySideFiles(path, target);
+    // A link put at the name after the look before opening is refused by SQLite and ends up here.
+    const bool link = fs::is_symlink(fs::symlink_status(target, ec));
+    return SetAsideFile{target, link ? SetAsideCause::symbolicLink : SetAsideCause::unreadable};
 }
 
-void setAsideLinkedSideFiles(const std::string& path) {
-    for (const char* suffix : sideFiles) {
-        const auto side = path + suffix;
-        if (!isLink(side)) continue;
-        const auto target = freeNameAside(side);
-        std::error_code ec;
-        fs::rename(side, target, ec);
-        if (!ec) warn("The symbolic link " + side + " is not followed; it was kept as " + target);
+std::optional<SetAsideFile> setAsideOddFiles(const std::string& path) {
+    std::optional<SetAsideFile> own;
+    for (const std::string_view suffix : {"", "-wal", "-shm", "-journal"}) {
+        const auto name = path + std::string(suffix);
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0) continue;
+        const auto cause = oddness(st);
+        if (!cause) continue;
+        const auto target = freeNameAside(name);
+        if (::rename(name.c_str(), target.c_str()) != 0) {
+            warn(name + " is " + describe(*cause) + ", and it could not be set aside: " + std::strerror(errno));
+            continue;
+        }
+        const bool copied = *cause == SetAsideCause::hardLink && copyPrivately(target, name, suffix);
+        warn(name + " is " + describe(*cause) + "; it was kept as " + target +
+             (copied ? "; a copy of it took its name" : ""));
+        if (!suffix.empty()) continue;
+        own = SetAsideFile{target, *cause, copied};
+        // A new store starts at the name: the old one's side files go with it, whatever they are.
+        if (!copied) {
+            carrySideFiles(path, target);
+            break;
+        }
     }
+    return own;
 }
 
 } // namespace kit

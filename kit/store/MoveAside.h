@@ -5,15 +5,37 @@
 
 namespace kit {
 
+// Why a file at a store's name (or one of its side files) was set aside.
+enum class SetAsideCause {
+    unreadable,    // a regular file that is no readable store
+    symbolicLink,  // never followed
+    hardLink,      // a file with other names elsewhere, which saving would change
+    folder,
+    namedPipe,     // never opened: it would hold the start
+    notAFile,      // a device or a socket
+};
+
+struct SetAsideFile {
+    std::string path;  // where it is kept
+    SetAsideCause cause = SetAsideCause::unreadable;
+    // A hard link whose content is of the store: a private copy of it took its name, so nothing saved is lost.
+    bool copied = false;
+};
+
+// What was found, in words for a console line or a notice ("a folder", "a named pipe" ...).
+std::string describe(SetAsideCause cause);
+
 // Moves an unreadable store file and its side files (log, log index, journal) to
 // "<file>.unreadable-<UTC time>[-n]", so a new one can start while the user's data stays on disk; gives the
 // new path, or nothing when the move failed (nothing stands at the name). A symbolic link is moved as it is,
 // never what it points to.
-std::optional<std::string> moveAsideUnreadable(const std::string& path);
+std::optional<SetAsideFile> moveAsideUnreadable(const std::string& path);
 
-// Moves the symbolic links that stand at the store's side files aside in the same way, before the store is
-// opened, each with a console line: no link is followed, and a store whose side file could not be made would
-// open for reading only.
-void setAsideLinkedSideFiles(const std::string& path);
+// Right before the store opens: whatever stands at the store's name or at a side file's that is not a regular
+// file with this one name (a symbolic link, a hard link, a folder, a named pipe, a device) is moved aside in
+// the same way, each with a console line, since SQLite would write through it, block on it or refuse to save.
+// Only the names are looked at (nothing is opened to look). A hard link whose content is of the store (by its
+// header) leaves a private copy at its name. Gives what was set aside at the store's own name.
+std::optional<SetAsideFile> setAsideOddFiles(const std::string& path);
 
 } // namespace kit

@@ -551,16 +551,22 @@ std::optional<StoreError> ObjectStore::markAllForResend() {
 }
 
 std::optional<StoreError> ObjectStore::markTombstonesSent(const std::vector<Tombstone>& tombstones) {
+    return changeTombstones(tombstones, "UPDATE _cloud_tombstones SET sent = 1", "The deletions could not be marked sent");
+}
+
+std::optional<StoreError> ObjectStore::forgetTombstones(const std::vector<Tombstone>& tombstones) {
+    return changeTombstones(tombstones, "DELETE FROM _cloud_tombstones", "The deletions could not be forgotten");
+}
+
+std::optional<StoreError> ObjectStore::changeTombstones(const std::vector<Tombstone>& tombstones,
+                                                        const std::string& statement, const std::string& what) {
     // One statement per entity, the names handed over as one JSON array: one pass over the table's index.
     std::map<std::string, nlohmann::json> names;
     for (const auto& t : tombstones) names[t.entity].push_back(t.cloudName);
     if (names.empty()) return std::nullopt;
-    const std::string what = "The deletions could not be marked sent";
     if (db_->exec("BEGIN IMMEDIATE")) return error(what);
     std::optional<sqlite::Error> e;
-    auto stmt = db_->prepare("UPDATE _cloud_tombstones SET sent = 1 WHERE entity = ?1 AND name IN (SELECT value FROM "
-                             "json_each(?2))",
-                             e);
+    auto stmt = db_->prepare(statement + " WHERE entity = ?1 AND name IN (SELECT value FROM json_each(?2))", e);
     for (const auto& [entity, list] : names) {
         if (e) break;
         stmt.bind(1, std::string_view(entity));

@@ -119,6 +119,8 @@ public:
     std::optional<StoreError> sendAgain(const std::vector<ExportMark>& rows);
     // The cloud took these deletions, in one transaction; they are kept (sent).
     std::optional<StoreError> markTombstonesSent(const std::vector<Tombstone>& tombstones);
+    // These deletions lost to a later change the cloud holds, in one transaction: they are not sent again.
+    std::optional<StoreError> forgetTombstones(const std::vector<Tombstone>& tombstones);
     // Changes that arrived from the cloud: they are not exported back. A record taken in under the name of
     // a deletion sent from here is a later change than that deletion, which is forgotten.
     std::optional<StoreError> applyImport(std::vector<RowChange>& changes);
@@ -133,6 +135,9 @@ private:
     // Deletions that meet an SQL condition (?1, ?2 bound by `bind`), in the order they were made.
     std::vector<Tombstone> tombstonesWhere(const std::string& condition,
                                            const std::function<void(sqlite::Statement&)>& bind);
+    // Runs `statement` (an UPDATE or DELETE of _cloud_tombstones) on these deletions, in one transaction.
+    std::optional<StoreError> changeTombstones(const std::vector<Tombstone>& tombstones, const std::string& statement,
+                                               const std::string& what);
     // Rows of one entity that meet an SQL condition, in insertion order.
     std::vector<StoreRow> rowsWhere(const EntityDescription& entity, const std::string& condition);
     ObjectStore(std::string path, ObjectModel model, std::unique_ptr<sqlite::Database> db,

@@ -36,11 +36,11 @@ void PersistentContainer::loadPersistentStores(
     std::optional<StoreError> error;
     std::error_code ec;
     fs::create_directories(fs::path(description.path).parent_path(), ec);
-    setAsideLinkedSideFiles(description.path);
+    setAside_ = setAsideOddFiles(description.path);
     auto store = ObjectStore::open(description.path, *model_, options, error);
     if (!store && error && isUnreadableStore(*error)) {
         if (auto aside = moveAsideUnreadable(description.path)) {
-            movedAside_ = aside;
+            setAside_ = aside;
             error.reset();
             store = ObjectStore::open(description.path, *model_, options, error);
         }

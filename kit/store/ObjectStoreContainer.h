@@ -3,6 +3,7 @@
 // this machine; the cloud container also mirrors it into the user's private cloud database.
 #include "kit/store/CloudDatabase.h"
 #include "kit/store/ManagedContext.h"
+#include "kit/store/MoveAside.h"
 #include "kit/store/ObjectModel.h"
 
 #include <functional>
@@ -40,12 +41,13 @@ public:
     std::vector<PersistentStoreDescription>& persistentStoreDescriptions() { return descriptions_; }
 
     // Opens the store before returning and then calls the handler once, with the error if it could not be opened.
-    // A file that is not a readable store is first moved aside (kept, never deleted) and a new store started.
+    // A file that is not a readable store is first moved aside (kept, never deleted) and a new store started;
+    // so is anything at the store's names that is not a regular file of the store's own (see setAsideOddFiles).
     void loadPersistentStores(
         const std::function<void(const PersistentStoreDescription&, const std::optional<StoreError>&)>& handler);
 
-    // The path the unreadable store was moved to during loading, if that happened.
-    const std::optional<std::string>& movedAsideStorePath() const { return movedAside_; }
+    // Where the store's file was moved during loading, and why, if that happened.
+    const std::optional<SetAsideFile>& setAsideStore() const { return setAside_; }
 
     const std::shared_ptr<ManagedContext>& viewContext();
     virtual bool isMirrored() const { return false; }
@@ -59,7 +61,7 @@ private:
     std::vector<PersistentStoreDescription> descriptions_;
     std::shared_ptr<ObjectStore> store_;
     std::shared_ptr<ManagedContext> context_;
-    std::optional<std::string> movedAside_;
+    std::optional<SetAsideFile> setAside_;
 };
 
 class CloudPersistentContainer final : public PersistentContainer {

@@ -157,8 +157,8 @@ TEST_F(SaveHelpersTest, AnUnreadableStoreIsKeptAsideAndTheUserTold) {
     std::filesystem::create_directories(file.parent_path());
     { std::ofstream(file) << std::string(4096, 'Z'); }
     app::saveSingleColor(kit::Color::greenColor());
-    ASSERT_TRUE(appDelegate->persistentContainer().movedAsideStorePath());
-    EXPECT_TRUE(std::filesystem::exists(*appDelegate->persistentContainer().movedAsideStorePath()));
+    ASSERT_TRUE(appDelegate->persistentContainer().setAsideStore());
+    EXPECT_TRUE(std::filesystem::exists(appDelegate->persistentContainer().setAsideStore()->path));
     EXPECT_EQ(app::Alerts::shared().toastCount(), 2u);  // the notice, then the save
     EXPECT_EQ(withTag("colorPicker").size(), 1u);
 }
@@ -168,11 +168,12 @@ TEST_F(SaveHelpersTest, AStoreThatCanOnlyBeReadIsShownAndTheUserToldWhySavingIsO
     auto restarted = std::make_shared<app::AppDelegate>();
     app::setDelegate(restarted);
     appDelegate = restarted;  // the old store closes
-    // Its lock file cannot be made, as in a read-only folder (the tests may run as root).
+    // Its folder can only be read: its log and the log's index cannot be made.
     const auto file = kit::Paths::dataDir() / "DataModel.sqlite";
     std::filesystem::remove(file.string() + "-wal");
     std::filesystem::remove(file.string() + "-shm");
-    std::filesystem::create_directory(file.string() + "-shm");
+    kit::testing::ReadOnlyFolder readOnly(file.parent_path());
+    if (!readOnly.made()) GTEST_SKIP() << "making a folder read-only for root needs a mount";
 
     EXPECT_EQ(withTag("colorPicker").size(), 1u);
     ASSERT_TRUE(toast());

@@ -1,5 +1,5 @@
-// A symbolic link at a store file's name or at one of its side files, in the data folder, with cloud storage
-// on: no store is made or opened through it, no file of a store is made outside the folder, and saving works.
+// What stands at a store file's name or at one of its side files, in the data folder, in place of a regular file
+// of its own (a link, a hard link, a named pipe, a folder): no store is made, opened or written through it.
 #include "AppFixture.h"
 #include "CloudLaunch.h"
 #include "SavedMixes.h"
@@ -9,10 +9,12 @@
 #include "app/storage/SaveHelpers.h"
 #include "kit/store/CloudConfiguration.h"
 #include "kit/store/CloudWorkers.h"
+#include "kit/base/Console.h"
 #include "kit/store/ObjectStore.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -47,86 +49,172 @@ struct StoreLinkTest : AppFixture {
     }
 };
 
-TEST_F(StoreLinkTest, ALinkAtAStoreFileIsSetAsideAndNothingIsMadeOrOpenedThroughIt) {
-    struct Case {
-        const char* what;
-        const char* name;  // in the data folder, linked to outside/target
-        bool targetExists;
-        // A link at a store's own name starts a new store, and the user is told; one at a side file (a
-        // log, its index, a journal) is set aside before the store opens, quietly: nothing saved is lost.
-        std::function<std::string(const std::string& kept)> notice;
-    };
-    const std::vector<Case> cases{
-        {"dangling link at the store", "DataModel.sqlite", false, app::storeMovedAsideText},
-        {"link at the store to a store elsewhere", "DataModel.sqlite", true, app::storeMovedAsideText},
-        {"dangling link at the cloud stand-in", "CloudDatabase.sqlite", false, app::cloudFileSetAsideText},
-        {"link at the cloud stand-in to a file elsewhere", "CloudDatabase.sqlite", true, app::cloudFileSetAsideText},
-        {"dangling link at the store's log", "DataModel.sqlite-wal", false, nullptr},
-        {"link at the store's log to a file elsewhere", "DataModel.sqlite-wal", true, nullptr},
-        {"dangling link at the store's shared memory", "DataModel.sqlite-shm", false, nullptr},
-        {"dangling link at the store's journal", "DataModel.sqlite-journal", false, nullptr},
-        {"dangling link at the cloud stand-in's log", "CloudDatabase.sqlite-wal", false, nullptr},
-        {"link at the cloud stand-in's shared memory to a file elsewhere", "CloudDatabase.sqlite-shm", true, nullptr},
-        {"dangling link at the cloud stand-in's journal", "CloudDatabase.sqlite-journal", false, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+// What stands at a store file's name in the data folder in place of a regular file of its own.
+enum class Odd { danglingLink, link, hardLink, namedPipe, folder };
+
+struct OddCase {
+    std::string name;  // in the data folder
+    Odd odd;
+};
+
+std::string describe(const OddCase& c) {
+    static const char* const what[] = {"dangling link", "link to a file elsewhere", "hard link to a file elsewhere",
+                                       "named pipe", "folder"};
+    return std::string(what[static_cast<int>(c.odd)]) + " at " + c.name;
+}
+
+// Every kind at each store's own name and at each of its side files (log, log index, journal).
+std::vector<OddCase> oddCases() {
+    std::vector<OddCase> cases;
+    for (const char* store : {"DataModel.sqlite", "CloudDatabase.sqlite"})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            for (Odd odd : {Odd::danglingLink, Odd::link, Odd::hardLink, Odd::namedPipe, Odd::folder})
+                cases.push_back({std::string(store) + suffix, odd});
+    return cases;
+}
+
+// The file elsewhere that a link at a store's own name reaches: a store of its own, with a mix in it; at a
+// side file, a small text of the user's.
+void makeTarget(const fs::path& target, bool aStore) {
+    if (!aStore) {
+        std::ofstream(target) << "hello world\n";
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                    fs::perms::others_read);
+        return;
+    }
+    {
+        kit::PersistentContainer elsewhere("DataModel", app::dataModel(), target.parent_path().string());
+        elsewhere.loadPersistentStores({});
+        app::LargeCombination::insert(*elsewhere.viewContext()).setColor("E15E15");
+        ASSERT_FALSE(elsewhere.viewContext()->save());
+    }
+    fs::rename(target.parent_path() / "DataModel.sqlite", target);
+}
+
+void makeOdd(const OddCase& c, const fs::path& at, const fs::path& target) {
+    switch (c.odd) {
+    case Odd::danglingLink:
+    case Odd::link: fs::create_symlink(target, at); break;
+    case Odd::hardLink: fs::create_hard_link(target, at); break;
+    case Odd::namedPipe: ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); break;
+    case Odd::folder: fs::create_directory(at); break;
+    }
+}
+
+// The name kept aside is what stood at the store's name, as it was.
+void expectKeptAsItWas(const OddCase& c, const fs::path& kept, const fs::path& target) {
+    const auto status = fs::symlink_status(kept);
+    switch (c.odd) {
+    case Odd::danglingLink:
+    case Odd::link: EXPECT_EQ(fs::read_symlink(kept), target); break;
+    case Odd::hardLink: EXPECT_TRUE(fs::equivalent(kept, target)); break;
+    case Odd::namedPipe: EXPECT_TRUE(fs::is_fifo(status)); break;
+    case Odd::folder: EXPECT_TRUE(fs::is_directory(status)); break;
+    }
+}
+
+// What the notice says the file was.
+const char* toldAs(Odd odd) {
+    switch (odd) {
+    case Odd::danglingLink:
+    case Odd::link: return "is a symbolic link, which is not followed. The link was kept as";
+    case Odd::hardLink: return "is a hard link to a file elsewhere, which saving would change. The link was kept as";
+    case Odd::namedPipe: return "is a named pipe. The pipe was kept as";
+    case Odd::folder: return "is a folder. The folder was kept as";
+    }
+    return "";
+}
+
+// With cloud storage on: no store is made, opened or written through what stands there, nothing outside the
+// folder changes, and saving works. At a store's own name the user is told what was found and where it was
+// kept, and a new store starts, but for a hard link to a store, whose copy takes its place (nothing saved is
+// lost); at a side file of a store in use the console says so, and the store opens with what it holds.
+TEST_F(StoreLinkTest, AnythingButAFileOfItsOwnAtAStoresNameIsSetAsideAndSavingWorks) {
+    for (const auto& c : oddCases()) {
+        SCOPED_TRACE(describe(c));
         kit::TemporaryDataDir dir;
         const auto data = dir.path() / "data";
         const auto outside = dir.path() / "outside";
         fs::create_directories(data);
         fs::create_directories(outside);
         const auto target = outside / "target";
-        if (c.targetExists) {
-            // A store of its own, with a mix in it that must not show up here.
-            {
-                kit::PersistentContainer elsewhere("DataModel", app::dataModel(), outside.string());
-                elsewhere.loadPersistentStores({});
-                app::LargeCombination::insert(*elsewhere.viewContext()).setColor("E15E15");
-                ASSERT_FALSE(elsewhere.viewContext()->save());
-            }
-            fs::rename(outside / "DataModel.sqlite", target);
-        }
-        fs::create_symlink(target, data / c.name);
-        const auto before = snapshot(outside);
+        const bool ownName = c.name.ends_with(".sqlite");
         kit::Paths::setDataDir(data);
+        if (!ownName) {
+            // The stores are there, with a saved mix, when something comes to stand at a side file.
+            appDelegate = launchWithCloud("");
+            loop.advance(2);
+            app::saveMix("5A7ED0", {"FF0000"});
+            appDelegate->persistentContainer().viewContext()->waitForCloudSync();
+            kit::RunLoop::main().drainMainQueue();
+            app::setDelegate(nullptr);
+            appDelegate.reset();
+            kit::CloudWorkers::waitUntilIdle();
+            // The stand-in closes as it would with the app: it is kept open for the data folder in use.
+            kit::Paths::setDataDir(dir.path() / "elsewhere");
+            kit::CloudContainer::defaultContainer();
+            kit::Paths::setDataDir(data);
+        }
+        if (c.odd != Odd::danglingLink) makeTarget(target, ownName);
+        makeOdd(c, data / c.name, target);
+        const auto before = snapshot(outside);
         app::Alerts::shared().resetRecord();
 
+        kit::ConsoleCapture console;
         appDelegate = launchWithCloud("");
         auto& context = *appDelegate->persistentContainer().viewContext();
         ASSERT_TRUE(context.store());
         EXPECT_FALSE(context.store()->isReadOnly());
-        EXPECT_TRUE(mixes(context).empty());
-        // Kept as the link it was.
-        std::vector<fs::path> kept;
+        const bool copied = c.odd == Odd::hardLink && ownName;
+        const bool storeCopied = copied && c.name == "DataModel.sqlite";
+        const std::set<std::string> saved = !ownName      ? std::set<std::string>{"5A7ED0"}
+                                            : storeCopied ? std::set<std::string>{"E15E15"}
+                                                          : std::set<std::string>{};
+        EXPECT_EQ(mixes(context), saved);
+        // Kept aside under one name, as it was.
+        std::vector<fs::path> keptNames;
         for (const auto& entry : fs::directory_iterator(data))
-            if (entry.path().filename().string().starts_with(std::string(c.name) + ".unreadable-")) kept.push_back(entry.path());
-        ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(fs::read_symlink(kept.front()), target);
-        EXPECT_FALSE(fs::is_symlink(data / c.name));
-        if (c.notice) {
-            // The user hears that the link is not followed, and where it was kept.
-            EXPECT_EQ(toast(), c.notice(kept.front().string())) << toast().value_or("no notice");
-            EXPECT_NE(toast().value_or("").find("is a symbolic link, which is not followed. The link was kept as"),
-                      std::string::npos);
-            EXPECT_NE(toast().value_or("").find(kept.front().filename().string()), std::string::npos);
+            if (entry.path().filename().string().starts_with(c.name + ".unreadable-")) keptNames.push_back(entry.path());
+        EXPECT_EQ(keptNames.size(), 1u);
+        const auto kept = keptNames.size() == 1 ? keptNames.front() : fs::path("(not kept)");
+        if (keptNames.size() == 1) expectKeptAsItWas(c, kept, target);
+        const auto status = fs::symlink_status(data / c.name);
+        EXPECT_TRUE(!fs::exists(status) || (fs::is_regular_file(status) && fs::hard_link_count(data / c.name) == 1));
+        if (ownName) {
+            const auto notice = toast().value_or("no notice");
+            EXPECT_TRUE(notice.starts_with(c.name == "DataModel.sqlite" ? "The file of the saved colors "
+                                                                        : "The file of the cloud copy of your saved colors "))
+                << notice;
+            EXPECT_NE(notice.find(toldAs(c.odd)), std::string::npos) << notice;
+            EXPECT_NE(notice.find(kept.filename().string()), std::string::npos) << notice;
+            EXPECT_TRUE(notice.ends_with(copied ? "and a copy of it took its place." : "and a new one was started."))
+                << notice;
         } else {
             EXPECT_FALSE(toast().has_value()) << *toast();
         }
+        const auto lines = console.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find((data / c.name).string() + " is ") != std::string::npos &&
+                   line.find(kept.string()) != std::string::npos;
+        })) << "no console line";
 
         loop.advance(2);
         app::saveMix("7F7F7F", {"FF0000"});
         context.waitForCloudSync();
         kit::RunLoop::main().drainMainQueue();
-        EXPECT_EQ(mixes(context), (std::set<std::string>{"7F7F7F"}));
+        auto afterSave = saved;
+        afterSave.insert("7F7F7F");
+        EXPECT_EQ(mixes(context), afterSave);
         EXPECT_EQ(snapshot(outside), before);
         // The stores and their logs are the folder's own files, the user's alone.
         for (const auto& entry : fs::directory_iterator(data)) {
             const auto name = entry.path().filename().string();
-            if (entry.is_symlink() || (!name.ends_with(".sqlite") && !name.ends_with("-wal") && !name.ends_with("-shm")))
+            if (name.find(".unreadable-") != std::string::npos ||
+                (!name.ends_with(".sqlite") && !name.ends_with("-wal") && !name.ends_with("-shm")))
                 continue;
             struct stat st {};
-            ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+            ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << name;
             EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
         }
         app::setDelegate(nullptr);
@@ -145,7 +233,7 @@ TEST_F(StoreLinkTest, ADataFolderReachedThroughALinkKeepsItsStores) {
     loop.advance(2);
     app::saveMix("7F7F7F", {"FF0000"});
     appDelegate->persistentContainer().viewContext()->waitForCloudSync();
-    EXPECT_FALSE(appDelegate->persistentContainer().movedAsideStorePath());
+    EXPECT_FALSE(appDelegate->persistentContainer().setAsideStore());
 
     app::setDelegate(nullptr);
     appDelegate = launchWithCloud("");

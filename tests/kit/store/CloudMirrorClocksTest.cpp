@@ -3,6 +3,7 @@
 // machine's clock wins. Nothing is marked sent that the cloud lacks, and a deletion counts as a change.
 #include "CloudMachines.h"
 
+#include "kit/base/Console.h"
 #include "kit/store/SqliteDatabase.h"
 
 #include <gtest/gtest.h>
@@ -384,5 +385,62 @@ TEST_P(DeletionAgainstAnEdit, TheLaterOfTheTwoEndsEverywhere) {
 INSTANTIATE_TEST_SUITE_P(Cases, DeletionAgainstAnEdit,
                          ::testing::ValuesIn(runsOf(deletionCases, +[](const DeletionCase&) { return false; })),
                          [](const auto& info) { return runName(info); });
+
+// A's deletion or edit is refused: the cloud holds a later copy, saved by a version whose fields this one cannot
+// read. The copy is left out here and told of once, as other unreadable records are; A's change is not sent again
+// (its copy stays as it was, a deletion is forgotten); and once a readable later change comes, A takes it in.
+struct ChangeAgainstAnUnreadableCopy : ::testing::TestWithParam<std::tuple<bool, bool>> {};
+
+TEST_P(ChangeAgainstAnUnreadableCopy, IsToldOnceAndNotSentAgain) {
+    const auto [onServer, deletion] = GetParam();
+    TwoMachines machines(onServer);
+    SKIP_WITHOUT_SERVER(machines.cloud);
+    machines.start();
+    auto& a = *machines.a;
+    const auto db = machines.cloud.open();
+    auto& cloud = *db;
+    std::string name;
+    for (const auto& r : cloudRecords(cloud))
+        if (std::get<std::string>(*r.value("CD_tag")) == edited) name = r.recordID().recordName;
+    const auto copy = [&](const std::string& tag, kit::RecordValue n) {
+        kit::Record r("CD_Item", kit::RecordID{name, zone});
+        r.set("CD_tag", tag);
+        r.set("CD_n", std::move(n));
+        r.setModificationDate(kit::CloudDate{machines.clocks.world});
+        return r;
+    };
+    if (deletion) a.remove(edited);
+    else edit(a, "A");
+    machines.clocks.advance(5);
+    ASSERT_FALSE(saveInCloud(cloud, {copy("newer", std::string("a field of another kind"))}));
+
+    kit::ConsoleCapture console;
+    for (int round = 0; round < 3; ++round) ASSERT_FALSE(a.sync());
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"Cloud records left out, as they cannot be read: 1"});
+    EXPECT_TRUE(a.store->tombstonesToSend().empty());
+    EXPECT_TRUE(a.store->rowsToExport(item()).empty());
+    const std::multiset<std::string> here = deletion ? std::multiset<std::string>{"other"} : std::multiset<std::string>{"A", "other"};
+    EXPECT_EQ(a.tags(), here);
+    // The server's copy is left alone.
+    const auto inCloud = cloudRecords(cloud);
+    ASSERT_EQ(inCloud.size(), 2u);
+    for (const auto& r : inCloud)
+        if (r.recordID().recordName == name) {
+            EXPECT_EQ(std::get<std::string>(*r.value("CD_tag")), "newer");
+        }
+
+    machines.clocks.advance(5);
+    ASSERT_FALSE(saveInCloud(cloud, {copy("readable", std::int64_t{7})}));
+    ASSERT_FALSE(a.sync());
+    EXPECT_EQ(a.tags(), (std::multiset<std::string>{"readable", "other"}));
+}
+
+// The stand-in orders deletions by their time as the server does, and takes every save.
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeAgainstAnUnreadableCopy,
+                         ::testing::Values(std::tuple{true, true}, std::tuple{false, true}, std::tuple{true, false}),
+                         [](const auto& info) {
+                             return std::string(std::get<1>(info.param) ? "Deletion" : "Edit") +
+                                    (std::get<0>(info.param) ? "_OnTheServer" : "_OnTheStandIn");
+                         });
 
 } // namespace

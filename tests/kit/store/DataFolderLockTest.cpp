@@ -206,21 +206,31 @@ TEST(DataFolderLock, RefusesALockFileItCannotOpenAndSaysWhatToDo) {
 }
 
 // A data folder that cannot be made is told with the reason it could not be made (not that of opening the
-// lock file in it afterwards), with the folder and what to do. Also as root: neither case is a permission.
+// lock file in it afterwards), with the folder and what to do. Also as root: no case is a permission. A link
+// that points nowhere, at the folder or above it, is told as such and where it points: nothing is made there.
 TEST(DataFolderLock, AFolderThatCannotBeMadeIsToldWhy) {
     kit::TemporaryDataDir dir;
     kit::testing::ReadOnlyDisk readOnly(dir.path() / "ro");
     std::ofstream(dir.path() / "file") << "not a folder\n";
+    fs::create_symlink(dir.path() / "unmounted", dir.path() / "dangling");
     struct Case {
         const char* what;
         fs::path folder;
         int error;
+        std::string told;
         const char* remedy;
     };
-    std::vector<Case> cases{{"a file where a folder should be", dir.path() / "file" / "sub", ENOTDIR, "--data-dir"}};
-    // Mounting needs root; elsewhere only the first case runs.
+    const auto nowhere = "the symbolic link " + (dir.path() / "dangling").string() + " points to " +
+                         (dir.path() / "unmounted").string() + ", where nothing is";
+    std::vector<Case> cases{
+        {"a file where a folder should be", dir.path() / "file" / "sub", ENOTDIR, std::strerror(ENOTDIR), "--data-dir"},
+        {"a dangling link at the folder", dir.path() / "dangling", ENOENT, nowhere, "Make the folder it points to"},
+        {"a dangling link above the folder", dir.path() / "dangling" / "sub", ENOENT, nowhere, "remove the link"},
+    };
+    // Mounting needs root; elsewhere only the cases above run.
     if (readOnly.mounted())
-        cases.push_back({"a read-only disk", dir.path() / "ro" / "sub", EROFS, "on a disk that can be written to"});
+        cases.push_back({"a read-only disk", dir.path() / "ro" / "sub", EROFS, std::strerror(EROFS),
+                         "on a disk that can be written to"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::optional<DataFolderLock::Refusal> refusal;
@@ -231,8 +241,10 @@ TEST(DataFolderLock, AFolderThatCannotBeMadeIsToldWhy) {
         EXPECT_EQ(refusal->error, c.error);
         const auto detail = refusal->detail();
         EXPECT_NE(detail.find(c.folder.string()), std::string::npos) << detail;
-        EXPECT_NE(detail.find(std::strerror(c.error)), std::string::npos) << detail;
+        EXPECT_NE(detail.find(c.told), std::string::npos) << detail;
         EXPECT_EQ(detail.find(std::strerror(ENOENT)), std::string::npos) << detail;
+        EXPECT_EQ(detail.find(std::strerror(EEXIST)), std::string::npos) << detail;
         EXPECT_NE(detail.find(c.remedy), std::string::npos) << detail;
     }
+    EXPECT_FALSE(fs::exists(dir.path() / "unmounted"));
 }

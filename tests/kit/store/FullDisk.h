@@ -1,6 +1,7 @@
 #pragma once
-// A real full disk for tests: a small tmpfs mounted on a fresh folder, filled up on request; and a read-only one.
-// Mounting needs root (or CAP_SYS_ADMIN); without it `mounted()` is false and tests skip.
+// A real full disk for tests: a small tmpfs mounted on a fresh folder, filled up on request; a read-only one;
+// and a folder made read-only as it stands. Mounting needs root (or CAP_SYS_ADMIN); without it `mounted()` is
+// false and tests skip.
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,35 @@ public:
 private:
     std::filesystem::path folder_;
     bool mounted_ = false;
+};
+
+// A folder with files in it made read-only as it stands: bound onto itself read-only (root may write
+// wherever the permissions forbid it), or, for another user, its write permission taken away.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path& folder) : folder_(folder) {
+        if (::geteuid() != 0) {
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+            made_ = chmodded_ = true;
+            return;
+        }
+        mounted_ = ::mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        made_ = mounted_ && ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+        if (chmodded_)
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool made() const { return made_; }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false, chmodded_ = false, made_ = false;
 };
 
 } // namespace kit::testing

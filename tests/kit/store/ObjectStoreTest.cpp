@@ -140,9 +140,9 @@ TEST_F(StoreFixture, AnUnreadableStoreIsMovedAsideAndANewOneStarted) {
     std::filesystem::remove(dir.path() / "Test.sqlite-shm");
     { std::ofstream(file, std::ios::trunc) << std::string(8192, 'G'); }
     container = open();
-    ASSERT_TRUE(container->movedAsideStorePath());
-    EXPECT_TRUE(std::filesystem::exists(*container->movedAsideStorePath()));
-    std::ifstream kept(*container->movedAsideStorePath());
+    ASSERT_TRUE(container->setAsideStore());
+    EXPECT_EQ(container->setAsideStore()->cause, kit::SetAsideCause::unreadable);
+    std::ifstream kept(container->setAsideStore()->path);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), std::string(8192, 'G'));
     insert("custom", 1);
     EXPECT_FALSE(context().save());
@@ -167,25 +167,88 @@ TEST_F(StoreFixture, AStoreWithDamagedPagesIsMovedAsideLikeAnUnreadableOne) {
         damage << std::string(2 * 4096, '\x5a');
     }
     container = open();
-    ASSERT_TRUE(container->movedAsideStorePath());
-    EXPECT_EQ(std::filesystem::file_size(*container->movedAsideStorePath()), size);  // kept as it was
+    ASSERT_TRUE(container->setAsideStore());
+    EXPECT_EQ(std::filesystem::file_size(container->setAsideStore()->path), size);  // kept as it was
     EXPECT_TRUE(byTag("custom").empty());
     insert("custom", 1);
     EXPECT_FALSE(context().save());
     EXPECT_EQ(byTag("custom").size(), 1u);
 }
 
+// A store and its log that are hard links to a snapshot elsewhere (a backup made with links, taken while the
+// app ran): the saved records are all there, read from copies of the folder's own, and the snapshot is never
+// written. The names are kept aside as the links they were.
+TEST_F(StoreFixture, AHardLinkedStoreAndLogAreReadFromCopiesAndNeverWritten) {
+    for (int i = 0; i < 3; ++i) insert("custom", i);
+    ASSERT_FALSE(context().save());
+    const auto snapshot = dir.path() / "snapshot";
+    std::filesystem::create_directories(snapshot);
+    for (const char* suffix : {"", "-wal"})
+        std::filesystem::copy_file(dir.path() / ("Test.sqlite" + std::string(suffix)),
+                                   snapshot / ("Test.sqlite" + std::string(suffix)));
+    ASSERT_GT(std::filesystem::file_size(snapshot / "Test.sqlite-wal"), 0u);  // the saves are in the log only
+    container.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dir.path() / ("Test.sqlite" + std::string(suffix)));
+    for (const char* suffix : {"", "-wal"})
+        std::filesystem::create_hard_link(snapshot / ("Test.sqlite" + std::string(suffix)),
+                                          dir.path() / ("Test.sqlite" + std::string(suffix)));
+    // Their sizes and digests.
+    const auto contents = [&] {
+        std::string all;
+        for (const char* suffix : {"", "-wal"}) {
+            std::ifstream in(snapshot / ("Test.sqlite" + std::string(suffix)), std::ios::binary);
+            const std::string bytes(std::istreambuf_iterator<char>(in), {});
+            all += std::to_string(bytes.size()) + " " + std::to_string(std::hash<std::string>()(bytes)) + "; ";
+        }
+        return all;
+    };
+    const auto before = contents();
+
+    container = open();
+    ASSERT_TRUE(container->setAsideStore());
+    EXPECT_EQ(container->setAsideStore()->cause, kit::SetAsideCause::hardLink);
+    EXPECT_TRUE(container->setAsideStore()->copied);
+    EXPECT_TRUE(std::filesystem::equivalent(container->setAsideStore()->path, snapshot / "Test.sqlite"));
+    EXPECT_EQ(byTag("custom").size(), 3u);
+    insert("custom", 9);
+    ASSERT_FALSE(context().save());
+    container = open();
+    EXPECT_EQ(byTag("custom").size(), 4u);
+    EXPECT_FALSE(container->setAsideStore());
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.path() / "Test.sqlite"), 1u);
+    EXPECT_EQ(contents(), before);
+}
+
+// A new store starts where something else stood at the store's name: a log beside it goes with what was set
+// aside, not into the new store.
+TEST_F(StoreFixture, WhatStandsAtTheStoresNameIsSetAsideWithItsLog) {
+    container.reset();
+    const auto file = dir.path() / "Test.sqlite";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    { std::ofstream(file.string() + "-wal") << "a log"; }
+    container = open();
+    ASSERT_TRUE(container->setAsideStore());
+    const auto kept = container->setAsideStore()->path;
+    EXPECT_EQ(container->setAsideStore()->cause, kit::SetAsideCause::folder);
+    EXPECT_TRUE(std::filesystem::is_directory(kept));
+    EXPECT_EQ(std::filesystem::file_size(kept + "-wal"), 5u);
+    insert("custom", 1);
+    EXPECT_FALSE(context().save());
+}
+
 TEST_F(StoreFixture, AStoreThatCannotBeWrittenBesideIsOpenedForReadingOnly) {
     for (int i = 0; i < 3; ++i) insert("custom", i);
     ASSERT_FALSE(context().save());
     container.reset();
-    // Where the lock file cannot be made, as in a read-only folder (the tests may run as root).
+    // In a folder that can only be read, the log and its index cannot be made.
     const auto file = dir.path() / "Test.sqlite";
     std::filesystem::remove(dir.path() / "Test.sqlite-wal");
     std::filesystem::remove(dir.path() / "Test.sqlite-shm");
-    std::filesystem::create_directory(dir.path() / "Test.sqlite-shm");
+    kit::testing::ReadOnlyFolder readOnly(dir.path());
+    if (!readOnly.made()) GTEST_SKIP() << "making a folder read-only for root needs a mount";
     container = open();
-    EXPECT_FALSE(container->movedAsideStorePath());
+    EXPECT_FALSE(container->setAsideStore());
     ASSERT_TRUE(context().store());
     EXPECT_TRUE(context().store()->isReadOnly());
     EXPECT_EQ(byTag("custom").size(), 3u);
