@@ -90,6 +90,7 @@ std::shared_ptr<ViewController> Headless::topViewController() const {
 void Headless::settle() {
     RunLoop::main().drainMainQueue();
     window_->layoutIfNeeded();
+    showRingInScope(window_->rootViewController());
 }
 
 void Headless::step(double seconds) {

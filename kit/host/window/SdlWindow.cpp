@@ -275,6 +275,7 @@ struct SdlWindow::Impl {
 
     void display() {
         window->layoutIfNeeded();
+        showRingInScope(window->rootViewController());
         std::uint64_t version = window->layer()->version();
         if (!forceRedraw && version == presentedVersion) return;
         double now = Clock::current().now();
