@@ -28,6 +28,7 @@ struct Focus {
         std::weak_ptr<const View> screen;
         std::weak_ptr<View> view;
         std::weak_ptr<View> opener;
+        bool of(const View& s) const { return screen.lock().get() == &s; }
     };
     std::vector<Left> covered;
 };
@@ -201,7 +202,7 @@ void FocusNavigator::showRingOnlyIn(const View& scope) {
 
 void FocusNavigator::screenCovered(const View& screen) {
     auto& covered = focus().covered;
-    std::erase_if(covered, [&](const Focus::Left& left) { return left.screen.expired() || left.screen.lock().get() == &screen; });
+    std::erase_if(covered, [&](const Focus::Left& left) { return left.screen.expired() || left.of(screen); });
     const auto view = ringHolder();
     if (view && !focus().ringHidden && view->isDescendantOf(&screen))
         covered.push_back({screen.weak_from_this(), view, focus().opener});
@@ -209,7 +210,7 @@ void FocusNavigator::screenCovered(const View& screen) {
 
 void FocusNavigator::screenShownAgain(const View& screen) {
     auto& covered = focus().covered;
-    const auto left = std::ranges::find_if(covered, [&](const Focus::Left& l) { return l.screen.lock().get() == &screen; });
+    const auto left = std::ranges::find_if(covered, [&](const Focus::Left& l) { return l.of(screen); });
     if (left == covered.end()) return;
     const auto view = left->view.lock(), opener = left->opener.lock();
     covered.erase(left);

@@ -169,7 +169,9 @@ TEST_F(MenuFixture, GoingBackLeavesTheRingOnTheTileThatOpenedTheScreenInEveryWin
         show(device);
         const auto tile = menu->grayscale.lock();  // "More Tools...", the second page
         const auto gear = menu->settingsButton.lock();
-        const auto inWindow = [](const std::shared_ptr<kit::View>& view) { return view->convertRectTo(view->bounds(), nullptr); };
+        const auto inWindow = [](const std::shared_ptr<kit::View>& view) {
+            return view->convertRectTo(view->bounds(), nullptr);
+        };
         const kit::Rect tileFrame = inWindow(tile), gearFrame = inWindow(gear);
         const kit::Image plain = host->render();
         for (int i = 0; i < 20 && kit::FocusNavigator::ringHolder() != tile; ++i) host->pressKey(kit::host::Key::tab);
@@ -179,7 +181,8 @@ TEST_F(MenuFixture, GoingBackLeavesTheRingOnTheTileThatOpenedTheScreenInEveryWin
             {"Escape", [&](MainMenuSecondPageVC&) { host->pressKey(kit::host::Key::escape); }},
             {"the back button from the keys",
              [&](MainMenuSecondPageVC& page) {
-                 while (kit::FocusNavigator::ringHolder() != page.backButton()) ASSERT_TRUE(host->pressKey(kit::host::Key::tab));
+                 while (kit::FocusNavigator::ringHolder() != page.backButton())
+                     ASSERT_TRUE(host->pressKey(kit::host::Key::tab));
                  host->pressKey(kit::host::Key::enter);
              }},
         };

@@ -235,7 +235,8 @@ TEST_F(FocusKeysFixture, GoingBackPutsAShownRingBackOnTheControlThatOpenedTheScr
     std::vector<std::shared_ptr<Button>> tiles;
     for (int i = 0; i < 3; ++i) {
         tiles.push_back(place<Button>(*menu->view(), {20, 120.0 + 80 * i, 300, 60}, 2 + i));
-        tiles.back()->addTarget(nullptr, "open", ControlEvent::touchUpInside, [&](Control&) { nav->pushViewController(tool, true); });
+        tiles.back()->addTarget(nullptr, "open", ControlEvent::touchUpInside,
+                                [&](Control&) { nav->pushViewController(tool, true); });
     }
     // A menu on the screen whose entry opens the tool too, and closes the menu on the way.
     auto more = place<Button>(*menu->view(), {20, 400, 100, 44}, 5);
@@ -264,14 +265,21 @@ TEST_F(FocusKeysFixture, GoingBackPutsAShownRingBackOnTheControlThatOpenedTheScr
     const auto ringOn = [&](const std::shared_ptr<View>& view) {
         while (FocusNavigator::ringHolder() != view) ASSERT_TRUE(host.pressKey(Key::tab));
     };
+    const auto press = [&](const std::shared_ptr<View>& view, Key key) {
+        ringOn(view);
+        host.pressKey(key);
+    };
     const std::vector<Way> ways = {
-        {"Return, Escape", [&] { ringOn(tiles[1]); host.pressKey(Key::enter); }, [&] { host.pressKey(Key::escape); }, tiles[1]},
-        {"Return, the back button from the keys",
-         [&] { ringOn(tiles[2]); host.pressKey(Key::space); },
-         [&] { ringOn(back); host.pressKey(Key::enter); }, tiles[2]},
-        {"Return, a click on the back button", [&] { ringOn(tiles[0]); host.pressKey(Key::enter); }, [&] { host.tap(back); },
-         tiles[0]},
-        {"a menu entry", [&] { ringOn(more); host.pressKey(Key::enter); host.pressKey(Key::down); host.pressKey(Key::enter); },
+        {"Return, Escape", [&] { press(tiles[1], Key::enter); }, [&] { host.pressKey(Key::escape); }, tiles[1]},
+        {"Space, the back button from the keys", [&] { press(tiles[2], Key::space); }, [&] { press(back, Key::enter); },
+         tiles[2]},
+        {"Return, a click on the back button", [&] { press(tiles[0], Key::enter); }, [&] { host.tap(back); }, tiles[0]},
+        {"a menu entry",
+         [&] {
+             press(more, Key::enter);
+             host.pressKey(Key::down);
+             host.pressKey(Key::enter);
+         },
          [&] { host.pressKey(Key::escape); }, more},
     };
     for (const auto& way : ways) {
