@@ -21,7 +21,8 @@ for option in $(grep -oE '^  --[a-z-]+' "$work/help"); do
   expect "the usage line names $option" grep -qe "$option\b" <<<"$first"
 done
 expect "--verbose is explained" grep -qE '^  --verbose' "$work/help"
-for key in Tab Shift+Tab Return Space Escape "Page Up" Ctrl+R Ctrl+Q Ctrl+W; do
+for key in Tab Shift+Tab Return Space Escape "Page Up" Ctrl+R Ctrl+Q Ctrl+W "with Shift, 15 degrees" \
+  "close a message"; do
   expect "the keys include $key" grep -qF "$key" "$work/help"
 done
 # The environment the app reads, each named with what it does.

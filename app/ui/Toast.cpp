@@ -78,9 +78,10 @@ void Toast::show(const std::string& text, bool atTop, ToastLength length) {
     if (!read) return;
     // Once the user goes on (a key, a click) the message has been seen; a later toast is left alone.
     kit::Application::shared().callAtNextUserInput([alive, shown = shown_] {
-        if (!alive.lock() || shared().shown_ != shown) return;
+        if (!alive.lock() || shared().shown_ != shown || !shared().isShowing()) return false;
         if (shared().t_) shared().t_->invalidate();
         shared().bg_->removeFromSuperview();
+        return true;
     });
 }
 

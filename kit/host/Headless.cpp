@@ -90,6 +90,7 @@ std::shared_ptr<ViewController> Headless::topViewController() const {
 void Headless::settle() {
     RunLoop::main().drainMainQueue();
     window_->layoutIfNeeded();
+    showRingInScope(window_->rootViewController());
 }
 
 void Headless::step(double seconds) {
@@ -243,7 +244,11 @@ bool Headless::pressKey(Key key, std::optional<Point> pointer) { return pressKey
 bool Headless::pressShiftedKey(Key key) { return pressKey(key, std::nullopt, true); }
 
 bool Headless::pressKey(Key key, std::optional<Point> pointer, bool shift) {
-    Application::shared().noteUserInput();
+    // Escape that closed a waiting message has done its work.
+    if (Application::shared().noteUserInput() && key == Key::escape) {
+        settle();
+        return true;
+    }
     window_->layoutIfNeeded();
     bool handled = kit::host::pressKey(window_->rootViewController(), key, pointer, shift);
     settle();

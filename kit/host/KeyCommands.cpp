@@ -5,6 +5,7 @@
 #include "kit/ui/FocusNavigator.h"
 #include "kit/ui/ImagePicker.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/ReadingOrder.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/View.h"
 
@@ -143,16 +144,44 @@ bool act(const std::shared_ptr<ViewController>& top, Key key, std::optional<Poin
     return key == Key::escape && goBack(top);
 }
 
+// What the keys act in: the screen on top, and what lies open on it.
+struct Scope {
+    std::shared_ptr<ViewController> top;
+    View* open = nullptr;
+    View* view() const { return open ? open : top && top->isViewLoaded() ? top->view().get() : nullptr; }
+    bool operator==(const Scope&) const = default;
+};
+
+Scope scopeOf(const std::shared_ptr<ViewController>& root) {
+    Scope scope{topViewControllerOf(root)};
+    if (scope.top && scope.top->isViewLoaded()) scope.open = openThing(*scope.top->view());
+    return scope;
+}
+
 } // namespace
 
 bool pressKey(const std::shared_ptr<ViewController>& root, Key key, std::optional<Point> pointer, bool shift) {
-    auto top = topViewControllerOf(root);
-    if (!top) return false;
-    // A menu closed by a click, or by this key, gives the ring back to its button.
+    const Scope before = scopeOf(root);
+    if (!before.top) return false;
+    // A menu closed by a click gives the ring back to its button.
     FocusNavigator::keepRingShown();
-    const bool handled = act(top, key, pointer, shift);
-    FocusNavigator::keepRingShown();
+    const bool handled = act(before.top, key, pointer, shift);
+    // A control pressed that hid itself, with nothing opened in its place: the ring goes on to the
+    // next control rather than vanishing with it.
+    if (handled && (key == Key::enter || key == Key::space)) {
+        const auto pressed = FocusNavigator::ringHolder();
+        if (View* scope = scopeOf(root) == before ? before.view() : nullptr;
+            scope && pressed && pressed->isDescendantOf(scope) && !showsAndTakesInput(*pressed))
+            FocusNavigator::moveFocus(*scope, false);
+    }
+    showRingInScope(root);
     return handled;
+}
+
+void showRingInScope(const std::shared_ptr<ViewController>& root) {
+    // A menu closed by a click, or by a key, gives the ring back to its button.
+    FocusNavigator::keepRingShown();
+    if (const View* scope = scopeOf(root).view()) FocusNavigator::showRingOnlyIn(*scope);
 }
 
 } // namespace kit::host

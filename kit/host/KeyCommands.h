@@ -26,4 +26,8 @@ enum class Key { escape, enter, space, tab, backTab, left, right, up, down, page
 bool pressKey(const std::shared_ptr<ViewController>& root, Key key, std::optional<Point> pointer = std::nullopt,
               bool shift = false);
 
+// The focus ring shows only in what the keys act in: one left behind an open menu or sheet, or a
+// screen shown over its own, is not drawn until that closes. The hosts call it before each frame.
+void showRingInScope(const std::shared_ptr<ViewController>& root);
+
 } // namespace kit::host

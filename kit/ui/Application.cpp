@@ -46,10 +46,12 @@ Application& Application::shared() { return *instance(); }
 
 void Application::resetShared() { instance() = std::make_unique<Application>(); }
 
-void Application::noteUserInput() {
+bool Application::noteUserInput() {
     // A call may ask for the next input again: that is the one after this.
     const auto calls = std::exchange(atNextInput_, {});
-    for (const auto& call : calls) call();
+    bool closed = false;
+    for (const auto& call : calls) closed = call() || closed;
+    return closed;
 }
 
 void Application::failNoDelegate() { fatal("The application has no delegate of the expected type"); }

@@ -73,9 +73,11 @@ public:
     void setIdleTimerHook(std::function<void(bool disabled)> hook) { idleTimerHook_ = std::move(hook); }
 
     // The hosts call this as the user presses a key or puts a finger or button down, before it acts.
-    // What waits for the user's next input (a message that stays until then) runs then, once.
-    void noteUserInput();
-    void callAtNextUserInput(std::function<void()> call) { atNextInput_.push_back(std::move(call)); }
+    // What waits for the user's next input (a message that stays until then) runs then, once, and
+    // says whether it closed something that showed. True when something did: Escape, which is there
+    // to close things, has then done its work and goes no further; other input acts as well.
+    bool noteUserInput();
+    void callAtNextUserInput(std::function<bool()> call) { atNextInput_.push_back(std::move(call)); }
 
     // Opens the URL with the desktop's handler, off the main thread; the completion runs on the
     // main queue with whether the handler accepted it. Tests replace the opener.
@@ -99,7 +101,7 @@ private:
     std::weak_ptr<Window> keyWindow_;
     bool idleTimerDisabled_ = false;
     std::function<void(bool)> idleTimerHook_;
-    std::vector<std::function<void()>> atNextInput_;
+    std::vector<std::function<bool()>> atNextInput_;
     URLOpener opener_;
     SchemeQuery schemeQuery_;
     std::vector<std::string> openedURLs_;

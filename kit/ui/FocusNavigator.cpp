@@ -16,11 +16,21 @@ namespace {
 // What has the keys, and the ring that shows it. A list rings what the keys act on in it itself:
 // its selected item, else the whole list; two rings at once would blur which one counts.
 // `opener` had the ring when it entered `menu` from outside: it gets it back when the menu closes.
+// `ringHidden`: the ring is not drawn while its view lies outside what the keys act in.
 struct Focus {
     std::weak_ptr<View> view;
     FocusRing ring;
+    bool ringHidden = false;
     std::weak_ptr<View> menu;
     std::weak_ptr<View> opener;
+    // Where the ring was on screens that others cover.
+    struct Left {
+        std::weak_ptr<const View> screen;
+        std::weak_ptr<View> view;
+        std::weak_ptr<View> opener;
+        bool of(const View& s) const { return screen.lock().get() == &s; }
+    };
+    std::vector<Left> covered;
 };
 
 Focus& focus() {
@@ -78,6 +88,14 @@ void bringIntoView(View& view, const View& scope) {
             scroll->scrollRectToVisible(view.convertRectTo(view.bounds(), scroll));
 }
 
+// Draws the ring on the view that has it, or takes the drawing away (the record stays).
+void drawRing(const std::shared_ptr<View>& view, bool shown) {
+    auto* list = dynamic_cast<CellScrollView*>(view.get());
+    focus().ring.show(shown && !list ? view : nullptr);
+    if (list) list->setShowsSelectionRing(shown);
+    focus().ringHidden = !shown;
+}
+
 void leave(const std::shared_ptr<View>& view) {
     if (!view) return;
     if (auto* list = dynamic_cast<CellScrollView*>(view.get())) list->setShowsSelectionRing(false);
@@ -98,23 +116,31 @@ void focusOn(const std::shared_ptr<View>& view, View& scope, const std::shared_p
     }
     focus().view = view;
     bringIntoView(*view, scope);
-    auto* list = dynamic_cast<CellScrollView*>(view.get());
-    focus().ring.show(list ? nullptr : view);
-    if (list) list->setShowsSelectionRing(true);
+    drawRing(view, true);
     if (dynamic_cast<KeyInput*>(view.get())) view->becomeFirstResponder();
 }
 
-} // namespace
-
-std::vector<std::shared_ptr<View>> FocusNavigator::focusOrder(View& scope) {
+// The stops of the scope in order, with `extra` (a stop that hid itself) placed where it shows.
+std::vector<std::shared_ptr<View>> orderWith(View& scope, const std::shared_ptr<View>& extra) {
     std::vector<Stop> stops;
     collect(scope.shared_from_this(), scope, stops);
+    if (extra) stops.push_back({extra, extra->convertRectTo(extra->bounds(), nullptr)});
     sortInReadingOrder(stops);
     followSequence(stops, scope);
     std::vector<std::shared_ptr<View>> order;
     for (auto& stop : stops) order.push_back(std::move(stop.view));
     return order;
 }
+
+// The view with the ring when it is in the scope but no longer shows.
+std::shared_ptr<View> hiddenRingIn(const View& scope) {
+    auto view = focus().view.lock();
+    return view && view->window() && view->isDescendantOf(&scope) && !showsAndTakesInput(*view) ? view : nullptr;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<View>> FocusNavigator::focusOrder(View& scope) { return orderWith(scope, nullptr); }
 
 std::shared_ptr<View> FocusNavigator::focused(View& scope) {
     // A field the user clicked into keeps the keys from the ring left elsewhere.
@@ -126,9 +152,11 @@ std::shared_ptr<View> FocusNavigator::focused(View& scope) {
 }
 
 bool FocusNavigator::moveFocus(View& scope, bool backwards) {
-    const auto order = focusOrder(scope);
-    if (order.empty()) return false;
-    const auto current = focused(scope);
+    auto current = focused(scope);
+    const auto hidden = current ? nullptr : hiddenRingIn(scope);
+    if (hidden) current = hidden;
+    const auto order = orderWith(scope, hidden);
+    if (order.size() == (hidden ? 1u : 0u)) return false;
     auto at = std::find(order.begin(), order.end(), current);
     std::shared_ptr<View> next;
     if (at == order.end()) {
@@ -164,6 +192,30 @@ void FocusNavigator::keepRingShown() {
 void FocusNavigator::passRing(const View& from, const std::shared_ptr<View>& to) {
     const auto view = focus().view.lock();
     if (view && view->isDescendantOf(&from)) returnFocus(to);
+}
+
+void FocusNavigator::showRingOnlyIn(const View& scope) {
+    const auto view = ringHolder();
+    if (!view) return;
+    const bool inScope = view->isDescendantOf(&scope);
+    if (inScope == focus().ringHidden) drawRing(view, inScope);
+}
+
+void FocusNavigator::screenCovered(const View& screen) {
+    auto& covered = focus().covered;
+    std::erase_if(covered, [&](const Focus::Left& left) { return left.screen.expired() || left.of(screen); });
+    const auto view = ringHolder();
+    if (view && !focus().ringHidden && view->isDescendantOf(&screen))
+        covered.push_back({screen.weak_from_this(), view, focus().opener});
+}
+
+void FocusNavigator::screenShownAgain(const View& screen) {
+    auto& covered = focus().covered;
+    const auto left = std::ranges::find_if(covered, [&](const Focus::Left& l) { return l.of(screen); });
+    if (left == covered.end()) return;
+    const auto view = left->view.lock(), opener = left->opener.lock();
+    covered.erase(left);
+    returnFocus(view && showsAndTakesInput(*view) ? view : opener);
 }
 
 bool FocusNavigator::activate(View& scope) {

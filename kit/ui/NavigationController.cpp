@@ -1,8 +1,9 @@
 #include "kit/ui/NavigationController.h"
 
 #include "kit/base/Make.h"
-#include "kit/ui/View.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/FocusNavigator.h"
+#include "kit/ui/View.h"
 
 namespace kit {
 namespace {
@@ -82,6 +83,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
     stack_.push_back(controller);
     // The new screen loads before the old one is told it disappears.
     controller->view();
+    if (from && from->isViewLoaded()) FocusNavigator::screenCovered(*from->view());
     replaceTop(from, controller, animated);
 }
 
@@ -90,6 +92,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
     auto from = stack_.back();
     stack_.pop_back();
     replaceTop(from, stack_.back(), animated);
+    FocusNavigator::screenShownAgain(*stack_.back()->view());
     from->setParent(nullptr);
     return from;
 }
@@ -101,6 +104,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
     popped.assign(stack_.begin() + 1, stack_.end());
     stack_.resize(1);
     replaceTop(from, stack_.front(), animated);
+    FocusNavigator::screenShownAgain(*stack_.front()->view());
     for (auto& c : popped) c->setParent(nullptr);
     return popped;
 }

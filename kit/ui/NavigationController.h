@@ -2,6 +2,7 @@
 // A stack of screens. Only the top screen's view is in the hierarchy; push and pop drive the
 // appearance calls (push of B over A: B loads, A will-disappear, B will-appear, A did-disappear,
 // B did-appear; the reverse on pop). The bar is never shown: screens draw their own back buttons.
+// A focus ring shown on A when B was pushed goes back to its place on A when B is popped.
 #include "kit/ui/ViewController.h"
 
 #include <vector>

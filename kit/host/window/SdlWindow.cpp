@@ -84,6 +84,7 @@ struct SdlWindow::Impl {
     // Modifier keys as of the event being handled: events are handled after they were queued, so
     // the keyboard's state at that moment may already be later than the wheel turn in hand.
     Uint16 modifiers = KMOD_NONE;
+    bool escapeClosedMessage = false;  // until Escape is let go: its repeats close nothing more
     std::uint32_t wakeEvent = 0;
 
     // Where the device screen sits in the window, in window (SDL) coordinates.
@@ -178,12 +179,19 @@ struct SdlWindow::Impl {
             if (auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder()))
                 input->insertText(e.text.text);
             break;
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
             modifiers = e.key.keysym.mod;
-            if (!e.key.repeat) Application::shared().noteUserInput();
+            const bool escape = e.key.keysym.sym == SDLK_ESCAPE;
+            // Escape that closed a waiting message has done its work, also while it is held.
+            if (!e.key.repeat && Application::shared().noteUserInput() && escape) escapeClosedMessage = true;
+            if (escape && escapeClosedMessage) break;
             handleKey(e.key.keysym.sym);
             break;
-        case SDL_KEYUP: modifiers = e.key.keysym.mod; break;
+        }
+        case SDL_KEYUP:
+            modifiers = e.key.keysym.mod;
+            if (e.key.keysym.sym == SDLK_ESCAPE) escapeClosedMessage = false;
+            break;
         case SDL_MOUSEWHEEL: wheel(e.wheel); break;
         default: break;
         }
@@ -275,6 +283,7 @@ struct SdlWindow::Impl {
 
     void display() {
         window->layoutIfNeeded();
+        showRingInScope(window->rootViewController());
         std::uint64_t version = window->layer()->version();
         if (!forceRedraw && version == presentedVersion) return;
         double now = Clock::current().now();

@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "PixelChange.h"
 
 #include "app/menus/MainMenuSecondPageVC.h"
 #include "app/menus/MainMenuVC.h"
@@ -7,11 +8,15 @@
 #include "kit/host/Headless.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/FocusNavigator.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StackView.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Window.h"
+
+#include <cstdlib>
+#include <functional>
 
 namespace app {
 namespace {
@@ -153,6 +158,48 @@ TEST_F(MenuFixture, EveryAppearanceRunsTheRatingCheck) {
     host->tap(menu->grayscale.lock());
     nav->popViewController(false);
     EXPECT_EQ(periods, (std::vector<int>{9, 9}));
+}
+
+TEST_F(MenuFixture, GoingBackLeavesTheRingOnTheTileThatOpenedTheScreenInEveryWindow) {
+    const auto all = kit::DeviceProfile::all();
+    auto devices = std::vector<kit::DeviceProfile>(all.begin(), all.end());
+    devices.push_back(*kit::DeviceProfile::named("900x700"));
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.name);
+        show(device);
+        const auto tile = menu->grayscale.lock();  // "More Tools...", the second page
+        const auto gear = menu->settingsButton.lock();
+        const auto inWindow = [](const std::shared_ptr<kit::View>& view) {
+            return view->convertRectTo(view->bounds(), nullptr);
+        };
+        const kit::Rect tileFrame = inWindow(tile), gearFrame = inWindow(gear);
+        const kit::Image plain = host->render();
+        for (int i = 0; i < 20 && kit::FocusNavigator::ringHolder() != tile; ++i) host->pressKey(kit::host::Key::tab);
+        ASSERT_EQ(kit::FocusNavigator::ringHolder(), tile);
+
+        const std::vector<std::pair<const char*, std::function<void(MainMenuSecondPageVC&)>>> ways = {
+            {"Escape", [&](MainMenuSecondPageVC&) { host->pressKey(kit::host::Key::escape); }},
+            {"the back button from the keys",
+             [&](MainMenuSecondPageVC& page) {
+                 while (kit::FocusNavigator::ringHolder() != page.backButton())
+                     ASSERT_TRUE(host->pressKey(kit::host::Key::tab));
+                 host->pressKey(kit::host::Key::enter);
+             }},
+        };
+        for (const auto& [name, goBack] : ways) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(host->pressKey(kit::host::Key::enter));
+            auto page = std::dynamic_pointer_cast<MainMenuSecondPageVC>(nav->topViewController());
+            ASSERT_NE(page, nullptr);
+            goBack(*page);
+            ASSERT_EQ(nav->topViewController(), menu);
+            const kit::Image back = host->render();
+            EXPECT_GT(pixelchange::changedPixels(plain, back, tileFrame), 400) << "the ring shows round the tile";
+            EXPECT_EQ(pixelchange::changedPixels(plain, back, gearFrame), 0) << "and not on the gear";
+            if (const char* dir = std::getenv("TINCTURA_SCREENSHOT_DIR"))
+                host->screenshot(std::string(dir) + "/back-ring-" + device.name + ".png");
+        }
+    }
 }
 
 } // namespace

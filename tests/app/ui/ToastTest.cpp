@@ -7,7 +7,9 @@
 #include "kit/host/Headless.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/FocusNavigator.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
@@ -119,6 +121,50 @@ TEST_F(ToastFixture, ARefusalStaysFourSecondsOrUntilTheNextKeyOrClick) {
     EXPECT_TRUE(Toast::shared().isShowing());
     host->advance(1.55);
     EXPECT_FALSE(Toast::shared().isShowing());
+}
+
+TEST_F(ToastFixture, EscapeClosesAShownRefusalOnlyWhileOtherKeysCloseItAndAct) {
+    // A tool pushed over the menu, with one button, as Color Mixing sits over the main menu.
+    auto menu = kit::make<kit::ViewController>();
+    host->setRootViewController(kit::make<kit::NavigationController>(menu));
+    const auto nav = std::static_pointer_cast<kit::NavigationController>(host->window()->rootViewController());
+    auto tool = kit::make<kit::ViewController>();
+    auto button = kit::make<kit::Button>();
+    button->setFrame({20, 200, 100, 44});
+    tool->view()->addSubview(button);
+    const auto openTool = [&] {
+        nav->pushViewController(tool, false);
+        host->settle();
+    };
+    const auto refuse = [&] {
+        Alerts::shared().showToast("The code was not taken: it is not a HEX code.", false, ToastLength::read);
+        host->advance(0.5);
+    };
+    using kit::host::Key;
+
+    openTool();
+    refuse();
+    EXPECT_TRUE(host->pressKey(Key::escape));
+    EXPECT_FALSE(Toast::shared().isShowing());
+    EXPECT_EQ(host->topViewController(), tool) << "the message closed, the tool stays";
+    EXPECT_TRUE(host->pressKey(Key::escape));
+    EXPECT_EQ(host->topViewController(), menu) << "the next Escape goes back";
+
+    // A refusal that has gone by itself, and a glance that goes by itself, leave Escape its work.
+    for (const auto length : {ToastLength::read, ToastLength::glance}) {
+        openTool();
+        Alerts::shared().showToast("Color has been saved to clipboard.", false, length);
+        host->advance(length == ToastLength::read ? 4.1 : 0.5);
+        EXPECT_TRUE(host->pressKey(Key::escape));
+        EXPECT_EQ(host->topViewController(), menu);
+    }
+
+    // Other keys close the message and act.
+    openTool();
+    refuse();
+    EXPECT_TRUE(host->pressKey(Key::tab));
+    EXPECT_FALSE(Toast::shared().isShowing());
+    EXPECT_EQ(kit::FocusNavigator::ringHolder(), button);
 }
 
 TEST_F(ToastFixture, LongTextWrapsInsideThePanel) {

@@ -8,6 +8,7 @@
 #include "kit/ui/FocusNavigator.h"
 #include "kit/ui/FocusRing.h"
 #include "kit/ui/Layer.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/TapGesture.h"
 #include "kit/ui/SegmentedControl.h"
 #include "kit/ui/Slider.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace kit::host {
@@ -218,6 +220,80 @@ TEST_F(FocusKeysFixture, ADestructiveQuestionStartsOnItsSafeAnswerAndTheRingGoes
         EXPECT_FALSE(ringed(other));
         chosen.clear();  // two Tabs go round to the opener again
     }
+}
+
+TEST_F(FocusKeysFixture, GoingBackPutsAShownRingBackOnTheControlThatOpenedTheScreen) {
+    Headless host;
+    auto menu = kit::make<ViewController>();
+    auto nav = kit::make<NavigationController>(menu);
+    host.setRootViewController(nav);
+    auto tool = kit::make<ViewController>();
+    auto back = place<Button>(*tool->view(), {0, 44, 45, 40}, 10);
+    back->addTarget(nullptr, "back", ControlEvent::touchUpInside, [&](Control&) { nav->popViewController(true); });
+    place<Button>(*tool->view(), {20, 200, 100, 44}, 11);
+    auto gear = place<Button>(*menu->view(), {300, 44, 44, 44}, 1);
+    std::vector<std::shared_ptr<Button>> tiles;
+    for (int i = 0; i < 3; ++i) {
+        tiles.push_back(place<Button>(*menu->view(), {20, 120.0 + 80 * i, 300, 60}, 2 + i));
+        tiles.back()->addTarget(nullptr, "open", ControlEvent::touchUpInside,
+                                [&](Control&) { nav->pushViewController(tool, true); });
+    }
+    // A menu on the screen whose entry opens the tool too, and closes the menu on the way.
+    auto more = place<Button>(*menu->view(), {20, 400, 100, 44}, 5);
+    auto entries = place<View>(*menu->view(), {20, 450, 100, 44}, 6);
+    entries->setHidden(true);
+    entries->setEscapeAction([&] { entries->setHidden(true); });
+    auto entry = place<Button>(*entries, {0, 0, 100, 44}, 7);
+    more->addTarget(nullptr, "open", ControlEvent::touchUpInside, [&](Control&) { entries->setHidden(false); });
+    entry->addTarget(nullptr, "open", ControlEvent::touchUpInside, [&](Control&) {
+        entries->setHidden(true);
+        nav->pushViewController(tool, true);
+    });
+    host.settle();
+
+    // With no ring shown, going back shows none.
+    host.tap(tiles[1]);
+    ASSERT_EQ(host.topViewController(), tool);
+    ASSERT_TRUE(host.pressKey(Key::escape));
+    EXPECT_FALSE(FocusNavigator::ringHolder());
+
+    struct Way {
+        const char* name;
+        std::function<void()> open, goBack;
+        std::shared_ptr<Button> opener;
+    };
+    const auto ringOn = [&](const std::shared_ptr<View>& view) {
+        while (FocusNavigator::ringHolder() != view) ASSERT_TRUE(host.pressKey(Key::tab));
+    };
+    const auto press = [&](const std::shared_ptr<View>& view, Key key) {
+        ringOn(view);
+        host.pressKey(key);
+    };
+    const std::vector<Way> ways = {
+        {"Return, Escape", [&] { press(tiles[1], Key::enter); }, [&] { host.pressKey(Key::escape); }, tiles[1]},
+        {"Space, the back button from the keys", [&] { press(tiles[2], Key::space); }, [&] { press(back, Key::enter); },
+         tiles[2]},
+        {"Return, a click on the back button", [&] { press(tiles[0], Key::enter); }, [&] { host.tap(back); }, tiles[0]},
+        {"a menu entry",
+         [&] {
+             press(more, Key::enter);
+             host.pressKey(Key::down);
+             host.pressKey(Key::enter);
+         },
+         [&] { host.pressKey(Key::escape); }, more},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.open();
+        ASSERT_EQ(host.topViewController(), tool);
+        way.goBack();
+        ASSERT_EQ(host.topViewController(), menu);
+        EXPECT_EQ(FocusNavigator::ringHolder(), way.opener);
+        EXPECT_TRUE(ringed(way.opener));
+        EXPECT_FALSE(ringed(gear));
+    }
+    ASSERT_TRUE(host.pressKey(Key::backTab));
+    EXPECT_EQ(FocusNavigator::ringHolder(), tiles[2]) << "the keys go on from there";
 }
 
 struct Items : CollectionViewDataSource, CollectionViewDelegate {

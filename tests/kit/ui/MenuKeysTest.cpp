@@ -196,5 +196,79 @@ TEST_F(MenuScreen, InAnActionSheetDownDownReturnTakesTheSecondEntryAndEscapeGive
     EXPECT_EQ(ringHolder(), opener);
 }
 
+TEST_F(MenuScreen, ARingLeftBehindAMenuOrSheetOpenedWithTheMouseIsNotDrawnUntilItCloses) {
+    auto other = kit::make<Button>();
+    other->setFrame({100, 300, 160, 44});
+    other->setBackgroundColor(Color::gray(0.3));
+    screen->view()->addSubview(other);
+    host.settle();
+    const Rect otherFrame = other->convertRectTo(other->bounds(), nullptr);
+    const Image plain = host.render();
+    while (ringHolder() != other) ASSERT_TRUE(host.pressKey(Key::tab));
+    ASSERT_GT(pixelchange::changedPixels(plain, host.render(), otherFrame), 400) << "the reference: the ring shows";
+
+    host.tap(opener);
+    ASSERT_FALSE(menu->isHidden());
+    EXPECT_FALSE(ringed(*other));
+    EXPECT_EQ(pixelchange::changedPixels(plain, host.render(), otherFrame), 0) << "no ring beside the open menu";
+    ASSERT_TRUE(host.pressKey(Key::down));
+    EXPECT_EQ(ringHolder(), entries[0]) << "the keys start in the menu";
+    ASSERT_TRUE(host.pressKey(Key::escape));
+    EXPECT_EQ(ringHolder(), other) << "and give the ring back where it was";
+    EXPECT_TRUE(ringed(*other));
+
+    // A sheet over the whole screen, opened and closed with the mouse.
+    opener->removeTarget(nullptr, "", ControlEvent::allEvents);
+    opener->addTarget(nullptr, "more", ControlEvent::touchUpInside, [&](Control&) {
+        auto more = AlertController::make("More:", "", AlertControllerStyle::actionSheet);
+        more->addAction(AlertAction::make("Open in editor", AlertActionStyle::defaultStyle));
+        more->addAction(AlertAction::make("Cancel", AlertActionStyle::cancel));
+        screen->presentViewController(more, false);
+    });
+    host.tap(opener);
+    host.advance(1);
+    ASSERT_TRUE(host.presentedAlert());
+    EXPECT_FALSE(ringed(*other));
+    ASSERT_TRUE(host.answerAlert("Cancel"));
+    host.advance(1);
+    EXPECT_TRUE(ringed(*other));
+    EXPECT_EQ(ringHolder(), other);
+}
+
+TEST_F(MenuScreen, AButtonThatHidesItselfWhenPressedPassesTheRingToTheNextControl) {
+    // As the colour-buffer buttons: pressed, they are done and hide.
+    auto buffer = kit::make<Button>();
+    buffer->setFrame({300, 110, 24, 24});
+    buffer->addTarget(nullptr, "take", ControlEvent::touchDown, [&](Control&) { buffer->setHidden(true); });
+    auto after = kit::make<Button>();
+    after->setFrame({100, 300, 160, 44});
+    for (const auto& button : {buffer, after}) screen->view()->addSubview(button);
+    host.settle();
+
+    ASSERT_TRUE(host.pressKey(Key::tab));
+    ASSERT_TRUE(host.pressKey(Key::tab));
+    ASSERT_EQ(ringHolder(), buffer);
+    for (Key press : {Key::enter, Key::space}) {
+        buffer->setHidden(false);
+        host.settle();
+        FocusNavigator::returnFocus(buffer);
+        ASSERT_TRUE(host.pressKey(press));
+        EXPECT_TRUE(buffer->isHidden());
+        EXPECT_EQ(ringHolder(), after);
+        EXPECT_TRUE(ringed(*after));
+    }
+
+    // Pressed with the mouse, the ring goes on from where the button was, either way.
+    for (Key key : {Key::tab, Key::backTab}) {
+        buffer->setHidden(false);
+        host.settle();
+        FocusNavigator::returnFocus(buffer);
+        host.tap(buffer);
+        ASSERT_TRUE(buffer->isHidden());
+        ASSERT_TRUE(host.pressKey(key));
+        EXPECT_EQ(ringHolder(), key == Key::tab ? std::static_pointer_cast<View>(after) : opener);
+    }
+}
+
 } // namespace
 } // namespace kit::host
