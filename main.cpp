@@ -64,6 +64,7 @@ void printUsage() {
               "                          wheel (1 degree; with Shift, 15 degrees), or the selection in a\n"
               "                          list; in an open menu or sheet, Up and Down go through its entries\n"
               "  Escape                  close a message, a menu or an alert, else go back one screen\n"
+              "  Home, End               with the ring on the color wheel's shade slider: move it to its ends\n"
               "  Page Up, Page Down,     scroll the list under the mouse pointer (else the largest one)\n"
               "  Home, End\n"
               "  Ctrl+R                  turn the device between portrait and landscape\n"
