@@ -91,6 +91,7 @@ void ScatterChartRenderer::drawDataSet(kit::Context& context, const ScatterChart
         const ChartDataEntry* e = entries[static_cast<std::size_t>(j)].get();
         if (!e) continue;
         const kit::Point p = matrix.apply(kit::Point{e->x(), e->y() * phaseY});
+        if (!kit::isFinite(p)) continue;
         if (!vp.isInBoundsRight(p.x)) break;
         if (!vp.isInBoundsLeft(p.x) || !vp.isInBoundsY(p.y)) continue;
         const kit::Color colour = dataSet.color(j);

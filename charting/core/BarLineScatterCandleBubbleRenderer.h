@@ -113,7 +113,8 @@ protected:
 
     // Visits each visible, revealed entry of the set (as an `Entry`) whose point (x, value(entry)
     // × phaseY) lies on the content, with its index and pixel point: entries left of the content
-    // are skipped; the walk ends at the first one right of it, or at an entry that is missing.
+    // are skipped, as are gaps (values that are not finite); the walk ends at the first one right of
+    // it, or at an entry that is missing.
     template <class Entry, class Value, class Visit>
     void forEachPointOnContent(BarLineScatterCandleBubbleChartDataProvider& provider, const ChartBaseDataSet& set,
                                const kit::AffineTransform& matrix, Value value, Visit visit) {
@@ -124,6 +125,8 @@ protected:
             const auto e = std::dynamic_pointer_cast<Entry>(set.entryForIndex(j));
             if (!e) break;
             const kit::Point p = matrix.apply(kit::Point{e->x(), value(*e) * phaseY});
+            // A gap is passed over: it must not end the walk as a point right of the content does.
+            if (!kit::isFinite(p)) continue;
             if (!vp.isInBoundsRight(p.x)) break;
             if (!vp.isInBoundsLeft(p.x) || !vp.isInBoundsY(p.y)) continue;
             visit(*e, j, p);

@@ -11,6 +11,9 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// A point that a value which is not finite (a gap in the data) made: it has no place to be drawn.
+inline bool isFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 struct Size {
     double width = 0;
     double height = 0;

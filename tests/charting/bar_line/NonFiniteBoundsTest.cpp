@@ -18,6 +18,7 @@
 #include "charting/bar_line/LineChartView.h"
 #include "charting/bar_line/ScatterChartData.h"
 #include "charting/bar_line/ScatterChartDataSet.h"
+#include "charting/bar_line/ScatterChartView.h"
 #include "charting/core/Transformer.h"
 #include "kit/base/Make.h"
 
@@ -211,4 +212,38 @@ TEST(NonFiniteBounds, AGapLeavesEveryValueOfTheLineOnTheChart) {
     EXPECT_EQ(chart->xAxis()->axisMaximum(), 1);
     EXPECT_EQ(chart->leftAxis()->axisMinimum(), -1);
     EXPECT_EQ(chart->leftAxis()->axisMaximum(), 1);
+}
+
+TEST(NonFiniteBounds, AGapInYEndsNoMarkersBeyondIt) {
+    // A gap's point is not a number: it is passed over, not taken for the end of the content, so every
+    // circle of the line and every marker of the scatter after it is drawn.
+    const kit::Color red = kit::Color::rgba(1, 0, 0);
+    for (const Gap& gap : gaps) {
+        if (gap.inX) continue;
+        SCOPED_TRACE(gap.name);
+        auto line = std::static_pointer_cast<LineChartDataSet>(kinds[0].set(withGap(kinds[0], gap)));
+        line->setColor(kit::Color::clearColor());
+        line->setCircleColor(red);
+        line->setDrawCircleHoleEnabled(false);
+        line->setCircleRadius(4);
+        auto scatter = std::static_pointer_cast<ScatterChartDataSet>(kinds[1].set(withGap(kinds[1], gap)));
+        scatter->setColor(red);
+        scatter->setScatterShapeSize(8);
+        auto lineChart = kit::make<LineChartView>(kit::Rect{0, 0, 300, 200});
+        lineChart->setData(kit::make<LineChartData>(std::vector<DataSetPtr>{line}));
+        auto scatterChart = kit::make<ScatterChartView>(kit::Rect{0, 0, 300, 200});
+        scatterChart->setData(kit::make<ScatterChartData>(std::vector<DataSetPtr>{scatter}));
+        for (BarLineChartViewBase* chart : {static_cast<BarLineChartViewBase*>(lineChart.get()),
+                                            static_cast<BarLineChartViewBase*>(scatterChart.get())}) {
+            const kit::Image image = renderChart(*chart, 1.0);
+            const auto bytes = image.rgbaBytes();
+            const auto transformer = chart->getTransformer(AxisDependency::left);
+            for (const auto& e : line->entries()) {
+                if (!std::isfinite(e->y())) continue;
+                const kit::Point p = transformer->pixelForValues(e->x(), e->y());
+                const std::size_t at = (std::size_t(std::lround(p.y)) * 300 + std::size_t(std::lround(p.x))) * 4;
+                EXPECT_TRUE(bytes[at] > 200 && bytes[at + 1] < 60) << "no marker at x " << e->x();
+            }
+        }
+    }
 }
