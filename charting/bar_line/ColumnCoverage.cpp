@@ -6,7 +6,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <utility>
 
 namespace charting {
@@ -23,7 +22,14 @@ constexpr int kInkSlices = 2 * kSlices;
 constexpr double kFarOff = 1 << 24;
 // Set-aside ranges are joined once there are this many, and then again once there are twice as many
 // as were left: a line of many passes that overlap keeps few of them.
-constexpr std::size_t kCompactFrom = 1 << 18;
+constexpr std::size_t kCompactFrom = 1 << 22;
+// A join that covers less than this share of a pixel is left out: the antialiasing of the segments'
+// ends differs by about as much.
+constexpr double kLeastJoin = 1.0 / 32;
+// Up to this half width (device pixels), a slice of a few points is inked as one of more: its top and
+// bottom widened, which reaches up to 0.3 half widths short of the stroke or beyond it where the line
+// turns, a third of a pixel at most. A thicker line's segments and joins are inked one by one.
+constexpr double kThinHalfWidth = 1.0;
 
 // lround() without a library call, halves away from zero; `v` lies within 2^62 of zero.
 std::int64_t roundToInteger(double v) {
@@ -31,43 +37,6 @@ std::int64_t roundToInteger(double v) {
     const double rest = v - static_cast<double>(whole);
     return whole + (rest >= 0.5) - (rest <= -0.5);
 }
-
-// A convex outline of up to six corners, for its height range between two x positions: where its
-// edges enter, leave or end there.
-class Outline {
-public:
-    explicit Outline(std::span<const kit::Point> corners) : count_(corners.size()) {
-        for (std::size_t e = 0; e < count_; ++e) {
-            const kit::Point p = corners[e], q = corners[(e + 1) % count_];
-            const bool rightward = p.x <= q.x;
-            edges_[e] = {rightward ? p : q, rightward ? q : p,
-                         p.x == q.x ? 0.0 : (q.y - p.y) / (q.x - p.x)};
-        }
-    }
-    // Top and bottom; top above bottom when the outline does not reach between x0 and x1.
-    std::pair<double, double> heights(double x0, double x1) const {
-        double top = kNone, bottom = -kNone;
-        for (std::size_t k = 0; k < count_; ++k) {
-            const Edge& e = edges_[k];
-            const double lo = std::max(x0, e.left.x), hi = std::min(x1, e.right.x);
-            if (lo > hi) continue;
-            // An upright edge reaches all of its heights at its one x.
-            const double ya = e.left.x == e.right.x ? e.left.y : e.left.y + e.slope * (lo - e.left.x);
-            const double yb = e.left.x == e.right.x ? e.right.y : e.left.y + e.slope * (hi - e.left.x);
-            top = std::min({top, ya, yb});
-            bottom = std::max({bottom, ya, yb});
-        }
-        return {top, bottom};
-    }
-
-private:
-    struct Edge {
-        kit::Point left, right;
-        double slope;
-    };
-    std::array<Edge, 6> edges_;
-    std::size_t count_;
-};
 
 } // namespace
 
@@ -158,7 +127,7 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
 }
 
 [[gnu::always_inline]] inline void ColumnCoverage::inkBand(double xa, double ya, double xb, double yb) {
-    const double dx = xb - xa, dy = yb - ya, length = std::hypot(dx, dy);
+    const double dx = xb - xa, dy = yb - ya, length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0)) return;
     const double ux = dx / length, uy = dy / length;
     // The half slices whose middles the band reaches: it reaches hw |uy| beyond the piece's ends in x.
@@ -173,16 +142,22 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     const double across = ux != 0.0 ? uy / ux : 0.0, half = ux != 0.0 ? halfWidth_ / std::abs(ux) : unbounded;
     const double along = uy != 0.0 ? ux / uy : 0.0, end = uy != 0.0 ? length / uy : 0.0;
     const double endLow = uy != 0.0 ? std::min(0.0, end) : -unbounded, endHigh = uy != 0.0 ? std::max(0.0, end) : unbounded;
-    for (std::int64_t j = from; j < to; ++j) {
-        const double x = (double(j) + 0.5 + inkBase_) / kInkSlices - xa;
+    if (from >= to) return;
+    // Counted in 32 bits from `from`, which vectors convert to doubles.
+    const double first = double(from) + 0.5 + inkBase_;
+    float* inkTop = inkTop_.data() + from;
+    float* inkBottom = inkBottom_.data() + from;
+    const auto count = static_cast<std::int32_t>(to - from);
+    for (std::int32_t k = 0; k < count; ++k) {
+        const double x = (first + double(k)) / kInkSlices - xa;
         const double middle = ya + x * across, start = ya - x * along;
-        const double top = std::max(middle - half, start + endLow), bottom = std::min(middle + half, start + endHigh);
-        const auto i = static_cast<std::size_t>(j);
+        const auto top = static_cast<float>(std::max(middle - half, start + endLow));
+        const auto bottom = static_cast<float>(std::min(middle + half, start + endHigh));
         const bool inside = top <= bottom;
-        inkTop_[i] = inside ? std::min(inkTop_[i], static_cast<float>(top)) : inkTop_[i];
-        inkBottom_[i] = inside ? std::max(inkBottom_[i], static_cast<float>(bottom)) : inkBottom_[i];
+        inkTop[k] = std::min(inkTop[k], inside ? top : kNone);
+        inkBottom[k] = std::max(inkBottom[k], inside ? bottom : -kNone);
     }
-    if (from < to) touch(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+    touch(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
 TINCTURA_WIDE_VECTOR_CLONES
@@ -204,6 +179,7 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
     std::size_t nth = 0;
     for (int k = 0; k < kSlices; ++k) {
         if (!(c.top[k] <= c.bottom[k])) {
+            nth += c.few >> k & 1;
             endRun(runTo);
             continue;
         }
@@ -216,12 +192,13 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
             runTo = {left + 1.0 / kSlices, topOnLeft ? c.bottom[k] : c.top[k]};
             continue;
         }
-        if (c.few >> k & 1) {
+        const PixelColumn::Stretch* few = c.few >> k & 1 ? &stretches[nth++] : nullptr;
+        if (few && (few->count == 1 || halfWidth_ > kThinHalfWidth)) {
             // The segments between the slice's points, each with the join at its points; of the ones
             // across its edges, the one on the left ends the run and the one on the right starts the
             // next. A line that turns back in the slice (the last of its pass) enters and leaves on the
             // same side: its segment in goes on into the pass's other slices, if any.
-            const PixelColumn::Stretch& s = stretches[nth++];
+            const PixelColumn::Stretch& s = *few;
             const kit::Point first = s.at[0], last = s.at[s.count - 1];
             for (std::size_t i = 0; i < s.count; ++i)
                 strandJoints_.push_back({i == 0 ? s.before : s.at[i - 1], s.at[i], i + 1 == s.count ? s.after : s.at[i + 1]});
@@ -305,29 +282,33 @@ void ColumnCoverage::endStrand() {
 }
 
 void ColumnCoverage::compactSetAside() {
-    // Sorted by half slice, in the order they were set aside, by counting: linear in their number.
-    countAt_.assign(inkSpan_ + 1, 0);
-    for (const SetAside& s : setAside_) ++countAt_[s.at + 1];
-    for (std::size_t i = 1; i <= inkSpan_; ++i) countAt_[i] += countAt_[i - 1];
+    // Sorted by their tops' pixel rows, then by half slice, each by counting: linear in their number.
+    // Ranges whose tops share a row may come in either order: joined, a gap between them within that
+    // row is taken in, a part of a pixel's row in a sixteenth of its width.
+    const double firstRow = std::floor(clip_.minY()) - 1;
+    const auto rows = static_cast<std::size_t>(std::ceil(clip_.maxY()) - firstRow) + 2;
+    const auto rowOf = [&](float top) {
+        return static_cast<std::size_t>(std::clamp(double(top) - firstRow, 0.0, double(rows - 1)));
+    };
+    countAt_.assign(std::max(rows, inkSpan_) + 1, 0);
+    for (const SetAside& s : setAside_) ++countAt_[rowOf(s.top) + 1];
+    for (std::size_t i = 1; i <= rows; ++i) countAt_[i] += countAt_[i - 1];
     sorted_.resize(setAside_.size());
-    for (const SetAside& s : setAside_) sorted_[countAt_[s.at]++] = s;
+    for (const SetAside& s : setAside_) sorted_[countAt_[rowOf(s.top)]++] = s;
+    countAt_.assign(inkSpan_ + 1, 0);
+    for (const SetAside& s : sorted_) ++countAt_[s.at + 1];
+    for (std::size_t i = 1; i <= inkSpan_; ++i) countAt_[i] += countAt_[i - 1];
+    for (const SetAside& s : sorted_) setAside_[countAt_[s.at]++] = s;
     // Then each half slice's ranges joined where they overlap, top to bottom.
     joined_.clear();
-    for (std::size_t from = 0; from < sorted_.size();) {
-        std::size_t to = from + 1;
-        while (to < sorted_.size() && sorted_[to].at == sorted_[from].at) ++to;
-        std::sort(sorted_.begin() + std::ptrdiff_t(from), sorted_.begin() + std::ptrdiff_t(to),
-                  [](const SetAside& a, const SetAside& b) { return a.top < b.top; });
-        SetAside open = sorted_[from];
-        for (std::size_t k = from + 1; k < to; ++k) {
-            if (sorted_[k].top > open.bottom) {
-                joined_.push_back(open);
-                open = sorted_[k];
-            }
-            open.bottom = std::max(open.bottom, sorted_[k].bottom);
+    for (std::size_t k = 0; k < setAside_.size(); ++k) {
+        const SetAside& s = setAside_[k];
+        if (joined_.empty() || joined_.back().at != s.at || s.top > joined_.back().bottom) {
+            joined_.push_back(s);
+            continue;
         }
-        joined_.push_back(open);
-        from = to;
+        joined_.back().top = std::min(joined_.back().top, s.top);
+        joined_.back().bottom = std::max(joined_.back().bottom, s.bottom);
     }
     setAside_.swap(joined_);
 }
@@ -338,7 +319,6 @@ const kit::AlphaMask& ColumnCoverage::finish() {
     endStrand();
     inking_ = false;
     if (keptTop_.empty()) return mask_;
-    compactSetAside();
     float minY = kNone, maxY = -kNone;
     for (std::size_t i = keptFrom_; i < keptTo_; ++i) {
         minY = std::min(minY, keptTop_[i]);
@@ -357,6 +337,13 @@ const kit::AlphaMask& ColumnCoverage::finish() {
     if (!(y0 < y1) || x0 > x1) return mask_;
     mask_.reset(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0));
 
+    // The set-aside ranges by half slice, by counting: linear in their number.
+    countAt_.assign(inkSpan_ + 1, 0);
+    for (const SetAside& s : setAside_) ++countAt_[s.at + 1];
+    for (std::size_t i = 1; i <= inkSpan_; ++i) countAt_[i] += countAt_[i - 1];
+    sorted_.resize(setAside_.size());
+    for (const SetAside& s : setAside_) sorted_[countAt_[s.at]++] = s;
+
     // Each pixel column: the half slices' ink, a sixteenth of the pixel's width each, summed per row.
     // A row inside a half slice's ink gets a sixteenth from it, counted by a running sum of where the
     // inks start and end; a row where one ends part-way gets that sixteenth less the share of the row
@@ -364,7 +351,6 @@ const kit::AlphaMask& ColumnCoverage::finish() {
     const auto height = static_cast<std::size_t>(mask_.height);
     inkEdges_.assign(height + 1, 0);
     leftOut_.assign(height, 0.0);
-    std::size_t aside = 0;
     for (std::int64_t px = x0; px <= x1; ++px) {
         std::size_t touchedFrom = height, touchedTo = 0;
         const auto addInk = [&](float inkTop, float inkBottom) {
@@ -380,24 +366,31 @@ const kit::AlphaMask& ColumnCoverage::finish() {
         };
         for (int k = 0; k < kInkSlices; ++k) {
             const auto i = static_cast<std::size_t>((px - first_) * kInkSlices + k);
-            while (aside < setAside_.size() && setAside_[aside].at < i) ++aside;
-            if (aside == setAside_.size() || setAside_[aside].at != i) {
+            const std::size_t asideFrom = i == 0 ? 0 : countAt_[i - 1], asideTo = countAt_[i];
+            if (asideFrom == asideTo) {
                 addInk(keptTop_[i], keptBottom_[i]);
                 continue;
             }
             // Strands that pass through the half slice apart: their inks joined where they overlap.
-            joined_.clear();
-            if (keptTop_[i] <= keptBottom_[i]) joined_.push_back({std::uint32_t(i), keptTop_[i], keptBottom_[i]});
-            for (; aside < setAside_.size() && setAside_[aside].at == i; ++aside) joined_.push_back(setAside_[aside]);
-            std::ranges::sort(joined_, {}, &SetAside::top);
-            SetAside open = joined_.front();
-            for (const SetAside& ink : joined_) {
-                if (ink.top > open.bottom) {
-                    addInk(open.top, open.bottom);
-                    open = ink;
+            const auto group = std::span(sorted_).subspan(asideFrom, asideTo - asideFrom);
+            std::ranges::sort(group, {}, &SetAside::top);
+            bool keptTaken = !(keptTop_[i] <= keptBottom_[i]);
+            SetAside open{};
+            bool opened = false;
+            const auto take = [&](float top, float bottom) {
+                if (opened && top > open.bottom) addInk(open.top, open.bottom);
+                if (!opened || top > open.bottom) open = {std::uint32_t(i), top, bottom};
+                open.bottom = std::max(open.bottom, bottom);
+                opened = true;
+            };
+            for (const SetAside& ink : group) {
+                if (!keptTaken && keptTop_[i] <= ink.top) {
+                    take(keptTop_[i], keptBottom_[i]);
+                    keptTaken = true;
                 }
-                open.bottom = std::max(open.bottom, ink.bottom);
+                take(ink.top, ink.bottom);
             }
+            if (!keptTaken) take(keptTop_[i], keptBottom_[i]);
             addInk(open.top, open.bottom);
         }
         const auto column = static_cast<std::size_t>(px - x0);
@@ -416,16 +409,21 @@ const kit::AlphaMask& ColumnCoverage::finish() {
 }
 
 void ColumnCoverage::addJoin(kit::Point v, kit::Point in, kit::Point out) {
-    const double cross = in.x * out.y - in.y * out.x;
-    if (cross == 0.0) return;
     // The join lies on the outer side of the turn, between the corners of the two segments' edges
-    // there: a bevel, or up to the point where those edges meet, when the stroke mitres the turn.
-    const double side = cross > 0 ? 1.0 : -1.0, hw = halfWidth_;
+    // there: a bevel, or up to the point where those edges meet, when the stroke mitres the turn. For a
+    // turn by d, the bevel's area is hw^2 sin(d) / 2 and the miter's hw^2 tan(d / 2): one that covers
+    // too little of a pixel to be seen is left out, as the joins of most of a curve's slight turns and
+    // the bevels where a steep line turns back.
+    const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
+    // The miter reaches 1 / cos(d / 2) half widths from the corner: within the limit when
+    // 2 <= (1 + cos d) limit^2.
+    const bool mitred = 2.0 <= (1.0 + dot) * miterLimit_ * miterLimit_;
+    const double hw = halfWidth_, area = hw * hw * std::abs(cross) / (mitred ? 1.0 + dot : 2.0);
+    if (!(area >= kLeastJoin)) return;
+    const double side = cross > 0 ? 1.0 : -1.0;
     const kit::Point n1{side * in.y, -side * in.x}, n2{side * out.y, -side * out.x};
     const kit::Point c1{v.x + hw * n1.x, v.y + hw * n1.y}, c2{v.x + hw * n2.x, v.y + hw * n2.y};
-    // The miter reaches 1 / cos(d / 2) half widths from the corner, d the angle the line turns by.
-    const double turnCosine = in.x * out.x + in.y * out.y;
-    if (2.0 > (1.0 + turnCosine) * miterLimit_ * miterLimit_) {
+    if (!mitred) {
         const std::array<kit::Point, 3> bevel{v, c1, c2};
         trace(bevel);
         return;
@@ -438,45 +436,58 @@ void ColumnCoverage::addJoin(kit::Point v, kit::Point in, kit::Point out) {
 void ColumnCoverage::addJoint(const Joint& joint) {
     const double inX = joint.at.x - joint.before.x, inY = joint.at.y - joint.before.y;
     const double outX = joint.after.x - joint.at.x, outY = joint.after.y - joint.at.y;
-    const double inLength = std::hypot(inX, inY), outLength = std::hypot(outX, outY);
+    const double inLength = std::sqrt(inX * inX + inY * inY), outLength = std::sqrt(outX * outX + outY * outY);
     if (!(inLength > 0) || !(outLength > 0) || !std::isfinite(inLength) || !std::isfinite(outLength)) return;
     addJoin(joint.at, {inX / inLength, inY / inLength}, {outX / outLength, outY / outLength});
 }
 
+TINCTURA_WIDE_VECTOR_CLONES
 void ColumnCoverage::trace(std::span<const kit::Point> corners) {
-    double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const kit::Point& p : corners) {
+    // A convex outline holds, at x, the heights that lie on the inner side of each of its edges: above
+    // some of them, below the others. Its upright edges bound it in x only.
+    constexpr std::size_t most = 4;
+    std::array<double, most> lowSlope{}, lowAt{}, highSlope{}, highAt{};
+    lowAt.fill(-kNone);
+    highAt.fill(kNone);
+    double area = 0, minX = corners[0].x, maxX = minX;
+    for (std::size_t e = 0; e < corners.size(); ++e) {
+        const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
+        area += p.x * q.y - q.x * p.y;
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
     }
-    const auto base = static_cast<std::int64_t>(inkBase_);
-    const auto span = static_cast<std::int64_t>(inkSpan_);
-    const auto from = std::max<std::int64_t>(floorToInteger(std::max(minX * kInkSlices, -0x1p62)), base);
-    const auto to = std::min<std::int64_t>(floorToInteger(std::min(maxX * kInkSlices, 0x1p62)), base + span - 1);
-    // Most of a crowded column's miters and joins lie inside its ink already: where the ink holds all
-    // of the outline's heights, tracing it adds nothing. Those half slices are found without
-    // branches, a word of them at a time; only the others are traced.
-    std::optional<Outline> outline;
-    for (std::int64_t word = from; word <= to; word += 64) {
-        const auto count = static_cast<int>(std::min<std::int64_t>(64, to - word + 1));
-        const auto at = static_cast<std::size_t>(word - base);
-        std::uint64_t outside = 0;
-        for (int j = 0; j < count; ++j)
-            outside |= std::uint64_t(!(double(inkTop_[at + j]) <= minY && double(inkBottom_[at + j]) >= maxY)) << j;
-        if (outside != 0 && !outline) outline.emplace(corners);
-        for (; outside != 0; outside &= outside - 1) {
-            const std::int64_t s = word + std::countr_zero(outside);
-            // The outline's height range within the half slice.
-            const auto [top, bottom] = outline->heights(double(s) / kInkSlices, double(s + 1) / kInkSlices);
-            if (top > bottom) continue;
-            const auto i = static_cast<std::size_t>(s - base);
-            inkTop_[i] = std::min(inkTop_[i], static_cast<float>(top));
-            inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(bottom));
-            touch(i, i + 1);
+    if (!(area != 0) || !std::isfinite(area)) return;
+    for (std::size_t e = 0; e < corners.size() && e < most; ++e) {
+        const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
+        if (p.x == q.x) continue;
+        // Going round with the inside on the left of each edge (y to the left of x: a positive area),
+        // an edge that runs towards larger x has the inside at larger y: it bounds the top.
+        const bool boundsTop = (q.x > p.x) == (area > 0);
+        const double slope = (q.y - p.y) / (q.x - p.x), at = p.y - slope * p.x;
+        (boundsTop ? lowSlope : highSlope)[e] = slope;
+        (boundsTop ? lowAt : highAt)[e] = at;
+    }
+    const auto from = std::max<std::int64_t>(floorToInteger(std::max(minX * kInkSlices - inkBase_ - 0.5, -0x1p62)) + 1, 0);
+    const auto to = std::min<std::int64_t>(floorToInteger(std::min(maxX * kInkSlices - inkBase_ - 0.5, 0x1p62)) + 1,
+                                           static_cast<std::int64_t>(inkSpan_));
+    if (from >= to) return;
+    const double first = double(from) + 0.5 + inkBase_;
+    float* inkTop = inkTop_.data() + from;
+    float* inkBottom = inkBottom_.data() + from;
+    const auto count = static_cast<std::int32_t>(to - from);
+    for (std::int32_t k = 0; k < count; ++k) {
+        const double x = (first + double(k)) / kInkSlices;
+        double high = -kNone, low = kNone;
+        for (std::size_t e = 0; e < most; ++e) {
+            high = std::max(high, lowAt[e] + lowSlope[e] * x);
+            low = std::min(low, highAt[e] + highSlope[e] * x);
         }
+        const auto top = static_cast<float>(high), bottom = static_cast<float>(low);
+        const bool inside = top <= bottom;
+        inkTop[k] = std::min(inkTop[k], inside ? top : kNone);
+        inkBottom[k] = std::max(inkBottom[k], inside ? bottom : -kNone);
     }
+    touch(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
 } // namespace charting

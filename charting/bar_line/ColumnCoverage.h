@@ -59,7 +59,7 @@ private:
     }
     // Adds the open strand's miters and merges its ink into the kept ranges.
     void endStrand();
-    // Joins the set-aside ranges that overlap in a half slice, once there are many of them.
+    // Joins the set-aside ranges that overlap in a half slice, once there are very many of them.
     void compactSetAside();
 
     kit::AlphaMask mask_;
