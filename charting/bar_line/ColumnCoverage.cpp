@@ -30,6 +30,8 @@ constexpr double kLeastJoin = 1.0 / 32;
 // bottom widened, which reaches up to 0.3 half widths short of the stroke or beyond it where the line
 // turns, a third of a pixel at most. A thicker line's segments and joins are inked one by one.
 constexpr double kThinHalfWidth = 1.0;
+// The cosine of a 30 degree turn.
+constexpr double kSlightTurn = 0.8660254037844386;
 
 // lround() without a library call, halves away from zero; `v` lies within 2^62 of zero.
 std::int64_t roundToInteger(double v) {
@@ -242,7 +244,7 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
 void ColumnCoverage::endStrand() {
     inStrand_ = false;
     direction_ = 0;
-    for (const MiterTurn& turn : strandTurns_) addJoin(turn.at(), turn.in(), turn.out());
+    for (const MiterTurn& turn : strandTurns_) addJoin(turn.at(), turn.in(), turn.out(), true);
     strandTurns_.clear();
     for (const Joint& joint : strandJoints_) addJoint(joint);
     strandJoints_.clear();
@@ -408,16 +410,13 @@ const kit::AlphaMask& ColumnCoverage::finish() {
     return mask_;
 }
 
-void ColumnCoverage::addJoin(kit::Point v, kit::Point in, kit::Point out) {
+void ColumnCoverage::addJoin(kit::Point v, kit::Point in, kit::Point out, bool mitred) {
     // The join lies on the outer side of the turn, between the corners of the two segments' edges
-    // there: a bevel, or up to the point where those edges meet, when the stroke mitres the turn. For a
+    // there: a bevel, or up to the point where those edges meet for a turn the stroke mitres. For a
     // turn by d, the bevel's area is hw^2 sin(d) / 2 and the miter's hw^2 tan(d / 2): one that covers
     // too little of a pixel to be seen is left out, as the joins of most of a curve's slight turns and
     // the bevels where a steep line turns back.
     const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
-    // The miter reaches 1 / cos(d / 2) half widths from the corner: within the limit when
-    // 2 <= (1 + cos d) limit^2.
-    const bool mitred = 2.0 <= (1.0 + dot) * miterLimit_ * miterLimit_;
     const double hw = halfWidth_, area = hw * hw * std::abs(cross) / (mitred ? 1.0 + dot : 2.0);
     if (!(area >= kLeastJoin)) return;
     const double side = cross > 0 ? 1.0 : -1.0;
@@ -438,7 +437,12 @@ void ColumnCoverage::addJoint(const Joint& joint) {
     const double outX = joint.after.x - joint.at.x, outY = joint.after.y - joint.at.y;
     const double inLength = std::sqrt(inX * inX + inY * inY), outLength = std::sqrt(outX * outX + outY * outY);
     if (!(inLength > 0) || !(outLength > 0) || !std::isfinite(inLength) || !std::isfinite(outLength)) return;
-    addJoin(joint.at, {inX / inLength, inY / inLength}, {outX / outLength, outY / outLength});
+    // The miters of turns by 30 degrees or more are the mitred turns', found between the line's own
+    // points, where the points here may be a straight run's ends; a slighter turn's miter reaches
+    // little beyond its bevel (3.5 % of the half width at 30 degrees), and the stroke mitres it.
+    const kit::Point in{inX / inLength, inY / inLength}, out{outX / outLength, outY / outLength};
+    const double dot = in.x * out.x + in.y * out.y;
+    addJoin(joint.at, in, out, dot > kSlightTurn && 2.0 <= (1.0 + dot) * miterLimit_ * miterLimit_);
 }
 
 TINCTURA_WIDE_VECTOR_CLONES

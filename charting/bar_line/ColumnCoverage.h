@@ -44,8 +44,9 @@ private:
     // Widens the ink of the half slices by the band a straight piece of the line from (xa, ya) to
     // (xb, yb) inks, square at its ends, in their middles.
     void inkBand(double xa, double ya, double xb, double yb);
-    // Widens the ink by the stroke's join at a turn at v between unit directions in and out.
-    void addJoin(kit::Point v, kit::Point in, kit::Point out);
+    // Widens the ink by the stroke's join at a turn at v between unit directions in and out: its
+    // miter, or its bevel.
+    void addJoin(kit::Point v, kit::Point in, kit::Point out, bool mitred);
     // A turn at a point of a slice of a few, between the points before and after it.
     struct Joint {
         kit::Point before, at, after;

@@ -38,6 +38,7 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     starts_.clear();
     turns_.clear();
     keptCount_ = keptFrom_ = 2;
+    straight_.held = false;
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
     // cos t <= 1 - 2 / limit^2; cos t is minus the cosine between the two segments.
     miterLimit_ = std::max(1.0, miterLimit);
@@ -205,7 +206,7 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
         const kit::Point opening = points[i++];
         if (!std::isfinite(opening.x) || !std::isfinite(opening.y)) continue;
         add(opening);
-        if (!open_) continue;
+        if (!open_ || straight_.held) continue;
         const std::int64_t open = slice_;
         Extremes slice = inSlice_;
         std::size_t kept = keptCount_;
@@ -304,7 +305,40 @@ void PixelPolyline::crossSlices(kit::Point to, std::int64_t toSlice) {
     }
 }
 
+void PixelPolyline::holdOnStraight(kit::Point p) {
+    if (!open_) {
+        addToNewSlice(p);
+        return;
+    }
+    const kit::Point from = straight_.held ? straight_.from : inSlice_.last;
+    const double dx = toDevice_.a * (p.x - from.x), dy = toDevice_.d * (p.y - from.y);
+    if (!straight_.held) {
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0) || !std::isfinite(length)) {
+            passOn(p);
+            return;
+        }
+        straight_ = {true, from, p, dx / length, dy / length, length};
+        return;
+    }
+    const double along = dx * straight_.ux + dy * straight_.uy, across = std::abs(dx * straight_.uy - dy * straight_.ux);
+    if (across <= kStraight && along >= straight_.reach) {
+        straight_.reach = along;
+        straight_.last = p;
+        return;
+    }
+    passOnStraight();
+    holdOnStraight(p);
+}
+
+void PixelPolyline::passOnStraight() {
+    if (!straight_.held) return;
+    straight_.held = false;
+    passOn(straight_.last);
+}
+
 const std::vector<kit::Point>& PixelPolyline::finish() {
+    passOnStraight();
     if (open_) {
         hasNext_ = false;
         closeSlice(inSlice_.last.y, false, false);

@@ -107,7 +107,8 @@ public:
         // Kept first: when p opens the next column, the turn at the point before it belongs to the
         // column that closes.
         if (ranging_) keepForTurns(p);
-        if (merging_ && open_ && sliceOf(p.x) == slice_) inSlice_.take(p);
+        if (merging_ && open_ && !straight_.held && sliceOf(p.x) == slice_) inSlice_.take(p);
+        else if (ranging_) holdOnStraight(p);
         else addToNewSlice(p);
     }
     // Adds the points in turn, as add() does one: a long line's points come this way, so that the
@@ -194,6 +195,26 @@ private:
     // noticeably beyond a pen of the line's width (at 30 degrees, by 3.5 % of the half width).
     static constexpr double kBendsSquared = 0.75;
     void addToNewSlice(kit::Point p);
+    // A line in columns holds back the points that come after its last one in a straight run (each
+    // within kStraight of the line from that point through the first of them, and each further along
+    // it than the one before): only the run's last point goes on. A smooth curve so keeps a point every
+    // few pixels, whichever way it runs, however finely it was sampled; a turn, a step back or a spike
+    // ends a run, and is kept.
+    void holdOnStraight(kit::Point p);
+    // Passes on the held run's last point.
+    void passOnStraight();
+    // Passes on a point to the slices, as add() does when nothing is held.
+    void passOn(kit::Point p) {
+        if (open_ && sliceOf(p.x) == slice_) inSlice_.take(p);
+        else addToNewSlice(p);
+    }
+    static constexpr double kStraight = 1.0 / 16;
+    struct Straight {
+        bool held = false;
+        kit::Point from, last;
+        // The run's direction from `from`, in device pixels, and how far along it its last point is.
+        double ux = 0, uy = 0, reach = 0;
+    } straight_;
     // Closes the open slice and opens, one by one, the slices that the segment from its last point to
     // `to` crosses before `toSlice`, each with the heights the segment passes there and no point.
     void crossSlices(kit::Point to, std::int64_t toSlice);

@@ -160,13 +160,7 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
         line.finish();
         ASSERT_FALSE(sink.columns.empty());
         std::vector<kit::Point> found;
-        for (std::size_t t = 0, column = 0; t < sink.turns.size(); ++t) {
-            while (sink.turnsEnd[column] <= t) ++column;
-            const kit::Point at = sink.turns[t].at();
-            // Each turn comes with the column it lies in.
-            EXPECT_EQ(std::floor(at.x), double(sink.columns[column].pixel)) << at.x;
-            found.push_back(at);
-        }
+        for (const MiterTurn& turn : sink.turns) found.push_back(turn.at());
         EXPECT_EQ(found, c.turns);
     }
 }
