@@ -439,7 +439,7 @@ void ColumnCoverage::addJoint(const Joint& joint) {
     if (!(inLength > 0) || !(outLength > 0) || !std::isfinite(inLength) || !std::isfinite(outLength)) return;
     // The miters of turns by 30 degrees or more are the mitred turns', found between the line's own
     // points, where the points here may be a straight run's ends; a slighter turn's miter reaches
-    // little beyond its bevel (3.5 % of the half width at 30 degrees), and the stroke mitres it.
+    // little beyond its bevel (3.5 % of the half width at 30 degrees), where the stroke mitres it.
     const kit::Point in{inX / inLength, inY / inLength}, out{outX / outLength, outY / outLength};
     const double dot = in.x * out.x + in.y * out.y;
     addJoin(joint.at, in, out, dot > kSlightTurn && 2.0 <= (1.0 + dot) * miterLimit_ * miterLimit_);
