@@ -128,22 +128,16 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     touch(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
-[[gnu::always_inline]] inline void ColumnCoverage::inkBand(double xa, double ya, double xb, double yb) {
-    const double dx = xb - xa, dy = yb - ya, length = std::sqrt(dx * dx + dy * dy);
-    if (!(length > 0)) return;
-    const double ux = dx / length, uy = dy / length;
-    // The half slices whose middles the band reaches: it reaches hw |uy| beyond the piece's ends in x.
-    const double reach = halfWidth_ * std::abs(uy);
-    const double left = std::min(xa, xb) - reach, right = std::max(xa, xb) + reach;
-    const auto from = std::max<std::int64_t>(floorToInteger(left * kInkSlices - inkBase_ - 0.5) + 1, 0);
-    const auto to = std::min<std::int64_t>(floorToInteger(right * kInkSlices - inkBase_ - 0.5) + 1, static_cast<std::int64_t>(inkSpan_));
-    // At x, the band holds the heights within hw of the piece's line (a slab hw / |ux| to either side
-    // of its height there) that lie between the lines square to it through its ends. An upright or a
-    // level piece's slab that does not bound the heights is as good as none: its x range bounds them.
-    constexpr double unbounded = 0x1p40;
-    const double across = ux != 0.0 ? uy / ux : 0.0, half = ux != 0.0 ? halfWidth_ / std::abs(ux) : unbounded;
-    const double along = uy != 0.0 ? ux / uy : 0.0, end = uy != 0.0 ? length / uy : 0.0;
-    const double endLow = uy != 0.0 ? std::min(0.0, end) : -unbounded, endHigh = uy != 0.0 ? std::max(0.0, end) : unbounded;
+[[gnu::always_inline]] inline std::pair<std::int64_t, std::int64_t> ColumnCoverage::middlesBetween(double left, double right) const {
+    const auto from = std::max<std::int64_t>(floorToInteger(std::max(left * kInkSlices - inkBase_ - 0.5, -0x1p62)) + 1, 0);
+    const auto to = std::min<std::int64_t>(floorToInteger(std::min(right * kInkSlices - inkBase_ - 0.5, 0x1p62)) + 1,
+                                           static_cast<std::int64_t>(inkSpan_));
+    return {from, std::max(from, to)};
+}
+
+template <class Heights>
+[[gnu::always_inline]] inline void ColumnCoverage::inkMiddles(std::pair<std::int64_t, std::int64_t> range, Heights heights) {
+    const auto [from, to] = range;
     if (from >= to) return;
     // Counted in 32 bits from `from`, which vectors convert to doubles.
     const double first = double(from) + 0.5 + inkBase_;
@@ -151,15 +145,32 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     float* inkBottom = inkBottom_.data() + from;
     const auto count = static_cast<std::int32_t>(to - from);
     for (std::int32_t k = 0; k < count; ++k) {
-        const double x = (first + double(k)) / kInkSlices - xa;
-        const double middle = ya + x * across, start = ya - x * along;
-        const auto top = static_cast<float>(std::max(middle - half, start + endLow));
-        const auto bottom = static_cast<float>(std::min(middle + half, start + endHigh));
+        const auto [high, low] = heights((first + double(k)) / kInkSlices);
+        const auto top = static_cast<float>(high), bottom = static_cast<float>(low);
         const bool inside = top <= bottom;
         inkTop[k] = std::min(inkTop[k], inside ? top : kNone);
         inkBottom[k] = std::max(inkBottom[k], inside ? bottom : -kNone);
     }
     touch(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+}
+
+[[gnu::always_inline]] inline void ColumnCoverage::inkBand(double xa, double ya, double xb, double yb) {
+    const double dx = xb - xa, dy = yb - ya, length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0)) return;
+    const double ux = dx / length, uy = dy / length;
+    // The band reaches hw |uy| beyond the piece's ends in x. At x, it holds the heights within hw of
+    // the piece's line (a slab hw / |ux| to either side of its height there) that lie between the
+    // lines square to it through its ends. An upright or a level piece's slab that does not bound the
+    // heights is as good as none: its x range bounds them.
+    const double reach = halfWidth_ * std::abs(uy);
+    constexpr double unbounded = 0x1p40;
+    const double across = ux != 0.0 ? uy / ux : 0.0, half = ux != 0.0 ? halfWidth_ / std::abs(ux) : unbounded;
+    const double along = uy != 0.0 ? ux / uy : 0.0, end = uy != 0.0 ? length / uy : 0.0;
+    const double endLow = uy != 0.0 ? std::min(0.0, end) : -unbounded, endHigh = uy != 0.0 ? std::max(0.0, end) : unbounded;
+    inkMiddles(middlesBetween(std::min(xa, xb) - reach, std::max(xa, xb) + reach), [&](double x) {
+        const double middle = ya + (x - xa) * across, start = ya - (x - xa) * along;
+        return std::pair{std::max(middle - half, start + endLow), std::min(middle + half, start + endHigh)};
+    });
 }
 
 TINCTURA_WIDE_VECTOR_CLONES
@@ -471,27 +482,14 @@ void ColumnCoverage::trace(std::span<const kit::Point> corners) {
         (boundsTop ? lowSlope : highSlope)[e] = slope;
         (boundsTop ? lowAt : highAt)[e] = at;
     }
-    const auto from = std::max<std::int64_t>(floorToInteger(std::max(minX * kInkSlices - inkBase_ - 0.5, -0x1p62)) + 1, 0);
-    const auto to = std::min<std::int64_t>(floorToInteger(std::min(maxX * kInkSlices - inkBase_ - 0.5, 0x1p62)) + 1,
-                                           static_cast<std::int64_t>(inkSpan_));
-    if (from >= to) return;
-    const double first = double(from) + 0.5 + inkBase_;
-    float* inkTop = inkTop_.data() + from;
-    float* inkBottom = inkBottom_.data() + from;
-    const auto count = static_cast<std::int32_t>(to - from);
-    for (std::int32_t k = 0; k < count; ++k) {
-        const double x = (first + double(k)) / kInkSlices;
+    inkMiddles(middlesBetween(minX, maxX), [&](double x) {
         double high = -kNone, low = kNone;
         for (std::size_t e = 0; e < most; ++e) {
             high = std::max(high, lowAt[e] + lowSlope[e] * x);
             low = std::min(low, highAt[e] + highSlope[e] * x);
         }
-        const auto top = static_cast<float>(high), bottom = static_cast<float>(low);
-        const bool inside = top <= bottom;
-        inkTop[k] = std::min(inkTop[k], inside ? top : kNone);
-        inkBottom[k] = std::max(inkBottom[k], inside ? bottom : -kNone);
-    }
-    touch(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+        return std::pair{high, low};
+    });
 }
 
 } // namespace charting

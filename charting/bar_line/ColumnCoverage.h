@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace charting {
@@ -41,6 +42,12 @@ private:
     void inkColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches);
     // Widens the ink of the half slices within half the line's width of x to take in y.
     void widen(double x, float y);
+    // The half slices whose middles lie between x = left and x = right.
+    std::pair<std::int64_t, std::int64_t> middlesBetween(double left, double right) const;
+    // Widens the ink of those half slices by the heights `heights(x)` gives at their middles (a top
+    // past the bottom where there are none).
+    template <class Heights>
+    void inkMiddles(std::pair<std::int64_t, std::int64_t> range, Heights heights);
     // Widens the ink of the half slices by the band a straight piece of the line from (xa, ya) to
     // (xb, yb) inks, square at its ends, in their middles.
     void inkBand(double xa, double ya, double xb, double yb);
