@@ -277,13 +277,15 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
     // A dash pattern runs along the drawn length, so a dashed line keeps every point; a gradient colours
     // the stroke of the reduced points. A line in one colour with about a point every few device pixel
     // columns or more is inked from its pixel columns, whatever the order of its x: its stroke would
-    // cost more. A sparser one is stroked, as exactly, at little cost.
+    // cost more. A sparser one is stroked, as exactly, at little cost, and so is one whose ends are
+    // capped round or square (the ink ends square at the line's ends, as a butt cap does).
     const kit::AffineTransform toDevice = context.deviceTransform();
     const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
     const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
+    const bool buttEnds = context.lineCap() == kit::LineCap::butt;
     const auto reduction = !context.lineDash().isSolid()          ? PixelPolyline::Reduction::everyPoint
                            : dataSet.isDrawLineWithGradientEnabled() ? PixelPolyline::Reduction::sliceExtremes
-                           : manyPoints                              ? PixelPolyline::Reduction::columns
+                           : manyPoints && buttEnds                  ? PixelPolyline::Reduction::columns
                                                                      : PixelPolyline::Reduction::sliceExtremes;
     const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
     if (reduction == PixelPolyline::Reduction::columns)
