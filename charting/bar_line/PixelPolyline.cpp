@@ -306,15 +306,17 @@ void PixelPolyline::crossSlices(kit::Point to, std::int64_t toSlice) {
 }
 
 void PixelPolyline::holdOnStraight(kit::Point p) {
-    if (!open_) {
-        addToNewSlice(p);
+    // A run starts only in another slice than the open one: a slice's own points are merged anyway.
+    if (!open_ || (!straight_.held && sliceOf(p.x) == slice_)) {
+        passOn(p);
         return;
     }
     const kit::Point from = straight_.held ? straight_.from : inSlice_.last;
     const double dx = toDevice_.a * (p.x - from.x), dy = toDevice_.d * (p.y - from.y);
     if (!straight_.held) {
+        // Nor from a step shorter than a slice: such steps are merged in their slices.
         const double length = std::sqrt(dx * dx + dy * dy);
-        if (!(length > 0) || !std::isfinite(length)) {
+        if (!(length >= 1.0 / PixelColumn::kSlices) || !std::isfinite(length)) {
             passOn(p);
             return;
         }
