@@ -26,9 +26,11 @@ constexpr std::size_t kCompactFrom = 1 << 22;
 // A join that covers less than this share of a pixel is left out: the antialiasing of the segments'
 // ends differs by about as much.
 constexpr double kLeastJoin = 1.0 / 32;
-// Up to this half width (device pixels), a slice of a few points is inked as one of more: its top and
-// bottom widened, which reaches up to 0.3 half widths short of the stroke or beyond it where the line
-// turns, a third of a pixel at most. A thicker line's segments and joins are inked one by one.
+// Up to this half width (device pixels), a slice of more than one point is inked by its height range:
+// its top and bottom widened, which reaches up to 0.3 half widths short of the stroke or beyond it
+// where the line turns, a third of a pixel at most. A thicker line's segments through the slice's
+// points (or its extremes, where it holds more than four: a stroke of them inks the same pixels) and
+// their joins are inked one by one.
 constexpr double kThinHalfWidth = 1.0;
 // The cosine of a 30 degree turn.
 constexpr double kSlightTurn = 0.8660254037844386;
@@ -175,10 +177,10 @@ template <class Heights>
 
 TINCTURA_WIDE_VECTOR_CLONES
 void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn::Stretch> stretches) {
-    // The ink of each half slice: the segments through the slices of a few points, and the tops and
-    // bottoms of the slices of more, whose top or bottom lies within half the line's width of it, each
-    // widened by what a slope adds to the stroke's height (the widening to either side already gives
-    // hw |s| of hw sqrt(1 + s^2)).
+    // The ink of each half slice: the segments through the slices' points, and the tops and bottoms
+    // of a thin line's slices of more than one, whose top or bottom lies within half the line's width
+    // of it, each widened by what a slope adds to the stroke's height (the widening to either side
+    // already gives hw |s| of hw sqrt(1 + s^2)).
     //
     // Neighbouring slices that one segment crosses, with no point between them, are inked along it at
     // once, from its left end in the first of them to its right end in the last: a sparse line so
@@ -192,7 +194,7 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
     std::size_t nth = 0;
     for (int k = 0; k < kSlices; ++k) {
         if (!(c.top[k] <= c.bottom[k])) {
-            nth += c.few >> k & 1;
+            nth += c.pointed >> k & 1;
             endRun(runTo);
             continue;
         }
@@ -205,13 +207,13 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
             runTo = {left + 1.0 / kSlices, topOnLeft ? c.bottom[k] : c.top[k]};
             continue;
         }
-        const PixelColumn::Stretch* few = c.few >> k & 1 ? &stretches[nth++] : nullptr;
-        if (few && (few->count == 1 || halfWidth_ > kThinHalfWidth)) {
+        const PixelColumn::Stretch* points = c.pointed >> k & 1 ? &stretches[nth++] : nullptr;
+        if (points && (points->count == 1 || halfWidth_ > kThinHalfWidth)) {
             // The segments between the slice's points, each with the join at its points; of the ones
             // across its edges, the one on the left ends the run and the one on the right starts the
             // next. A line that turns back in the slice (the last of its pass) enters and leaves on the
             // same side: its segment in goes on into the pass's other slices, if any.
-            const PixelColumn::Stretch& s = *few;
+            const PixelColumn::Stretch& s = *points;
             const kit::Point first = s.at[0], last = s.at[s.count - 1];
             for (std::size_t i = 0; i < s.count; ++i)
                 strandJoints_.push_back({i == 0 ? s.before : s.at[i - 1], s.at[i], i + 1 == s.count ? s.after : s.at[i + 1]});

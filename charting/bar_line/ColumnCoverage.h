@@ -54,7 +54,7 @@ private:
     // Widens the ink by the stroke's join at a turn at v between unit directions in and out: its
     // miter, or its bevel.
     void addJoin(kit::Point v, kit::Point in, kit::Point out, bool mitred);
-    // A turn at a point of a slice of a few, between the points before and after it.
+    // A turn at a point of a slice's stretch, between the points before and after it.
     struct Joint {
         kit::Point before, at, after;
     };
@@ -87,7 +87,7 @@ private:
     std::int64_t lastPixel_ = 0;
     int direction_ = 0;
     bool inStrand_ = false;
-    // The mitred turns and the joins at the points of slices of a few of the open strand: added over its ink once it is
+    // The mitred turns and the joins at the points of the slices' stretches of the open strand: added over its ink once it is
     // whole, where they add to it.
     std::vector<MiterTurn> strandTurns_;
     std::vector<Joint> strandJoints_;

@@ -315,16 +315,17 @@ void PixelPolyline::holdOnStraight(kit::Point p) {
     const double dx = toDevice_.a * (p.x - from.x), dy = toDevice_.d * (p.y - from.y);
     if (!straight_.held) {
         // Nor from a step shorter than a slice: such steps are merged in their slices.
-        const double length = std::sqrt(dx * dx + dy * dy);
-        if (!(length >= 1.0 / PixelColumn::kSlices) || !std::isfinite(length)) {
+        const double squared = dx * dx + dy * dy;
+        if (!(squared >= 1.0 / (PixelColumn::kSlices * PixelColumn::kSlices)) || !std::isfinite(squared)) {
             passOn(p);
             return;
         }
-        straight_ = {true, from, p, dx / length, dy / length, length};
+        straight_ = {true, from, p, dx, dy, squared, squared * kStraight * kStraight};
         return;
     }
-    const double along = dx * straight_.ux + dy * straight_.uy, across = std::abs(dx * straight_.uy - dy * straight_.ux);
-    if (across <= kStraight && along >= straight_.reach) {
+    // Along and across the run's first step, in units of that step's length.
+    const double along = dx * straight_.dx + dy * straight_.dy, across = dx * straight_.dy - dy * straight_.dx;
+    if (across * across <= straight_.near && along >= straight_.reach) {
         straight_.reach = along;
         straight_.last = p;
         return;
@@ -400,9 +401,9 @@ void PixelPolyline::closePixel() {
             bottom = below ? y : bottom;
         }
         if (e.count == 0) column.straight |= static_cast<std::uint8_t>(1u << k);
-        if (e.count >= 1 && e.count <= PixelColumn::kFewPoints) {
-            // The segments through the slice's points, to where they cross its edges; a segment to a
-            // point further away is drawn whole on its own, and the line's own ends have none.
+        if (e.count >= 1) {
+            // The segments through the slice's points (or extremes), to where they cross its edges; a
+            // segment to a point further away is drawn whole on its own, and the line's own ends have none.
             const auto device = [&](std::size_t r) {
                 return kit::Point{r == 0 || r == 3 ? reached[r].x : toDevice_.a * reached[r].x + toDevice_.tx,
                                   toDevice_.d * reached[r].y + toDevice_.ty};
@@ -419,16 +420,16 @@ void PixelPolyline::closePixel() {
             st.out = slice.exitToNeighbour ? device(3) : st.at[st.count - 1];
             st.before = toDevice(slice.before);
             st.after = toDevice(slice.after);
-            column.few |= static_cast<std::uint8_t>(1u << k);
+            column.pointed |= static_cast<std::uint8_t>(1u << k);
         }
         column.top[k] = top;
         column.topX[k] = topX;
         column.bottom[k] = bottom;
         column.bottomX[k] = bottomX;
     }
-    // The stretches of the slices of a few points, left to right.
+    // The stretches of the slices that hold points, left to right.
     for (std::size_t k = 0; k < stretch.size(); ++k)
-        if (column.few >> k & 1) stretch[stretches++] = stretch[k];
+        if (column.pointed >> k & 1) stretch[stretches++] = stretch[k];
     sink_->addColumn(column, std::span(stretch.data(), stretches), turns_);
     pending_.clear();
     turns_.clear();

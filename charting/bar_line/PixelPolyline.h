@@ -39,17 +39,17 @@ struct PixelColumn {
     std::int64_t pixel = 0;
     std::array<float, kSlices> top{}, bottom{}, topX{}, bottomX{};
     std::uint8_t straight = 0;
-    // A slice that holds a few points (bit k of `few`) is crossed by the segments through them, kept
-    // as a Stretch: from where the line enters, through its points, to where it leaves.
-    std::uint8_t few = 0;
-    static constexpr std::size_t kFewPoints = 4;
+    // A slice that holds points (bit k of `pointed`) is also kept as a Stretch: the segments through
+    // its points, or through its extremes where it holds more than four.
+    std::uint8_t pointed = 0;
+    static constexpr std::size_t kStretchPoints = 4;
     // In device pixels: where the line enters and leaves the slice across its edges (its first or last
     // point where the segment comes from or goes to a point further away, or the line ends there), its
     // points in drawing order (the first, lowest, highest and last of them), and the line's points
     // before and after them (its first and last at the line's ends), for the joins at its points.
     struct Stretch {
         kit::Point in, out, before, after;
-        std::array<kit::Point, kFewPoints> at;
+        std::array<kit::Point, kStretchPoints> at;
         std::size_t count;
     };
 };
@@ -72,7 +72,7 @@ struct MiterTurn {
 };
 
 // Takes a line's pixel columns as they close, in drawing order, with the stretches of their slices
-// of a few points, left to right, and their mitred turns; and the segments that step from one column to
+// that hold points, left to right, and their mitred turns; and the segments that step from one column to
 // another far away (across a gap in x, or to a point far beyond the surface), in device pixels.
 class ColumnSink {
 public:
@@ -212,8 +212,9 @@ private:
     struct Straight {
         bool held = false;
         kit::Point from, last;
-        // The run's direction from `from`, in device pixels, and how far along it its last point is.
-        double ux = 0, uy = 0, reach = 0;
+        // The run's first step from `from`, in device pixels; how far along it its last point is, and
+        // the bound of the squared distance across it, both times the step's length.
+        double dx = 0, dy = 0, reach = 0, near = 0;
     } straight_;
     // Closes the open slice and opens, one by one, the slices that the segment from its last point to
     // `to` crosses before `toSlice`, each with the heights the segment passes there and no point.
