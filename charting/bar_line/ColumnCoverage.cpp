@@ -352,12 +352,14 @@ const kit::AlphaMask& ColumnCoverage::finish() {
     if (!(y0 < y1) || x0 > x1) return mask_;
     mask_.reset(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0));
 
-    // The set-aside ranges by half slice, by counting: linear in their number.
-    countAt_.assign(inkSpan_ + 1, 0);
-    for (const SetAside& s : setAside_) ++countAt_[s.at + 1];
-    for (std::size_t i = 1; i <= inkSpan_; ++i) countAt_[i] += countAt_[i - 1];
+    // The set-aside ranges by pixel column, by counting: linear in their number, and the columns few
+    // enough that the places they go to stay at hand. Each column's are sorted by half slice below.
+    const auto columns = static_cast<std::size_t>(last_ - first_ + 1);
+    countAt_.assign(columns + 1, 0);
+    for (const SetAside& s : setAside_) ++countAt_[s.at / kInkSlices + 1];
+    for (std::size_t c = 1; c <= columns; ++c) countAt_[c] += countAt_[c - 1];
     sorted_.resize(setAside_.size());
-    for (const SetAside& s : setAside_) sorted_[countAt_[s.at]++] = s;
+    for (const SetAside& s : setAside_) sorted_[countAt_[s.at / kInkSlices]++] = s;
 
     // Each pixel column: the half slices' ink, a sixteenth of the pixel's width each, summed per row.
     // A row inside a half slice's ink gets a sixteenth from it, counted by a running sum of where the
@@ -379,15 +381,24 @@ const kit::AlphaMask& ColumnCoverage::finish() {
             touchedFrom = std::min(touchedFrom, r0);
             touchedTo = std::max(touchedTo, r1);
         };
+        // The column's set-aside ranges by half slice, by counting.
+        const auto c = static_cast<std::size_t>(px - first_);
+        const std::size_t columnFrom = c == 0 ? 0 : countAt_[c - 1], columnTo = countAt_[c];
+        std::array<std::uint32_t, kInkSlices + 1> startAt{};
+        for (std::size_t a = columnFrom; a < columnTo; ++a) ++startAt[sorted_[a].at % kInkSlices + 1];
+        for (int k = 1; k <= kInkSlices; ++k) startAt[k] += startAt[k - 1];
+        inColumn_.resize(columnTo - columnFrom);
+        std::array<std::uint32_t, kInkSlices> placeAt{};
+        std::copy_n(startAt.begin(), kInkSlices, placeAt.begin());
+        for (std::size_t a = columnFrom; a < columnTo; ++a) inColumn_[placeAt[sorted_[a].at % kInkSlices]++] = sorted_[a];
         for (int k = 0; k < kInkSlices; ++k) {
-            const auto i = static_cast<std::size_t>((px - first_) * kInkSlices + k);
-            const std::size_t asideFrom = i == 0 ? 0 : countAt_[i - 1], asideTo = countAt_[i];
-            if (asideFrom == asideTo) {
+            const auto i = c * kInkSlices + static_cast<std::size_t>(k);
+            if (startAt[k] == startAt[k + 1]) {
                 addInk(keptTop_[i], keptBottom_[i]);
                 continue;
             }
             // Strands that pass through the half slice apart: their inks joined where they overlap.
-            const auto group = std::span(sorted_).subspan(asideFrom, asideTo - asideFrom);
+            const auto group = std::span(inColumn_).subspan(startAt[k], startAt[k + 1] - startAt[k]);
             std::ranges::sort(group, {}, &SetAside::top);
             bool keptTaken = !(keptTop_[i] <= keptBottom_[i]);
             SetAside open{};

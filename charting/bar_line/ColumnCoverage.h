@@ -99,7 +99,7 @@ private:
         std::uint32_t at;
         float top, bottom;
     };
-    std::vector<SetAside> setAside_, sorted_, joined_;
+    std::vector<SetAside> setAside_, sorted_, joined_, inColumn_;
     std::vector<std::uint32_t> countAt_;
     std::size_t compactAt_ = 0;
     // Per row of the pixel column being summed: where half slices' inks start (+1) and end (-1), and

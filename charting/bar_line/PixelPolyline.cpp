@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t mergedReserve = 4 * 4096;
 // A segment across at most this many slices puts the heights it passes in each slice it crosses
 // without a point; a longer one (across a gap in x, or to a point far away) goes to the sink whole.
-constexpr std::int64_t crossedSlices = 64;
+constexpr std::int64_t crossedSlices = 8;
 
 } // namespace
 
