@@ -49,8 +49,6 @@ void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect&
     keptTop_.clear();
     keptBottom_.clear();
     setAside_.clear();
-    strandTurns_.clear();
-    strandJoints_.clear();
     inStrand_ = false;
     direction_ = 0;
     compactAt_ = kCompactFrom;
@@ -88,7 +86,7 @@ void ColumnCoverage::addColumn(const PixelColumn& column, std::span<const PixelC
         inkBottom_.assign(inkSpan_, -kNone);
     }
     if (column.pixel >= first_ && column.pixel <= last_) inkColumn(column, stretches);
-    strandTurns_.insert(strandTurns_.end(), turns.begin(), turns.end());
+    for (const MiterTurn& turn : turns) addJoin(turn.at(), turn.in(), turn.out(), true);
 }
 
 void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
@@ -216,7 +214,7 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
             const PixelColumn::Stretch& s = *points;
             const kit::Point first = s.at[0], last = s.at[s.count - 1];
             for (std::size_t i = 0; i < s.count; ++i)
-                strandJoints_.push_back({i == 0 ? s.before : s.at[i - 1], s.at[i], i + 1 == s.count ? s.after : s.at[i + 1]});
+                addJoint({i == 0 ? s.before : s.at[i - 1], s.at[i], i + 1 == s.count ? s.after : s.at[i + 1]});
             for (std::size_t i = 1; i < s.count; ++i) inkBand(s.at[i - 1].x, s.at[i - 1].y, s.at[i].x, s.at[i].y);
             const bool turnsBack = s.in.x == s.out.x;
             const bool enteredOnLeft = turnsBack ? s.in.x < first.x : s.in.x < s.out.x;
@@ -257,10 +255,6 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
 void ColumnCoverage::endStrand() {
     inStrand_ = false;
     direction_ = 0;
-    for (const MiterTurn& turn : strandTurns_) addJoin(turn.at(), turn.in(), turn.out(), true);
-    strandTurns_.clear();
-    for (const Joint& joint : strandJoints_) addJoint(joint);
-    strandJoints_.clear();
     if (touchedFrom_ >= touchedTo_) return;
     if (keptTop_.empty()) {
         // The first strand's ink is kept as it is.

@@ -65,7 +65,7 @@ private:
         touchedFrom_ = std::min(touchedFrom_, from);
         touchedTo_ = std::max(touchedTo_, to);
     }
-    // Adds the open strand's miters and merges its ink into the kept ranges.
+    // Merges the open strand's ink into the kept ranges.
     void endStrand();
     // Joins the set-aside ranges that overlap in a half slice, once there are very many of them.
     void compactSetAside();
@@ -87,10 +87,6 @@ private:
     std::int64_t lastPixel_ = 0;
     int direction_ = 0;
     bool inStrand_ = false;
-    // The mitred turns and the joins at the points of the slices' stretches of the open strand: added over its ink once it is
-    // whole, where they add to it.
-    std::vector<MiterTurn> strandTurns_;
-    std::vector<Joint> strandJoints_;
     // The ended strands' ink a half slice (empty until the first ends), the half slices it reaches, and
     // the ranges set aside from it, each apart from the range kept when it was set aside.
     std::vector<float> keptTop_, keptBottom_;
