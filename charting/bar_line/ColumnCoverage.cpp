@@ -70,6 +70,10 @@ void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect&
     touchedTo_ = 0;
 }
 
+std::size_t ColumnCoverage::stretchesUpTo() const {
+    return halfWidth_ > kThinHalfWidth ? std::numeric_limits<std::size_t>::max() : 1;
+}
+
 void ColumnCoverage::addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
                                std::span<const MiterTurn> turns) {
     if (!inking_) return;
@@ -206,7 +210,7 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
             continue;
         }
         const PixelColumn::Stretch* points = c.pointed >> k & 1 ? &stretches[nth++] : nullptr;
-        if (points && (points->count == 1 || halfWidth_ > kThinHalfWidth)) {
+        if (points) {
             // The segments between the slice's points, each with the join at its points; of the ones
             // across its edges, the one on the left ends the run and the one on the right starts the
             // next. A line that turns back in the slice (the last of its pass) enters and leaves on the

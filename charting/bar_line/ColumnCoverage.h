@@ -35,6 +35,8 @@ public:
     void addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
                    std::span<const MiterTurn> turns) override;
     void addSegment(kit::Point from, kit::Point to) override;
+    // A thin line's slices of more than one point are inked by their height ranges.
+    std::size_t stretchesUpTo() const override;
     // The line's ink; valid until the next begin().
     const kit::AlphaMask& finish();
 

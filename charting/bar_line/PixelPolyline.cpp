@@ -31,6 +31,7 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     merging_ = reduction != Reduction::everyPoint && toDevice.b == 0.0 && toDevice.c == 0.0 && toDevice.a != 0.0;
     ranging_ = merging_ && reduction == Reduction::columns && sink != nullptr;
     sink_ = ranging_ ? sink : nullptr;
+    stretchesUpTo_ = ranging_ ? sink->stretchesUpTo() : 0;
     toDevice_ = toDevice;
     open_ = false;
     direction_ = 0;
@@ -401,7 +402,7 @@ void PixelPolyline::closePixel() {
             bottom = below ? y : bottom;
         }
         if (e.count == 0) column.straight |= static_cast<std::uint8_t>(1u << k);
-        if (e.count >= 1) {
+        if (e.count >= 1 && e.count <= stretchesUpTo_) {
             // The segments through the slice's points (or extremes), to where they cross its edges; a
             // segment to a point further away is drawn whole on its own, and the line's own ends have none.
             const auto device = [&](std::size_t r) {

@@ -39,8 +39,8 @@ struct PixelColumn {
     std::int64_t pixel = 0;
     std::array<float, kSlices> top{}, bottom{}, topX{}, bottomX{};
     std::uint8_t straight = 0;
-    // A slice that holds points (bit k of `pointed`) is also kept as a Stretch: the segments through
-    // its points, or through its extremes where it holds more than four.
+    // A slice that holds points (bit k of `pointed`, where the sink wants it) is also kept as a Stretch:
+    // the segments through its points, or through its extremes where it holds more than four.
     std::uint8_t pointed = 0;
     static constexpr std::size_t kStretchPoints = 4;
     // In device pixels: where the line enters and leaves the slice across its edges (its first or last
@@ -79,6 +79,8 @@ public:
     virtual void addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
                            std::span<const MiterTurn> turns) = 0;
     virtual void addSegment(kit::Point from, kit::Point to) = 0;
+    // The most points a slice may hold for its stretch to be wanted.
+    virtual std::size_t stretchesUpTo() const = 0;
 
 protected:
     ~ColumnSink() = default;
@@ -237,6 +239,7 @@ private:
     std::vector<kit::Point> points_;
     std::vector<std::size_t> starts_;
     ColumnSink* sink_ = nullptr;
+    std::size_t stretchesUpTo_ = 0;
     // The open pixel column's mitred turns.
     std::vector<MiterTurn> turns_;
     // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two

@@ -32,6 +32,7 @@ struct Recorded final : ColumnSink {
         stretches.insert(stretches.end(), stretch.begin(), stretch.end());
     }
     void addSegment(kit::Point from, kit::Point to) override { segments.emplace_back(from, to); }
+    std::size_t stretchesUpTo() const override { return 4; }
 };
 
 // 32 points a pixel column from `from` up to `to`, zigzagging about `level` by 2 pixels.
