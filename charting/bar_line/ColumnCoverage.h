@@ -2,13 +2,15 @@
 // The ink of a whole line, computed directly from its pixel columns (PixelPolyline's PixelColumn) as
 // the reduction closes them: one outline, with no other drawing beside it.
 //
-// In a column the line passes through every height of each slice's range. Its stroke there is as
-// wide as the line: the top of the range is inked half the line's width to either side of where the
-// line reaches it, the bottom likewise, and a slice the line crosses at a slope s is inked
-// hw sqrt(1 + s^2) above and below it. A turn so sharp that the stroke bevels it ends flat at its
-// corner; a turn the stroke mitres (PixelPolyline's MiterTurn) adds its miter. A pixel's coverage is
-// the share of its area under the ink of the slices that reach it, as an antialiasing rasteriser
-// would find it.
+// Each piece of the line is inked as its stroke inks it, a sixteenth of a pixel at a time, sampled at
+// the middle: a segment as a band half the line's width to either side, square at its ends, with the
+// join at each point between two (a bevel, or the miter of a slight turn); a turn the stroke mitres
+// (PixelPolyline's MiterTurn, found between the line's own points) adds its miter. A thin line's slice
+// of many points, where it zigzags through every height of the slice's range, is inked by that range:
+// its top and bottom widened half the line's width to either side of where the line reaches them, and
+// by what the slope s adds to the stroke's height (hw sqrt(1 + s^2) in all). A pixel's coverage is the
+// share of its area under the ink of the sixteenths that reach it, as an antialiasing rasteriser would
+// find it.
 //
 // A line that turns back in x passes through columns again. Each run of columns that steps one way
 // (a strand) is inked alone, as one height range a half slice; the strands' inks are joined, not

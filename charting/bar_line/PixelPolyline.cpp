@@ -207,7 +207,34 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
         const kit::Point opening = points[i++];
         if (!std::isfinite(opening.x) || !std::isfinite(opening.y)) continue;
         add(opening);
-        if (!open_ || straight_.held) continue;
+        if (straight_.held) {
+            // The points that go on a straight run, held back one after another as holdOnStraight()
+            // holds them; the first that does not goes the general way.
+            const double fromX = a * straight_.from.x + tx, fromY = d * straight_.from.y + ty;
+            Straight run = straight_;
+            std::size_t kept = keptCount_;
+            for (; i < points.size(); ++i) {
+                const kit::Point p = points[i];
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+                const double x = a * p.x + tx, y = d * p.y + ty;
+                const double dx = x - fromX, dy = y - fromY;
+                const double along = dx * run.dx + dy * run.dy, across = dx * run.dy - dy * run.dx;
+                if (!(across * across <= run.near && along >= run.reach)) break;
+                run.reach = along;
+                run.last = p;
+                keptX_[kept] = x;
+                keptY_[kept] = y;
+                if (++kept == kTurnBatch) {
+                    keptCount_ = kept;
+                    findCandidates();
+                    kept = keptCount_;
+                }
+            }
+            straight_ = run;
+            keptCount_ = kept;
+            continue;
+        }
+        if (!open_) continue;
         const std::int64_t open = slice_;
         Extremes slice = inSlice_;
         std::size_t kept = keptCount_;
@@ -313,7 +340,9 @@ void PixelPolyline::holdOnStraight(kit::Point p) {
         return;
     }
     const kit::Point from = straight_.held ? straight_.from : inSlice_.last;
-    const double dx = toDevice_.a * (p.x - from.x), dy = toDevice_.d * (p.y - from.y);
+    // As add(span) finds them, in device pixels.
+    const double dx = (toDevice_.a * p.x + toDevice_.tx) - (toDevice_.a * from.x + toDevice_.tx);
+    const double dy = (toDevice_.d * p.y + toDevice_.ty) - (toDevice_.d * from.y + toDevice_.ty);
     if (!straight_.held) {
         // Nor from a step shorter than a slice: such steps are merged in their slices.
         const double squared = dx * dx + dy * dy;
