@@ -68,17 +68,18 @@ using FourBits = std::uint64_t __attribute__((vector_size(32)));
 
 // Puts `groups` groups of sixteen points (xs, ys, in device pixels) on the grid as toRasterGrid()
 // does, and sets bit i of `flat` (64 points a word) when the segment into point i (from the point
-// before it) has a length and is less than steep; bit 0 means nothing. A segment of no length makes
-// no join: neither turn beside it is mitred. False when a point may lie so far beyond any surface
-// that the grid clamps it: the caller then takes toRasterGrid() itself.
+// before it) has a length and is less than steep, and of `level` when it does not rise (known only in
+// a group that moves in x); bit 0 means nothing. A segment of no length makes no join: neither turn
+// beside it is mitred. False when a point may lie so far beyond any surface that the grid clamps it:
+// the caller then takes toRasterGrid() itself.
 //
 // Four points at a time, without branches, but for one a group: a segment that stays in its grid
 // column has no run, and is steep or of no length, so a group whose points all stay in the grid
 // column of the one before them needs no heights. A long line in a pixel column of thousands of
 // points moves to the next grid column once in dozens of points.
 TINCTURA_WIDE_VECTOR_CLONES
-bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::size_t groups, double steep,
-                  double gridScale) {
+bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::uint64_t* level, std::size_t groups,
+                  double steep, double gridScale) {
     const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
     const FourBits bit = {1, 2, 4, 8}, before = {3, 4, 5, 6};
     const Four bias = Four{} + 0x1.8p52, scale = Four{} + gridScale;
@@ -100,13 +101,13 @@ bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::
             reached |= (FourBits)gx;
             lastX = gx;
         }
-        if (g % 4 == 0) flat[g / 4] = 0;
+        if (g % 4 == 0) flat[g / 4] = level[g / 4] = 0;
         if ((moved[0] | moved[1] | moved[2] | moved[3]) == 0) {
             fourOnGrid(ys + 16 * g + 12, scale, bias, lastY);
             reached |= (FourBits)lastY;
             continue;
         }
-        FourBits bits{};
+        FourBits bits{}, levelBits{};
         lastY = firstY;
         for (std::size_t k = 0; k < 4; ++k) {
             Four gy;
@@ -114,9 +115,11 @@ bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::
             const Four rise = (Four)((FourBits)(gy - __builtin_shuffle(lastY, gy, before)) & magnitude);
             reached |= (FourBits)gy;
             bits |= ((FourBits)((rise <= steep * runs[k]) & (runs[k] > 0.0)) & bit) << (4 * k);
+            levelBits |= ((FourBits)(rise == 0.0) & bit) << (4 * k);
             lastY = gy;
         }
         flat[g / 4] |= (bits[0] | bits[1] | bits[2] | bits[3]) << (16 * (g % 4));
+        level[g / 4] |= (levelBits[0] | levelBits[1] | levelBits[2] | levelBits[3]) << (16 * (g % 4));
     }
     // Below 2^50 the grid neither clamps nor loses the rounding.
     const FourBits farOff = (reached & magnitude) >= std::bit_cast<std::uint64_t>(0x1p50);
@@ -129,8 +132,9 @@ void PixelPolyline::findCandidates() {
     const std::size_t n = keptCount_;
     // On the grid, and whether the segment into each point is less than steep. Points past n in the
     // last group are looked at too, and left alone.
-    if (!searchGroups(keptX_.data(), keptY_.data(), flat_.data(), (n + 15) / 16, steep_, kRasterGrid)) {
+    if (!searchGroups(keptX_.data(), keptY_.data(), flat_.data(), level_.data(), (n + 15) / 16, steep_, kRasterGrid)) {
         flat_.fill(0);
+        level_.fill(0);
         for (std::size_t i = 1; i < n; ++i) {
             const kit::Point from = onGrid(i - 1), to = onGrid(i);
             const double dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
@@ -138,13 +142,15 @@ void PixelPolyline::findCandidates() {
         }
     }
     // The turns at the points that have one before and after them, and were not searched before: a
-    // candidate where the segment into or out of it is less than steep, taken a word of flags at once.
+    // candidate where the segment into or out of it is less than steep, taken a word of flags at once,
+    // but for one between two segments that do not rise (a level line's points, which make no turn).
     // Most candidates do not bend enough: those that do are gathered without branching on it.
     const std::size_t from = std::max<std::size_t>(keptFrom_ + 1, 1), to = n - 1;
     std::size_t bending = 0;
     for (std::size_t w = from / 64; w * 64 < to; ++w) {
         const std::uint64_t next = w + 1 < flat_.size() ? flat_[w + 1] : 0;
-        std::uint64_t turns = flat_[w] | (flat_[w] >> 1) | (next << 63);
+        const std::uint64_t nextLevel = w + 1 < level_.size() ? level_[w + 1] : 0;
+        std::uint64_t turns = (flat_[w] | (flat_[w] >> 1) | (next << 63)) & ~(level_[w] & ((level_[w] >> 1) | (nextLevel << 63)));
         // Only the turns in from .. to - 1.
         if (w == from / 64) turns &= ~std::uint64_t(0) << (from % 64);
         if ((w + 1) * 64 > to) turns &= (std::uint64_t(1) << (to % 64)) - 1;

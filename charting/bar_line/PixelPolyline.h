@@ -244,12 +244,12 @@ private:
     std::vector<MiterTurn> turns_;
     // The points kept for the turn search, in device pixels, up to a batch of kTurnBatch: the two
     // before the new ones (whose turns, but for the last one's, were searched already), then the new
-    // ones; `keptFrom_` is the first of them that the line has (2 at its start). With a bit a point for
-    // whether the segment into it has a length and is less than steep; the search reads whole groups
-    // of sixteen.
+    // ones; `keptFrom_` is the first of them that the line has (2 at its start). With bits a point for
+    // whether the segment into it has a length and is less than steep, and whether it rises at all;
+    // the search reads whole groups of sixteen.
     static constexpr std::size_t kTurnBatch = 256, kKeptRoom = kTurnBatch + 16;
     std::array<double, kKeptRoom> keptX_{}, keptY_{};
-    std::array<std::uint64_t, (kKeptRoom + 63) / 64> flat_{};
+    std::array<std::uint64_t, (kKeptRoom + 63) / 64> flat_{}, level_{};
     // The candidate turns of a batch that bend enough.
     std::array<std::uint16_t, kKeptRoom> bending_{};
     std::size_t keptCount_ = 2, keptFrom_ = 2;
