@@ -20,9 +20,10 @@ constexpr int kInkSlices = 2 * kSlices;
 // Heights beyond this many pixels from the clip are all the same to it: a segment to a point far away
 // is inked up to there, in numbers a float holds.
 constexpr double kFarOff = 1 << 24;
-// Set-aside ranges are joined once there are this many, and then again once there are twice as many
-// as were left: a line of many passes that overlap keeps few of them.
-constexpr std::size_t kCompactFrom = 1 << 22;
+// Set-aside ranges are joined once there are this many, or this many a half slice where there are more
+// of those, and then again once there are twice as many as were left: a line of many passes that
+// overlap keeps few of them, one of many passes apart (a spiral) is not sorted twice.
+constexpr std::size_t kCompactFrom = 1 << 20, kCompactFromPerHalfSlice = 64;
 // A join that covers less than this share of a pixel is left out: the antialiasing of the segments'
 // ends differs by about as much.
 constexpr double kLeastJoin = 1.0 / 32;
@@ -51,7 +52,6 @@ void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect&
     setAside_.clear();
     inStrand_ = false;
     direction_ = 0;
-    compactAt_ = kCompactFrom;
     inking_ = lineWidth > 0 && !deviceClip.isEmpty() && std::isfinite(deviceClip.width()) && std::isfinite(deviceClip.height());
     if (!inking_) return;
     clip_ = deviceClip;
@@ -64,6 +64,7 @@ void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect&
     last_ = static_cast<std::int64_t>(std::ceil(deviceClip.maxX())) + reach;
     inkSpan_ = static_cast<std::size_t>((last_ - first_ + 1) * kInkSlices);
     inkBase_ = static_cast<double>(first_ * kInkSlices);
+    compactAt_ = std::max(kCompactFrom, kCompactFromPerHalfSlice * inkSpan_);
     inkTop_.assign(inkSpan_, kNone);
     inkBottom_.assign(inkSpan_, -kNone);
     touchedFrom_ = inkSpan_;
@@ -287,7 +288,7 @@ void ColumnCoverage::endStrand() {
         keptTo_ = std::max(keptTo_, touchedTo_);
         if (setAside_.size() >= compactAt_) {
             compactSetAside();
-            compactAt_ = std::max(kCompactFrom, 2 * setAside_.size());
+            compactAt_ = std::max(compactAt_, 2 * setAside_.size());
         }
     }
     touchedFrom_ = inkSpan_;
