@@ -1,5 +1,5 @@
 #!/bin/sh
-# Draws every line data file of DATA_DIR (written by gen_data.py) with two chartprobes at each scale and
+# Draws every line data file of DATA_DIR (written by gen_data.py; all but the bars and the scatter) with two chartprobes at each scale and
 # counts the PNGs that are byte for byte the same; for the others, prints the share of pixels whose colour
 # differs by more than an eighth between the two.
 #
@@ -9,8 +9,9 @@ A=$1 B=$2 DATA=$3 OUT=$4
 SCALES=${5:-1 2 3}
 mkdir -p "$OUT"
 same=0 differ=0
-for f in "$DATA"/walk_*.bin "$DATA"/noise_*.bin "$DATA"/level_*.bin "$DATA"/curve_*.bin; do
+for f in "$DATA"/*.bin; do
     d=$(basename "$f" .bin)
+    case $d in bars_* | scatter_*) continue ;; esac
     for s in $SCALES; do
         "$A" line "$f" "$OUT/a_${d}_x$s.png" 1 "$s" 2>/dev/null
         "$B" line "$f" "$OUT/b_${d}_x$s.png" 1 "$s" 2>/dev/null

@@ -5,19 +5,36 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <utility>
 #include <limits>
-#include <optional>
+#include <utility>
 
 namespace charting {
 
 namespace {
 
-constexpr int kSlices = DenseColumn::kSlices;
+constexpr int kSlices = PixelColumn::kSlices;
 constexpr float kNone = std::numeric_limits<float>::infinity();
 // The ink is computed in half slices: a slice's points reach half the line's width to either side of
 // its middle, which is a half slice's edge.
 constexpr int kInkSlices = 2 * kSlices;
+// Heights beyond this many pixels from the clip are all the same to it: a segment to a point far away
+// is inked up to there, in numbers a float holds.
+constexpr double kFarOff = 1 << 24;
+// Set-aside ranges are joined once there are this many, or this many a half slice where there are more
+// of those, and then again once there are twice as many as were left: a line of many passes that
+// overlap keeps few of them, one of many passes apart (a spiral) is not sorted twice.
+constexpr std::size_t kCompactFrom = 1 << 20, kCompactFromPerHalfSlice = 64;
+// A join that covers less than this share of a pixel is left out: the antialiasing of the segments'
+// ends differs by about as much.
+constexpr double kLeastJoin = 1.0 / 32;
+// Up to this half width (device pixels), a slice of more than one point is inked by its height range:
+// its top and bottom widened, which reaches up to 0.3 half widths short of the stroke or beyond it
+// where the line turns, under half a pixel: no pixel the stroke inks whole is left more than half
+// white. A thicker line's segments through the slice's points (or its extremes, where it holds more
+// than four: a stroke of them inks the same pixels) and their joins are inked one by one.
+constexpr double kThinHalfWidth = 1.5;
+// The cosine of a 30 degree turn.
+constexpr double kSlightTurn = 0.8660254037844386;
 
 // lround() without a library call, halves away from zero; `v` lies within 2^62 of zero.
 std::int64_t roundToInteger(double v) {
@@ -26,210 +43,322 @@ std::int64_t roundToInteger(double v) {
     return whole + (rest >= 0.5) - (rest <= -0.5);
 }
 
-// A miter's four edges, each from its left end to its right, for the height range of the miter
-// between two x positions: where its edges enter, leave or end there.
-class MiterOutline {
-public:
-    explicit MiterOutline(const std::array<kit::Point, 4>& corners) {
-        for (std::size_t e = 0; e < corners.size(); ++e) {
-            const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
-            const bool rightward = p.x <= q.x;
-            edges_[e] = {rightward ? p : q, rightward ? q : p,
-                         p.x == q.x ? 0.0 : (q.y - p.y) / (q.x - p.x)};
-        }
-    }
-    // Top and bottom; top above bottom when the miter does not reach between x0 and x1.
-    std::pair<double, double> heights(double x0, double x1) const {
-        double top = kNone, bottom = -kNone;
-        for (const Edge& e : edges_) {
-            const double lo = std::max(x0, e.left.x), hi = std::min(x1, e.right.x);
-            if (lo > hi) continue;
-            // An upright edge reaches all of its heights at its one x.
-            const double ya = e.left.x == e.right.x ? e.left.y : e.left.y + e.slope * (lo - e.left.x);
-            const double yb = e.left.x == e.right.x ? e.right.y : e.left.y + e.slope * (hi - e.left.x);
-            top = std::min({top, ya, yb});
-            bottom = std::max({bottom, ya, yb});
-        }
-        return {top, bottom};
-    }
-
-private:
-    struct Edge {
-        kit::Point left, right;
-        double slope;
-    };
-    std::array<Edge, 4> edges_;
-};
-
 } // namespace
 
-TINCTURA_WIDE_VECTOR_CLONES
-const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& columns, const std::vector<MiterTurn>& turns,
-                                            const std::vector<DenseColumn::Through>& throughs, double lineWidth,
-                                            double miterLimit, const kit::Rect& deviceClip) {
+void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect& deviceClip) {
     mask_.reset(0, 0, 0, 0);
-    if (columns.empty() || !(lineWidth > 0) || deviceClip.isEmpty()) return mask_;
+    keptTop_.clear();
+    keptBottom_.clear();
+    setAside_.clear();
+    inStrand_ = false;
+    direction_ = 0;
+    inking_ = lineWidth > 0 && !deviceClip.isEmpty() && std::isfinite(deviceClip.width()) && std::isfinite(deviceClip.height());
+    if (!inking_) return;
+    clip_ = deviceClip;
+    halfWidth_ = lineWidth / 2;
+    miterLimit_ = miterLimit;
     // How many half slices a slice's ink reaches to either side of its middle: half the line's width.
-    const int halfReach = std::clamp(static_cast<int>(std::lround(lineWidth / 2 * kInkSlices)), 1, 32 * kInkSlices);
-    const double halfWidth = lineWidth / 2;
+    halfReach_ = std::clamp(static_cast<int>(std::lround(halfWidth_ * kInkSlices)), 1, 32 * kInkSlices);
+    const auto reach = static_cast<std::int64_t>(std::ceil(halfWidth_ * std::clamp(miterLimit, 1.0, 64.0))) + 1;
+    first_ = static_cast<std::int64_t>(std::floor(deviceClip.minX())) - reach;
+    last_ = static_cast<std::int64_t>(std::ceil(deviceClip.maxX())) + reach;
+    inkSpan_ = static_cast<std::size_t>((last_ - first_ + 1) * kInkSlices);
+    inkBase_ = static_cast<double>(first_ * kInkSlices);
+    compactAt_ = std::max(kCompactFrom, kCompactFromPerHalfSlice * inkSpan_);
+    inkTop_.assign(inkSpan_, kNone);
+    inkBottom_.assign(inkSpan_, -kNone);
+    touchedFrom_ = inkSpan_;
+    touchedTo_ = 0;
+}
 
-    std::int64_t first = columns.front().pixel, last = first;
-    for (const DenseColumn& c : columns) {
-        first = std::min(first, c.pixel);
-        last = std::max(last, c.pixel);
+std::size_t ColumnCoverage::stretchesUpTo() const {
+    return halfWidth_ > kThinHalfWidth ? std::numeric_limits<std::size_t>::max() : 1;
+}
+
+void ColumnCoverage::addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
+                               std::span<const MiterTurn> turns) {
+    if (!inking_) return;
+    if (inStrand_) {
+        const std::int64_t step = column.pixel - lastPixel_;
+        const int way = (step > 0) - (step < 0);
+        if (way == 0 || (direction_ != 0 && way != direction_)) endStrand();
+        else direction_ = way;
     }
-    // Only what the clip shows, with room for the ink that reaches into it from outside: the line's
-    // half width, and a miter up to the limit's number of half widths.
-    const auto clipLeft = static_cast<std::int64_t>(std::floor(deviceClip.minX()));
-    const auto clipRight = static_cast<std::int64_t>(std::ceil(deviceClip.maxX()));
-    const std::int64_t reach = static_cast<std::int64_t>(std::ceil(halfWidth * std::clamp(miterLimit, 1.0, 64.0))) + 1;
-    first = std::max(first - reach, clipLeft - reach);
-    last = std::min(last + reach, clipRight + reach);
-    if (first > last) return mask_;
+    inStrand_ = true;
+    lastPixel_ = column.pixel;
+    if (inkTop_.size() != inkSpan_) {
+        inkTop_.assign(inkSpan_, kNone);
+        inkBottom_.assign(inkSpan_, -kNone);
+    }
+    if (column.pixel >= first_ && column.pixel <= last_) inkColumn(column, stretches);
+    for (const MiterTurn& turn : turns) addJoin(turn.at(), turn.in(), turn.out(), true);
+}
 
-    // The ink of each half slice: the tops and bottoms of the slices whose top or bottom lies within
-    // half the line's width of it, each widened by what a slope adds to the stroke's height (the
-    // widening to either side already gives hw |s| of hw sqrt(1 + s^2)), then the miters.
-    const auto inkSpan = static_cast<std::size_t>((last - first + 1) * kInkSlices);
-    inkTop_.assign(inkSpan, kNone);
-    inkBottom_.assign(inkSpan, -kNone);
-    const auto inkBase = static_cast<double>(first * kInkSlices);
-    // Widens the ink of the half slices within half the line's width of x to take in y.
-    const auto widen = [&](double x, float y) {
-        const auto from = roundToInteger(x * kInkSlices - inkBase) - halfReach;
-        const auto to = std::min<std::int64_t>(from + 2 * halfReach, static_cast<std::int64_t>(inkSpan));
-        for (auto j = static_cast<std::size_t>(std::max<std::int64_t>(from, 0)); j < static_cast<std::size_t>(std::max<std::int64_t>(to, 0)); ++j) {
-            inkTop_[j] = std::min(inkTop_[j], y);
-            inkBottom_[j] = std::max(inkBottom_[j], y);
-        }
+void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
+    if (!inking_) return;
+    // A segment of its own: it steps from one column to another far away.
+    endStrand();
+    if (inkTop_.size() != inkSpan_) {
+        inkTop_.assign(inkSpan_, kNone);
+        inkBottom_.assign(inkSpan_, -kNone);
+    }
+    // Only its stretch over the inked columns, in numbers the ink holds: far off, a point is as good
+    // as one at the edge of those numbers in its direction.
+    const auto near = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -0x1p60, 0x1p60); };
+    from = {near(from.x), near(from.y)};
+    to = {near(to.x), near(to.y)};
+    const double left = double(first_), right = double(last_ + 1);
+    if (std::max(from.x, to.x) < left || std::min(from.x, to.x) > right) return;
+    const auto at = [&](double x) {
+        const double t = to.x != from.x ? std::clamp((x - from.x) / (to.x - from.x), 0.0, 1.0) : 0.0;
+        return kit::Point{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
     };
-    // Widens the ink of the half slices within half the line's width of a straight piece of the line
-    // from (xa, ya) to (xb, yb) to take in the heights the piece passes within that reach of each.
-    const auto widenAlong = [&](double xa, double ya, double xb, double yb) {
-        if (xa > xb) {
-            std::swap(xa, xb);
-            std::swap(ya, yb);
-        }
-        // What the piece's slope adds to the stroke's height beyond hw |s|: hw (sqrt(1 + s^2) - |s|).
-        const double rise = std::abs(yb - ya), run = xb - xa;
-        const double length = std::hypot(run, rise) + rise;
-        const auto extra = static_cast<float>(length > 0 ? halfWidth * run / length : halfWidth);
-        const auto from = std::max<std::int64_t>(roundToInteger(xa * kInkSlices - inkBase) - halfReach, 0);
-        const auto to = std::min<std::int64_t>(roundToInteger(xb * kInkSlices - inkBase) + halfReach, static_cast<std::int64_t>(inkSpan));
-        const double slope = xb > xa ? (yb - ya) / (xb - xa) : 0.0;
-        for (std::int64_t j = from; j < to; ++j) {
-            // The places that widen() would spread to half slice j.
-            const double lo = std::max(xa, (double(j - halfReach) + 0.5 + inkBase) / kInkSlices);
-            const double hi = std::min(xb, (double(j + halfReach) + 0.5 + inkBase) / kInkSlices);
-            if (lo > hi) continue;
-            // An upright piece reaches all its heights at its one x.
-            const double y0 = xb > xa ? ya + slope * (lo - xa) : ya, y1 = xb > xa ? ya + slope * (hi - xa) : yb;
-            const auto i = static_cast<std::size_t>(j);
-            inkTop_[i] = std::min(inkTop_[i], static_cast<float>(std::min(y0, y1)) - extra);
-            inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(std::max(y0, y1)) + extra);
-        }
+    kit::Point a = from.x < left || from.x > right ? at(std::clamp(from.x, left, right)) : from;
+    kit::Point b = to.x < left || to.x > right ? at(std::clamp(to.x, left, right)) : to;
+    const double top = clip_.minY() - kFarOff, bottom = clip_.maxY() + kFarOff;
+    a.y = std::clamp(a.y, top, bottom);
+    b.y = std::clamp(b.y, top, bottom);
+    inkBand(a.x, a.y, b.x, b.y);
+    endStrand();
+}
+
+[[gnu::always_inline]] inline void ColumnCoverage::widen(double x, float y) {
+    const auto from = std::max<std::int64_t>(roundToInteger(x * kInkSlices - inkBase_) - halfReach_, 0);
+    const auto to = std::min<std::int64_t>(roundToInteger(x * kInkSlices - inkBase_) + halfReach_, static_cast<std::int64_t>(inkSpan_));
+    if (from >= to) return;
+    for (auto j = static_cast<std::size_t>(from); j < static_cast<std::size_t>(to); ++j) {
+        inkTop_[j] = std::min(inkTop_[j], y);
+        inkBottom_[j] = std::max(inkBottom_[j], y);
+    }
+    touch(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+}
+
+[[gnu::always_inline]] inline std::pair<std::int64_t, std::int64_t> ColumnCoverage::middlesBetween(double left, double right) const {
+    const auto from = std::max<std::int64_t>(floorToInteger(std::max(left * kInkSlices - inkBase_ - 0.5, -0x1p62)) + 1, 0);
+    const auto to = std::min<std::int64_t>(floorToInteger(std::min(right * kInkSlices - inkBase_ - 0.5, 0x1p62)) + 1,
+                                           static_cast<std::int64_t>(inkSpan_));
+    return {from, std::max(from, to)};
+}
+
+template <class Heights>
+[[gnu::always_inline]] inline void ColumnCoverage::inkMiddles(std::pair<std::int64_t, std::int64_t> range, Heights heights) {
+    const auto [from, to] = range;
+    if (from >= to) return;
+    // Counted in 32 bits from `from`, which vectors convert to doubles.
+    const double first = double(from) + 0.5 + inkBase_;
+    float* inkTop = inkTop_.data() + from;
+    float* inkBottom = inkBottom_.data() + from;
+    const auto count = static_cast<std::int32_t>(to - from);
+    for (std::int32_t k = 0; k < count; ++k) {
+        const auto [high, low] = heights((first + double(k)) / kInkSlices);
+        const auto top = static_cast<float>(high), bottom = static_cast<float>(low);
+        const bool inside = top <= bottom;
+        inkTop[k] = std::min(inkTop[k], inside ? top : kNone);
+        inkBottom[k] = std::max(inkBottom[k], inside ? bottom : -kNone);
+    }
+    touch(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+}
+
+[[gnu::always_inline]] inline void ColumnCoverage::inkBand(double xa, double ya, double xb, double yb) {
+    const double dx = xb - xa, dy = yb - ya, length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0)) return;
+    const double ux = dx / length, uy = dy / length;
+    // The band reaches hw |uy| beyond the piece's ends in x. At x, it holds the heights within hw of
+    // the piece's line (a slab hw / |ux| to either side of its height there) that lie between the
+    // lines square to it through its ends. An upright or a level piece's slab that does not bound the
+    // heights is as good as none: its x range bounds them.
+    const double reach = halfWidth_ * std::abs(uy);
+    constexpr double unbounded = 0x1p40;
+    const double across = ux != 0.0 ? uy / ux : 0.0, half = ux != 0.0 ? halfWidth_ / std::abs(ux) : unbounded;
+    const double along = uy != 0.0 ? ux / uy : 0.0, end = uy != 0.0 ? length / uy : 0.0;
+    const double endLow = uy != 0.0 ? std::min(0.0, end) : -unbounded, endHigh = uy != 0.0 ? std::max(0.0, end) : unbounded;
+    inkMiddles(middlesBetween(std::min(xa, xb) - reach, std::max(xa, xb) + reach), [&](double x) {
+        const double middle = ya + (x - xa) * across, start = ya - (x - xa) * along;
+        return std::pair{std::max(middle - half, start + endLow), std::min(middle + half, start + endHigh)};
+    });
+}
+
+TINCTURA_WIDE_VECTOR_CLONES
+void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn::Stretch> stretches) {
+    // The ink of each half slice: the segments through the slices' points, and the tops and bottoms
+    // of a thin line's slices of more than one, whose top or bottom lies within half the line's width
+    // of it, each widened by what a slope adds to the stroke's height (the widening to either side
+    // already gives hw |s| of hw sqrt(1 + s^2)).
+    //
+    // Neighbouring slices that one segment crosses, with no point between them, are inked along it at
+    // once, from its left end in the first of them to its right end in the last: a sparse line so
+    // costs a band a segment rather than one a slice.
+    bool inRun = false;
+    kit::Point runFrom{}, runTo{};
+    const auto endRun = [&](kit::Point to) {
+        if (inRun) inkBand(runFrom.x, runFrom.y, to.x, to.y);
+        inRun = false;
     };
-    // Inlined: out of line it would miss the wider vectors of the copies this function is built in.
-    const auto inkColumn = [&](const DenseColumn& c) __attribute__((always_inline)) {
-        if (c.pixel < first || c.pixel > last) return;
-        // Neighbouring slices that one segment crosses, with no point between them, are inked along it
-        // at once, from its left end in the first of them to its right end in the last: a sparse line
-        // so costs a piece a segment rather than one a slice.
-        bool inRun = false;
-        kit::Point runFrom{}, runTo{};
-        const auto endRun = [&](kit::Point to) {
-            if (inRun) widenAlong(runFrom.x, runFrom.y, to.x, to.y);
-            inRun = false;
-        };
-        for (int k = 0; k < kSlices; ++k) {
-            if (!(c.top[k] <= c.bottom[k])) {
-                endRun(runTo);
-                continue;
-            }
-            const double slope = double(c.bottom[k] - c.top[k]) * kSlices;
-            const auto extra = static_cast<float>(halfWidth * (std::sqrt(1 + slope * slope) - slope));
-            if (c.straight >> k & 1) {
-                // One segment crosses the slice from edge to edge: each height is reached at one place.
-                const double left = double(c.pixel) + double(k) / kSlices;
-                const bool topOnLeft = std::abs(c.topX[k] - left) <= std::abs(c.bottomX[k] - left);
-                if (!inRun) runFrom = {left, topOnLeft ? c.top[k] : c.bottom[k]};
-                inRun = true;
-                runTo = {left + 1.0 / kSlices, topOnLeft ? c.bottom[k] : c.top[k]};
-                continue;
-            }
-            if (c.bent >> k & 1) {
-                // Two segments through the slice's one point: the left one ends the run, the right one
-                // starts the next.
-                const auto nth = static_cast<std::size_t>(std::popcount(c.bent & ((1u << k) - 1)));
-                const DenseColumn::Through& t = throughs[c.throughsFrom + nth];
-                const bool inOnLeft = t.in.x <= t.out.x;
-                if (!inRun) runFrom = inOnLeft ? t.in : t.out;
-                inRun = true;
-                endRun(t.at);
-                runFrom = t.at;
-                inRun = true;
-                runTo = inOnLeft ? t.out : t.in;
-                continue;
-            }
+    std::size_t nth = 0;
+    for (int k = 0; k < kSlices; ++k) {
+        if (!(c.top[k] <= c.bottom[k])) {
+            nth += c.pointed >> k & 1;
             endRun(runTo);
-            // The top edge of the ink follows where the line reaches its top, the bottom edge where it
-            // reaches its bottom: the line's height range is all inked where both reach.
-            widen(c.topX[k], c.top[k] - extra);
-            widen(c.bottomX[k], c.bottom[k] + extra);
+            continue;
+        }
+        if (c.straight >> k & 1) {
+            // One segment crosses the slice from edge to edge: each height is reached at one place.
+            const double left = double(c.pixel) + double(k) / kSlices;
+            const bool topOnLeft = std::abs(c.topX[k] - left) <= std::abs(c.bottomX[k] - left);
+            if (!inRun) runFrom = {left, topOnLeft ? c.top[k] : c.bottom[k]};
+            inRun = true;
+            runTo = {left + 1.0 / kSlices, topOnLeft ? c.bottom[k] : c.top[k]};
+            continue;
+        }
+        const PixelColumn::Stretch* points = c.pointed >> k & 1 ? &stretches[nth++] : nullptr;
+        if (points) {
+            // The segments between the slice's points, each with the join at its points; of the ones
+            // across its edges, the one on the left ends the run and the one on the right starts the
+            // next. A line that turns back in the slice (the last of its pass) enters and leaves on the
+            // same side: its segment in goes on into the pass's other slices, if any.
+            const PixelColumn::Stretch& s = *points;
+            const kit::Point first = s.at[0], last = s.at[s.count - 1];
+            for (std::size_t i = 0; i < s.count; ++i)
+                addJoint({i == 0 ? s.before : s.at[i - 1], s.at[i], i + 1 == s.count ? s.after : s.at[i + 1]});
+            for (std::size_t i = 1; i < s.count; ++i) inkBand(s.at[i - 1].x, s.at[i - 1].y, s.at[i].x, s.at[i].y);
+            const bool turnsBack = s.in.x == s.out.x;
+            const bool enteredOnLeft = turnsBack ? s.in.x < first.x : s.in.x < s.out.x;
+            if (turnsBack) inkBand(last.x, last.y, s.out.x, s.out.y);
+            if (enteredOnLeft) {
+                if (!inRun) runFrom = s.in;
+                inRun = true;
+                endRun(first);
+                if (turnsBack) continue;
+                runFrom = last;
+                inRun = true;
+                runTo = s.out;
+            } else {
+                if (!turnsBack) {
+                    if (!inRun) runFrom = s.out;
+                    inRun = true;
+                    endRun(last);
+                } else {
+                    endRun(runTo);
+                }
+                runFrom = first;
+                inRun = true;
+                runTo = s.in;
+            }
+            continue;
         }
         endRun(runTo);
+        // The top edge of the ink follows where the line reaches its top, the bottom edge where it
+        // reaches its bottom: the line's height range is all inked where both reach.
+        const double slope = double(c.bottom[k] - c.top[k]) * kSlices;
+        const auto extra = static_cast<float>(halfWidth_ * (std::sqrt(1 + slope * slope) - slope));
+        widen(c.topX[k], c.top[k] - extra);
+        widen(c.bottomX[k], c.bottom[k] + extra);
+    }
+    endRun(runTo);
+}
+
+void ColumnCoverage::endStrand() {
+    inStrand_ = false;
+    direction_ = 0;
+    if (touchedFrom_ >= touchedTo_) return;
+    if (keptTop_.empty()) {
+        // The first strand's ink is kept as it is.
+        inkTop_.swap(keptTop_);
+        inkBottom_.swap(keptBottom_);
+        keptFrom_ = touchedFrom_;
+        keptTo_ = touchedTo_;
+    } else {
+        for (std::size_t i = touchedFrom_; i < touchedTo_; ++i) {
+            const float top = inkTop_[i], bottom = inkBottom_[i];
+            if (!(top <= bottom)) continue;
+            inkTop_[i] = kNone;
+            inkBottom_[i] = -kNone;
+            float& keptTop = keptTop_[i];
+            float& keptBottom = keptBottom_[i];
+            if (keptTop <= keptBottom && (top > keptBottom || bottom < keptTop)) {
+                setAside_.push_back({static_cast<std::uint32_t>(i), keptTop, keptBottom});
+                keptTop = top;
+                keptBottom = bottom;
+            } else {
+                keptTop = std::min(keptTop, top);
+                keptBottom = std::max(keptBottom, bottom);
+            }
+        }
+        keptFrom_ = std::min(keptFrom_, touchedFrom_);
+        keptTo_ = std::max(keptTo_, touchedTo_);
+        if (setAside_.size() >= compactAt_) {
+            compactSetAside();
+            compactAt_ = std::max(compactAt_, 2 * setAside_.size());
+        }
+    }
+    touchedFrom_ = inkSpan_;
+    touchedTo_ = 0;
+}
+
+void ColumnCoverage::compactSetAside() {
+    // Sorted by their tops' pixel rows, then by half slice, each by counting: linear in their number.
+    // Ranges whose tops share a row may come in either order: joined, a gap between them within that
+    // row is taken in, a part of a pixel's row in a sixteenth of its width.
+    const double firstRow = std::floor(clip_.minY()) - 1;
+    const auto rows = static_cast<std::size_t>(std::ceil(clip_.maxY()) - firstRow) + 2;
+    const auto rowOf = [&](float top) {
+        return static_cast<std::size_t>(std::clamp(double(top) - firstRow, 0.0, double(rows - 1)));
     };
-    // A line that turns back in x passes through columns again. Each run of columns that steps one way
-    // is a strand, inked alone: the first in inkTop_ and inkBottom_, each other one in their place
-    // and then moved to strandInk_, so that the strands' inks are joined, not spanned, in a half slice.
-    strandInk_.clear();
-    std::size_t turnsFrom = 0;
-    for (std::size_t begin = 0; begin < columns.size();) {
-        std::size_t end = begin + 1;
-        std::int64_t direction = 0, lowest = columns[begin].pixel, highest = lowest;
-        for (; end < columns.size(); ++end) {
-            const std::int64_t step = columns[end].pixel - columns[end - 1].pixel;
-            const std::int64_t way = (step > 0) - (step < 0);
-            if (way == 0 || (direction != 0 && way != direction)) break;
-            direction = way;
-            lowest = std::min(lowest, columns[end].pixel);
-            highest = std::max(highest, columns[end].pixel);
+    countAt_.assign(std::max(rows, inkSpan_) + 1, 0);
+    for (const SetAside& s : setAside_) ++countAt_[rowOf(s.top) + 1];
+    for (std::size_t i = 1; i <= rows; ++i) countAt_[i] += countAt_[i - 1];
+    sorted_.resize(setAside_.size());
+    for (const SetAside& s : setAside_) sorted_[countAt_[rowOf(s.top)]++] = s;
+    countAt_.assign(inkSpan_ + 1, 0);
+    for (const SetAside& s : sorted_) ++countAt_[s.at + 1];
+    for (std::size_t i = 1; i <= inkSpan_; ++i) countAt_[i] += countAt_[i - 1];
+    for (const SetAside& s : sorted_) setAside_[countAt_[s.at]++] = s;
+    // Then each half slice's ranges joined where they overlap, top to bottom.
+    joined_.clear();
+    for (std::size_t k = 0; k < setAside_.size(); ++k) {
+        const SetAside& s = setAside_[k];
+        if (joined_.empty() || joined_.back().at != s.at || s.top > joined_.back().bottom) {
+            joined_.push_back(s);
+            continue;
         }
-        const bool apart = begin > 0;
-        if (apart) {
-            inkTop_.swap(strandTop_);
-            inkBottom_.swap(strandBottom_);
-            inkTop_.assign(inkSpan, kNone);
-            inkBottom_.assign(inkSpan, -kNone);
-        }
-        for (std::size_t c = begin; c < end; ++c) inkColumn(columns[c]);
-        const std::size_t turnsTo = end == columns.size() ? turns.size() : std::min(columns[end - 1].turnsEnd, turns.size());
-        for (; turnsFrom < turnsTo; ++turnsFrom) addMiter(turns[turnsFrom], halfWidth, first * kInkSlices);
-        if (apart) {
-            const auto from = static_cast<std::size_t>(std::clamp<std::int64_t>((lowest - reach - first) * kInkSlices, 0, std::int64_t(inkSpan)));
-            const auto to = static_cast<std::size_t>(std::clamp<std::int64_t>((highest + reach + 1 - first) * kInkSlices, 0, std::int64_t(inkSpan)));
-            for (std::size_t i = from; i < to; ++i)
-                if (inkTop_[i] <= inkBottom_[i]) strandInk_.push_back({i, inkTop_[i], inkBottom_[i]});
-            inkTop_.swap(strandTop_);
-            inkBottom_.swap(strandBottom_);
-        }
-        begin = end;
+        joined_.back().top = std::min(joined_.back().top, s.top);
+        joined_.back().bottom = std::max(joined_.back().bottom, s.bottom);
     }
-    std::ranges::stable_sort(strandInk_, {}, &StrandInk::at);
+    setAside_.swap(joined_);
+}
+
+const kit::AlphaMask& ColumnCoverage::finish() {
+    mask_.reset(0, 0, 0, 0);
+    if (!inking_) return mask_;
+    endStrand();
+    inking_ = false;
+    if (keptTop_.empty()) return mask_;
     float minY = kNone, maxY = -kNone;
-    for (std::size_t i = 0; i < inkSpan; ++i) {
-        minY = std::min(minY, inkTop_[i]);
-        maxY = std::max(maxY, inkBottom_[i]);
+    for (std::size_t i = keptFrom_; i < keptTo_; ++i) {
+        minY = std::min(minY, keptTop_[i]);
+        maxY = std::max(maxY, keptBottom_[i]);
     }
-    for (const StrandInk& ink : strandInk_) {
+    for (const SetAside& ink : setAside_) {
         minY = std::min(minY, ink.top);
         maxY = std::max(maxY, ink.bottom);
     }
-    const double clipTop = std::floor(deviceClip.minY()), clipBottom = std::ceil(deviceClip.maxY());
+    const double clipTop = std::floor(clip_.minY()), clipBottom = std::ceil(clip_.maxY());
+    const auto clipLeft = static_cast<std::int64_t>(std::floor(clip_.minX()));
+    const auto clipRight = static_cast<std::int64_t>(std::ceil(clip_.maxX()));
     const double y0 = std::max(clipTop, std::floor(double(minY))), y1 = std::min(clipBottom, std::ceil(double(maxY)));
-    const std::int64_t x0 = std::max(first, clipLeft), x1 = std::min(last, clipRight - 1);
+    const std::int64_t x0 = std::max(first_ + std::int64_t(keptFrom_ / kInkSlices), clipLeft);
+    const std::int64_t x1 = std::min(first_ + std::int64_t((keptTo_ - 1) / kInkSlices), clipRight - 1);
     if (!(y0 < y1) || x0 > x1) return mask_;
     mask_.reset(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0));
+
+    // The set-aside ranges by pixel column, by counting: linear in their number, and the columns few
+    // enough that the places they go to stay at hand. Each column's are sorted by half slice below.
+    const auto columns = static_cast<std::size_t>(last_ - first_ + 1);
+    countAt_.assign(columns + 1, 0);
+    for (const SetAside& s : setAside_) ++countAt_[s.at / kInkSlices + 1];
+    for (std::size_t c = 1; c <= columns; ++c) countAt_[c] += countAt_[c - 1];
+    sorted_.resize(setAside_.size());
+    for (const SetAside& s : setAside_) sorted_[countAt_[s.at / kInkSlices]++] = s;
 
     // Each pixel column: the half slices' ink, a sixteenth of the pixel's width each, summed per row.
     // A row inside a half slice's ink gets a sixteenth from it, counted by a running sum of where the
@@ -238,7 +367,6 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
     const auto height = static_cast<std::size_t>(mask_.height);
     inkEdges_.assign(height + 1, 0);
     leftOut_.assign(height, 0.0);
-    std::size_t strand = 0;
     for (std::int64_t px = x0; px <= x1; ++px) {
         std::size_t touchedFrom = height, touchedTo = 0;
         const auto addInk = [&](float inkTop, float inkBottom) {
@@ -252,26 +380,42 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
             touchedFrom = std::min(touchedFrom, r0);
             touchedTo = std::max(touchedTo, r1);
         };
+        // The column's set-aside ranges by half slice, by counting.
+        const auto c = static_cast<std::size_t>(px - first_);
+        const std::size_t columnFrom = c == 0 ? 0 : countAt_[c - 1], columnTo = countAt_[c];
+        std::array<std::uint32_t, kInkSlices + 1> startAt{};
+        for (std::size_t a = columnFrom; a < columnTo; ++a) ++startAt[sorted_[a].at % kInkSlices + 1];
+        for (int k = 1; k <= kInkSlices; ++k) startAt[k] += startAt[k - 1];
+        inColumn_.resize(columnTo - columnFrom);
+        std::array<std::uint32_t, kInkSlices> placeAt{};
+        std::copy_n(startAt.begin(), kInkSlices, placeAt.begin());
+        for (std::size_t a = columnFrom; a < columnTo; ++a) inColumn_[placeAt[sorted_[a].at % kInkSlices]++] = sorted_[a];
         for (int k = 0; k < kInkSlices; ++k) {
-            const auto i = static_cast<std::size_t>((px - first) * kInkSlices + k);
-            while (strand < strandInk_.size() && strandInk_[strand].at < i) ++strand;
-            if (strand == strandInk_.size() || strandInk_[strand].at != i) {
-                addInk(inkTop_[i], inkBottom_[i]);
+            const auto i = c * kInkSlices + static_cast<std::size_t>(k);
+            if (startAt[k] == startAt[k + 1]) {
+                addInk(keptTop_[i], keptBottom_[i]);
                 continue;
             }
-            // Strands that pass through the half slice: their inks joined where they overlap.
-            joined_.clear();
-            if (inkTop_[i] <= inkBottom_[i]) joined_.push_back({i, inkTop_[i], inkBottom_[i]});
-            for (; strand < strandInk_.size() && strandInk_[strand].at == i; ++strand) joined_.push_back(strandInk_[strand]);
-            std::ranges::sort(joined_, {}, &StrandInk::top);
-            StrandInk open = joined_.front();
-            for (const StrandInk& ink : joined_) {
-                if (ink.top > open.bottom) {
-                    addInk(open.top, open.bottom);
-                    open = ink;
+            // Strands that pass through the half slice apart: their inks joined where they overlap.
+            const auto group = std::span(inColumn_).subspan(startAt[k], startAt[k + 1] - startAt[k]);
+            std::ranges::sort(group, {}, &SetAside::top);
+            bool keptTaken = !(keptTop_[i] <= keptBottom_[i]);
+            SetAside open{};
+            bool opened = false;
+            const auto take = [&](float top, float bottom) {
+                if (opened && top > open.bottom) addInk(open.top, open.bottom);
+                if (!opened || top > open.bottom) open = {std::uint32_t(i), top, bottom};
+                open.bottom = std::max(open.bottom, bottom);
+                opened = true;
+            };
+            for (const SetAside& ink : group) {
+                if (!keptTaken && keptTop_[i] <= ink.top) {
+                    take(keptTop_[i], keptBottom_[i]);
+                    keptTaken = true;
                 }
-                open.bottom = std::max(open.bottom, ink.bottom);
+                take(ink.top, ink.bottom);
             }
+            if (!keptTaken) take(keptTop_[i], keptBottom_[i]);
             addInk(open.top, open.bottom);
         }
         const auto column = static_cast<std::size_t>(px - x0);
@@ -289,49 +433,75 @@ const kit::AlphaMask& ColumnCoverage::build(const std::vector<DenseColumn>& colu
     return mask_;
 }
 
-void ColumnCoverage::addMiter(const MiterTurn& turn, double halfWidth, std::int64_t base) {
-    const kit::Point v = turn.at(), in = turn.in(), out = turn.out();
-    const double cross = in.x * out.y - in.y * out.x;
-    if (cross == 0.0) return;
-    // The miter lies on the outer side of the turn: between the corners of the two segments' edges
-    // there and the point where those edges meet.
+void ColumnCoverage::addJoin(kit::Point v, kit::Point in, kit::Point out, bool mitred) {
+    // The join lies on the outer side of the turn, between the corners of the two segments' edges
+    // there: a bevel, or up to the point where those edges meet for a turn the stroke mitres. For a
+    // turn by d, the bevel's area is hw^2 sin(d) / 2 and the miter's hw^2 tan(d / 2): one that covers
+    // too little of a pixel to be seen is left out, as the joins of most of a curve's slight turns and
+    // the bevels where a steep line turns back.
+    const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
+    const double hw = halfWidth_, area = hw * hw * std::abs(cross) / (mitred ? 1.0 + dot : 2.0);
+    if (!(area >= kLeastJoin)) return;
     const double side = cross > 0 ? 1.0 : -1.0;
     const kit::Point n1{side * in.y, -side * in.x}, n2{side * out.y, -side * out.x};
-    const double reach = halfWidth / (1.0 + n1.x * n2.x + n1.y * n2.y);
-    const std::array<kit::Point, 4> miter{v, kit::Point{v.x + halfWidth * n1.x, v.y + halfWidth * n1.y},
-                                         kit::Point{v.x + reach * (n1.x + n2.x), v.y + reach * (n1.y + n2.y)},
-                                         kit::Point{v.x + halfWidth * n2.x, v.y + halfWidth * n2.y}};
-    double minX = v.x, maxX = v.x, minY = v.y, maxY = v.y;
-    for (const kit::Point& p : miter) {
+    const kit::Point c1{v.x + hw * n1.x, v.y + hw * n1.y}, c2{v.x + hw * n2.x, v.y + hw * n2.y};
+    if (!mitred) {
+        const std::array<kit::Point, 3> bevel{v, c1, c2};
+        trace(bevel);
+        return;
+    }
+    const double reach = hw / (1.0 + n1.x * n2.x + n1.y * n2.y);
+    const std::array<kit::Point, 4> miter{v, c1, kit::Point{v.x + reach * (n1.x + n2.x), v.y + reach * (n1.y + n2.y)}, c2};
+    trace(miter);
+}
+
+void ColumnCoverage::addJoint(const Joint& joint) {
+    const double inX = joint.at.x - joint.before.x, inY = joint.at.y - joint.before.y;
+    const double outX = joint.after.x - joint.at.x, outY = joint.after.y - joint.at.y;
+    const double inLength = std::sqrt(inX * inX + inY * inY), outLength = std::sqrt(outX * outX + outY * outY);
+    if (!(inLength > 0) || !(outLength > 0) || !std::isfinite(inLength) || !std::isfinite(outLength)) return;
+    // The miters of turns by 30 degrees or more are the mitred turns', found between the line's own
+    // points, where the points here may be a straight run's ends; a slighter turn's miter reaches
+    // little beyond its bevel (3.5 % of the half width at 30 degrees), where the stroke mitres it.
+    const kit::Point in{inX / inLength, inY / inLength}, out{outX / outLength, outY / outLength};
+    const double dot = in.x * out.x + in.y * out.y;
+    addJoin(joint.at, in, out, dot > kSlightTurn && 2.0 <= (1.0 + dot) * miterLimit_ * miterLimit_);
+}
+
+TINCTURA_WIDE_VECTOR_CLONES
+void ColumnCoverage::trace(std::span<const kit::Point> corners) {
+    // A convex outline holds, at x, the heights that lie on the inner side of each of its edges: above
+    // some of them, below the others. Its upright edges bound it in x only.
+    constexpr std::size_t most = 4;
+    std::array<double, most> lowSlope{}, lowAt{}, highSlope{}, highAt{};
+    lowAt.fill(-kNone);
+    highAt.fill(kNone);
+    double area = 0, minX = corners[0].x, maxX = minX;
+    for (std::size_t e = 0; e < corners.size(); ++e) {
+        const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
+        area += p.x * q.y - q.x * p.y;
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
     }
-    const auto span = static_cast<std::int64_t>(inkTop_.size());
-    const auto from = std::max<std::int64_t>(floorToInteger(minX * kInkSlices), base);
-    const auto to = std::min<std::int64_t>(floorToInteger(maxX * kInkSlices), base + span - 1);
-    // Most of a crowded column's miters lie inside its ink already: where the ink holds all of the
-    // miter's heights, tracing it adds nothing. Those half slices are found without branches, a word
-    // of them at a time; only the others are traced.
-    std::optional<MiterOutline> outline;
-    for (std::int64_t word = from; word <= to; word += 64) {
-        const auto count = static_cast<int>(std::min<std::int64_t>(64, to - word + 1));
-        const auto at = static_cast<std::size_t>(word - base);
-        std::uint64_t outside = 0;
-        for (int j = 0; j < count; ++j)
-            outside |= std::uint64_t(!(double(inkTop_[at + j]) <= minY && double(inkBottom_[at + j]) >= maxY)) << j;
-        if (outside != 0 && !outline) outline.emplace(miter);
-        for (; outside != 0; outside &= outside - 1) {
-            const std::int64_t s = word + std::countr_zero(outside);
-            // The miter's height range within the half slice.
-            const auto [top, bottom] = outline->heights(double(s) / kInkSlices, double(s + 1) / kInkSlices);
-            if (top > bottom) continue;
-            const auto i = static_cast<std::size_t>(s - base);
-            inkTop_[i] = std::min(inkTop_[i], static_cast<float>(top));
-            inkBottom_[i] = std::max(inkBottom_[i], static_cast<float>(bottom));
+    if (!(area != 0) || !std::isfinite(area)) return;
+    for (std::size_t e = 0; e < corners.size() && e < most; ++e) {
+        const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
+        if (p.x == q.x) continue;
+        // Going round with the inside on the left of each edge (y to the left of x: a positive area),
+        // an edge that runs towards larger x has the inside at larger y: it bounds the top.
+        const bool boundsTop = (q.x > p.x) == (area > 0);
+        const double slope = (q.y - p.y) / (q.x - p.x), at = p.y - slope * p.x;
+        (boundsTop ? lowSlope : highSlope)[e] = slope;
+        (boundsTop ? lowAt : highAt)[e] = at;
+    }
+    inkMiddles(middlesBetween(minX, maxX), [&](double x) {
+        double high = -kNone, low = kNone;
+        for (std::size_t e = 0; e < most; ++e) {
+            high = std::max(high, lowAt[e] + lowSlope[e] * x);
+            low = std::min(low, highAt[e] + highSlope[e] * x);
         }
-    }
+        return std::pair{high, low};
+    });
 }
 
 } // namespace charting

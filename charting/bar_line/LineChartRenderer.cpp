@@ -195,6 +195,12 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
 
     if (!dataSet.entryForIndex(xBounds_.min)) return;
     const std::vector<kit::Point>& points = linePoints(context, dataSet, matrix);
+    if (linePoints_.inColumns()) {
+        // The line's one outline, inked as one: a translucent line is as thick as an opaque one.
+        context.setFillColor(dataSet.color(0));
+        context.fillMask(lineInk_.finish());
+        return;
+    }
     kit::Path& path = linePath_;
     path.clear();
     const std::vector<std::size_t>& starts = linePoints_.subpathStarts();
@@ -209,32 +215,10 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
         drawGradientLine(context, dataSet, path, matrix);
         return;
     }
-    kit::Color colour = dataSet.color(0);
-    // Where the stroke meets a crowded column's ink the two overlap: a translucent line is drawn
-    // opaque into a layer of its own, which is then laid down with the colour's alpha, so that it
-    // inks once as one stroke does.
-    const bool layered = !linePoints_.denseColumns().empty() && (colour.alpha() < 1 || context.alpha() < 1);
-    if (layered) {
-        context.setAlpha(context.alpha() * colour.alpha());
-        context.beginTransparencyLayer();
-        colour = colour.withAlpha(1);
-    }
     context.beginPath();
     context.addPath(path);
-    context.setStrokeColor(colour);
+    context.setStrokeColor(dataSet.color(0));
     context.strokePath();
-    fillDenseColumns(context, colour, dataSet.lineWidth());
-    if (layered) context.endTransparencyLayer();
-}
-
-void LineChartRenderer::fillDenseColumns(kit::Context& context, const kit::Color& colour, double lineWidth) {
-    const std::vector<DenseColumn>& columns = linePoints_.denseColumns();
-    if (columns.empty()) return;
-    const kit::AffineTransform toDevice = context.deviceTransform();
-    const kit::Rect clip = toDevice.apply(viewPortHandler().contentRect());
-    context.setFillColor(colour);
-    context.fillMask(denseInk_.build(columns, linePoints_.miterTurns(), linePoints_.throughs(), lineWidth * std::abs(toDevice.a),
-                                     context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0, clip));
 }
 
 void LineChartRenderer::drawLinearFill(kit::Context& context, const LineChartDataSet& dataSet, const Transformer& trans,
@@ -290,14 +274,24 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
     const auto& entries = dataSet.entries();
     const std::int64_t count = dataSet.entryCount();
     const auto at = [&](std::int64_t i) { return i < 0 || i >= count ? nullptr : entries[static_cast<std::size_t>(i)].get(); };
-    // A dash pattern runs along the drawn length, so a dashed line keeps every point. Crowded columns
-    // are painted apart from the stroke, in one colour: a gradient keeps them in the stroke.
+    // A dash pattern runs along the drawn length, so a dashed line keeps every point; a gradient colours
+    // the stroke of the reduced points. A line in one colour with about a point every few device pixel
+    // columns or more is inked from its pixel columns, whatever the order of its x: its stroke would
+    // cost more. A sparser one is stroked, as exactly, at little cost, and so is one whose ends are
+    // capped round or square (the ink ends square at the line's ends, as a butt cap does).
+    const kit::AffineTransform toDevice = context.deviceTransform();
+    const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
+    const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
+    const bool buttEnds = context.lineCap() == kit::LineCap::butt;
     const auto reduction = !context.lineDash().isSolid()          ? PixelPolyline::Reduction::everyPoint
                            : dataSet.isDrawLineWithGradientEnabled() ? PixelPolyline::Reduction::sliceExtremes
-                                                                     : PixelPolyline::Reduction::denseColumnRanges;
-    linePoints_.begin(context.deviceTransform(), reduction,
-                      static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1),
-                      context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0);
+                           : manyPoints && buttEnds                  ? PixelPolyline::Reduction::columns
+                                                                     : PixelPolyline::Reduction::sliceExtremes;
+    const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
+    if (reduction == PixelPolyline::Reduction::columns)
+        lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()));
+    linePoints_.begin(toDevice, reduction, static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1), miterLimit,
+                      &lineInk_);
     // Points are handed over a batch at a time: the reduction keeps its state at hand through a batch,
     // and a batch is small enough that reading the entries from memory goes on while it is reduced.
     std::array<kit::Point, 64> batch;

@@ -54,11 +54,12 @@ private:
     using CurveBuilder = std::function<bool(kit::Path& path, const kit::AffineTransform& matrix, double phaseY)>;
     // A curved line (cubic or horizontal Bézier) with the area under it when the set is filled.
     void drawCurve(kit::Context& context, const LineChartDataSet& dataSet, const CurveBuilder& build);
-    // The visible stretch of a linear or stepped set as device-reduced points in pixels.
+    // The visible stretch of a linear or stepped set as device-reduced points in pixels, or (when
+    // linePoints_ takes it in columns) its ink, in lineInk_.
     const std::vector<kit::Point>& linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                               const kit::AffineTransform& matrix);
-    // The ink of the crowded columns linePoints() kept apart.
-    void fillDenseColumns(kit::Context& context, const kit::Color& colour, double lineWidth);
+    // A line with at least a point every this many device pixel columns is inked.
+    static constexpr double kColumnsAPoint = 4;
     ElementLists freshElementLists() const;
     std::shared_ptr<NSUIAccessibilityElement> makeAccessibilityElement(std::int64_t index, const LineChartDataSet& dataSet,
                                                                        int dataSetIndex, ChartViewBase& chart,
@@ -73,7 +74,7 @@ private:
     // The outline of those points, kept from draw to draw: a long line's is made anew each draw, and
     // memory freed and taken again at the top of the heap goes back to the system and faults in again.
     kit::Path linePath_;
-    ColumnCoverage denseInk_;
+    ColumnCoverage lineInk_;
     // User space to device pixels of the context the fill is drawn in.
     kit::AffineTransform deviceTransform_;
 };

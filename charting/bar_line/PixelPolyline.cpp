@@ -14,22 +14,9 @@ namespace {
 
 // Enough for four points in every slice of a wide screen; more only when the line has more points.
 constexpr std::size_t mergedReserve = 4 * 4096;
-// Room set aside at once for the crowded columns of a wide screen and for the mitred turns of a long
-// line: grown step by step, they would be copied into fresh memory again and again on a first draw.
-// Only the part that is used is touched.
-constexpr std::size_t denseReserve = 4096, turnsReserve = 1 << 16;
-// A pixel column with this many points is drawn as ranges: one or two to a slice.
-constexpr std::size_t denseColumn = 12;
-// A column of fewer points is drawn as ranges too when the line runs this many device pixels up and
-// down in it: the zigzag of a sparse noisy line or walk costs its stroke far more than inking its
-// slices, which each hold a segment or two, along them. Only a nearly level column is left to the
-// stroke, which draws it cheaply: where stroked and inked columns alternate, their seams are where
-// the two drawings differ most.
-constexpr float steepTravel = 2.0f;
 // A segment across at most this many slices puts the heights it passes in each slice it crosses
-// without a point, so that the columns it crosses can be drawn as ranges; a longer one bridges a gap
-// (missing x, left-out values) and is stroked.
-constexpr std::int64_t crossedSlices = 64;
+// without a point; a longer one (across a gap in x, or to a point far away) goes to the sink whole.
+constexpr std::int64_t crossedSlices = 8;
 
 } // namespace
 
@@ -40,21 +27,19 @@ void PixelPolyline::Extremes::start(kit::Point p) {
 }
 
 void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduction, std::size_t expectedPoints,
-                          double miterLimit) {
+                          double miterLimit, ColumnSink* sink) {
     merging_ = reduction != Reduction::everyPoint && toDevice.b == 0.0 && toDevice.c == 0.0 && toDevice.a != 0.0;
-    ranging_ = merging_ && reduction == Reduction::denseColumnRanges;
+    ranging_ = merging_ && reduction == Reduction::columns && sink != nullptr;
+    sink_ = ranging_ ? sink : nullptr;
+    stretchesUpTo_ = ranging_ ? sink->stretchesUpTo() : 0;
     toDevice_ = toDevice;
     open_ = false;
     direction_ = 0;
     points_.clear();
     starts_.clear();
-    resumeFrom_.reset();
-    dense_.clear();
     turns_.clear();
-    throughs_.clear();
-    columnTurnsFrom_ = 0;
-    turnOffGrid_ = false;
     keptCount_ = keptFrom_ = 2;
+    straight_.held = false;
     // A stroke mitres a turn whose interior angle t has 1 / sin(t / 2) within the limit, that is
     // cos t <= 1 - 2 / limit^2; cos t is minus the cosine between the two segments.
     miterLimit_ = std::max(1.0, miterLimit);
@@ -65,14 +50,7 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     // asin(1 / limit)). The margin keeps the bound's own rounding on the safe side.
     steep_ = std::max(std::sqrt(miterLimit_ * miterLimit_ - 1.0), 3.8) * 1.001;
     pending_.clear();
-    pendingCount_ = 0;
-    points_.reserve(merging_ ? std::min(expectedPoints, mergedReserve) : expectedPoints);
-    if (ranging_) {
-        dense_.reserve(std::min(expectedPoints, denseReserve));
-        // A bent slice holds one point.
-        throughs_.reserve(std::min(expectedPoints, denseReserve * DenseColumn::kSlices));
-        turns_.reserve(std::min(expectedPoints, turnsReserve));
-    }
+    if (!ranging_) points_.reserve(merging_ ? std::min(expectedPoints, mergedReserve) : expectedPoints);
 }
 
 namespace {
@@ -90,17 +68,18 @@ using FourBits = std::uint64_t __attribute__((vector_size(32)));
 
 // Puts `groups` groups of sixteen points (xs, ys, in device pixels) on the grid as toRasterGrid()
 // does, and sets bit i of `flat` (64 points a word) when the segment into point i (from the point
-// before it) has a length and is less than steep; bit 0 means nothing. A segment of no length makes
-// no join: neither turn beside it is mitred. False when a point may lie so far beyond any surface
-// that the grid clamps it: the caller then takes toRasterGrid() itself.
+// before it) has a length and is less than steep, and of `level` when it does not rise (known only in
+// a group that moves in x); bit 0 means nothing. A segment of no length makes no join: neither turn
+// beside it is mitred. False when a point may lie so far beyond any surface that the grid clamps it:
+// the caller then takes toRasterGrid() itself.
 //
 // Four points at a time, without branches, but for one a group: a segment that stays in its grid
 // column has no run, and is steep or of no length, so a group whose points all stay in the grid
 // column of the one before them needs no heights. A long line in a pixel column of thousands of
 // points moves to the next grid column once in dozens of points.
 TINCTURA_WIDE_VECTOR_CLONES
-bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::size_t groups, double steep,
-                  double gridScale) {
+bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::uint64_t* level, std::size_t groups,
+                  double steep, double gridScale) {
     const FourBits magnitude = FourBits{} + ~(std::uint64_t(1) << 63);
     const FourBits bit = {1, 2, 4, 8}, before = {3, 4, 5, 6};
     const Four bias = Four{} + 0x1.8p52, scale = Four{} + gridScale;
@@ -122,13 +101,13 @@ bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::
             reached |= (FourBits)gx;
             lastX = gx;
         }
-        if (g % 4 == 0) flat[g / 4] = 0;
+        if (g % 4 == 0) flat[g / 4] = level[g / 4] = 0;
         if ((moved[0] | moved[1] | moved[2] | moved[3]) == 0) {
             fourOnGrid(ys + 16 * g + 12, scale, bias, lastY);
             reached |= (FourBits)lastY;
             continue;
         }
-        FourBits bits{};
+        FourBits bits{}, levelBits{};
         lastY = firstY;
         for (std::size_t k = 0; k < 4; ++k) {
             Four gy;
@@ -136,9 +115,11 @@ bool searchGroups(const double* xs, const double* ys, std::uint64_t* flat, std::
             const Four rise = (Four)((FourBits)(gy - __builtin_shuffle(lastY, gy, before)) & magnitude);
             reached |= (FourBits)gy;
             bits |= ((FourBits)((rise <= steep * runs[k]) & (runs[k] > 0.0)) & bit) << (4 * k);
+            levelBits |= ((FourBits)(rise == 0.0) & bit) << (4 * k);
             lastY = gy;
         }
         flat[g / 4] |= (bits[0] | bits[1] | bits[2] | bits[3]) << (16 * (g % 4));
+        level[g / 4] |= (levelBits[0] | levelBits[1] | levelBits[2] | levelBits[3]) << (16 * (g % 4));
     }
     // Below 2^50 the grid neither clamps nor loses the rounding.
     const FourBits farOff = (reached & magnitude) >= std::bit_cast<std::uint64_t>(0x1p50);
@@ -151,8 +132,9 @@ void PixelPolyline::findCandidates() {
     const std::size_t n = keptCount_;
     // On the grid, and whether the segment into each point is less than steep. Points past n in the
     // last group are looked at too, and left alone.
-    if (!searchGroups(keptX_.data(), keptY_.data(), flat_.data(), (n + 15) / 16, steep_, kRasterGrid)) {
+    if (!searchGroups(keptX_.data(), keptY_.data(), flat_.data(), level_.data(), (n + 15) / 16, steep_, kRasterGrid)) {
         flat_.fill(0);
+        level_.fill(0);
         for (std::size_t i = 1; i < n; ++i) {
             const kit::Point from = onGrid(i - 1), to = onGrid(i);
             const double dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
@@ -160,13 +142,15 @@ void PixelPolyline::findCandidates() {
         }
     }
     // The turns at the points that have one before and after them, and were not searched before: a
-    // candidate where the segment into or out of it is less than steep, taken a word of flags at once.
+    // candidate where the segment into or out of it is less than steep, taken a word of flags at once,
+    // but for one between two segments that do not rise (a level line's points, which make no turn).
     // Most candidates do not bend enough: those that do are gathered without branching on it.
     const std::size_t from = std::max<std::size_t>(keptFrom_ + 1, 1), to = n - 1;
     std::size_t bending = 0;
     for (std::size_t w = from / 64; w * 64 < to; ++w) {
         const std::uint64_t next = w + 1 < flat_.size() ? flat_[w + 1] : 0;
-        std::uint64_t turns = flat_[w] | (flat_[w] >> 1) | (next << 63);
+        const std::uint64_t nextLevel = w + 1 < level_.size() ? level_[w + 1] : 0;
+        std::uint64_t turns = (flat_[w] | (flat_[w] >> 1) | (next << 63)) & ~(level_[w] & ((level_[w] >> 1) | (nextLevel << 63)));
         // Only the turns in from .. to - 1.
         if (w == from / 64) turns &= ~std::uint64_t(0) << (from % 64);
         if ((w + 1) * 64 > to) turns &= (std::uint64_t(1) << (to % 64)) - 1;
@@ -205,14 +189,15 @@ void PixelPolyline::addIfMitred(const Corner& c) {
     // The miter reaches 1 / cos(d / 2) half widths from the corner, d the angle the line turns by.
     const double turnCosine = in.x * out.x + in.y * out.y;
     if (2.0 > (1.0 + turnCosine) * miterLimit_ * miterLimit_) return;
-    // Such a turn lies millions of pixels out, or comes from there: its column is left to the stroke.
-    const std::array<double, 6> grid{c.at.x, c.at.y, c.in.x, c.in.y, c.out.x, c.out.y};
-    if (!std::ranges::all_of(grid, [](double v) { return std::abs(v) <= std::numeric_limits<std::int32_t>::max(); })) {
-        turnOffGrid_ = true;
-        return;
-    }
-    const auto whole = [](double v) { return static_cast<std::int32_t>(v); };
-    turns_.push_back({whole(c.at.x), whole(c.at.y), whole(c.in.x), whole(c.in.y), whole(c.out.x), whole(c.out.y)});
+    // A corner millions of pixels out is never seen, nor its miter. A segment from there keeps its
+    // direction, in smaller whole numbers.
+    constexpr double whole = std::numeric_limits<std::int32_t>::max();
+    if (std::abs(c.at.x) > whole || std::abs(c.at.y) > whole) return;
+    const double inScale = std::min(1.0, whole / std::max(std::abs(c.in.x), std::abs(c.in.y)));
+    const double outScale = std::min(1.0, whole / std::max(std::abs(c.out.x), std::abs(c.out.y)));
+    const auto toWhole = [](double v) { return static_cast<std::int32_t>(v); };
+    turns_.push_back({toWhole(c.at.x), toWhole(c.at.y), toWhole(c.in.x * inScale), toWhole(c.in.y * inScale),
+                      toWhole(c.out.x * outScale), toWhole(c.out.y * outScale)});
 }
 
 TINCTURA_WIDE_VECTOR_CLONES
@@ -228,6 +213,33 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
         const kit::Point opening = points[i++];
         if (!std::isfinite(opening.x) || !std::isfinite(opening.y)) continue;
         add(opening);
+        if (straight_.held) {
+            // The points that go on a straight run, held back one after another as holdOnStraight()
+            // holds them; the first that does not goes the general way.
+            const double fromX = a * straight_.from.x + tx, fromY = d * straight_.from.y + ty;
+            Straight run = straight_;
+            std::size_t kept = keptCount_;
+            for (; i < points.size(); ++i) {
+                const kit::Point p = points[i];
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+                const double x = a * p.x + tx, y = d * p.y + ty;
+                const double dx = x - fromX, dy = y - fromY;
+                const double along = dx * run.dx + dy * run.dy, across = dx * run.dy - dy * run.dx;
+                if (!(across * across <= run.near && along >= run.reach)) break;
+                run.reach = along;
+                run.last = p;
+                keptX_[kept] = x;
+                keptY_[kept] = y;
+                if (++kept == kTurnBatch) {
+                    keptCount_ = kept;
+                    findCandidates();
+                    kept = keptCount_;
+                }
+            }
+            straight_ = run;
+            keptCount_ = kept;
+            continue;
+        }
         if (!open_) continue;
         const std::int64_t open = slice_;
         Extremes slice = inSlice_;
@@ -260,16 +272,22 @@ void PixelPolyline::addToNewSlice(kit::Point p) {
     }
     const std::int64_t slice = sliceOf(p.x);
     const std::int64_t step = open_ ? slice - slice_ : 0;
+    const kit::Point before = inSlice_.last;
+    const bool hasBefore = open_;
+    next_ = p;
+    hasNext_ = true;
     if (ranging_ && std::abs(step) > 1 && std::abs(step) <= crossedSlices) crossSlices(p, slice);
+    const bool far = ranging_ && std::abs(step) > crossedSlices;
     if (open_ && std::abs(slice - slice_) == 1) {
         // Where the segment from the open slice's last point crosses the edge between the two.
-        const double edge = static_cast<double>(std::max(slice, slice_)) / DenseColumn::kSlices;
+        const double edge = static_cast<double>(std::max(slice, slice_)) / PixelColumn::kSlices;
         stepTo(slice, ranging_ ? heightAt(inSlice_.last, p, edge) : p.y);
     } else {
         closeSlice(inSlice_.last.y, false, false);
         // Slices of one pixel share their index divided by eight, rounded down.
         const std::int64_t pixel = slice >> 3;
         if (open_ && pixel != pixel_) closePixel();
+        if (far) sink_->addSegment(toDevice(inSlice_.last), toDevice(p));
         enteredFromNeighbour_ = false;
         entryRight_ = false;
         entryY_ = p.y;
@@ -279,6 +297,8 @@ void PixelPolyline::addToNewSlice(kit::Point p) {
     }
     open_ = true;
     inSlice_.start(p);
+    before_ = before;
+    hasBefore_ = hasBefore;
 }
 
 double PixelPolyline::heightAt(kit::Point from, kit::Point to, double edge) const {
@@ -306,7 +326,7 @@ void PixelPolyline::crossSlices(kit::Point to, std::int64_t toSlice) {
     const std::int64_t direction = toSlice > slice_ ? 1 : -1;
     // Where the segment crosses the left edge of a slice, in user space.
     const auto onEdge = [&](std::int64_t slice) {
-        const double edge = static_cast<double>(slice) / DenseColumn::kSlices;
+        const double edge = static_cast<double>(slice) / PixelColumn::kSlices;
         return kit::Point{(edge - toDevice_.tx) / toDevice_.a, heightAt(from, to, edge)};
     };
     for (std::int64_t slice = slice_ + direction; slice != toSlice; slice += direction) {
@@ -319,8 +339,47 @@ void PixelPolyline::crossSlices(kit::Point to, std::int64_t toSlice) {
     }
 }
 
+void PixelPolyline::holdOnStraight(kit::Point p) {
+    // A run starts only in another slice than the open one: a slice's own points are merged anyway.
+    if (!open_ || (!straight_.held && sliceOf(p.x) == slice_)) {
+        passOn(p);
+        return;
+    }
+    const kit::Point from = straight_.held ? straight_.from : inSlice_.last;
+    // As add(span) finds them, in device pixels.
+    const double dx = (toDevice_.a * p.x + toDevice_.tx) - (toDevice_.a * from.x + toDevice_.tx);
+    const double dy = (toDevice_.d * p.y + toDevice_.ty) - (toDevice_.d * from.y + toDevice_.ty);
+    if (!straight_.held) {
+        // Nor from a step shorter than a slice: such steps are merged in their slices.
+        const double squared = dx * dx + dy * dy;
+        if (!(squared >= 1.0 / (PixelColumn::kSlices * PixelColumn::kSlices)) || !std::isfinite(squared)) {
+            passOn(p);
+            return;
+        }
+        straight_ = {true, from, p, dx, dy, squared, squared * kStraight * kStraight};
+        return;
+    }
+    // Along and across the run's first step, in units of that step's length.
+    const double along = dx * straight_.dx + dy * straight_.dy, across = dx * straight_.dy - dy * straight_.dx;
+    if (across * across <= straight_.near && along >= straight_.reach) {
+        straight_.reach = along;
+        straight_.last = p;
+        return;
+    }
+    passOnStraight();
+    holdOnStraight(p);
+}
+
+void PixelPolyline::passOnStraight() {
+    if (!straight_.held) return;
+    straight_.held = false;
+    passOn(straight_.last);
+}
+
 const std::vector<kit::Point>& PixelPolyline::finish() {
+    passOnStraight();
     if (open_) {
+        hasNext_ = false;
         closeSlice(inSlice_.last.y, false, false);
         closePixel();
         open_ = false;
@@ -334,8 +393,8 @@ void PixelPolyline::closeSlice(double exitY, bool exitLeft, bool toNeighbour) {
         emitExtremes(inSlice_);
         return;
     }
-    pending_.push_back({slice_, inSlice_, entryY_, enteredFromNeighbour_, exitY, entryRight_, exitLeft, toNeighbour});
-    pendingCount_ += inSlice_.count;
+    pending_.push_back({slice_, inSlice_, entryY_, enteredFromNeighbour_, exitY, entryRight_, exitLeft, toNeighbour,
+                        hasBefore_ ? before_ : inSlice_.first, hasNext_ ? next_ : inSlice_.last});
 }
 
 void PixelPolyline::emitExtremes(const Extremes& e) {
@@ -349,10 +408,11 @@ TINCTURA_WIDE_VECTOR_CLONES
 void PixelPolyline::closePixel() {
     if (!ranging_) return;
     // The column's turns, up to its last point (whose turn needs the next column's first point, kept
-    // before this column closes): checked when the column is crowded.
+    // before this column closes).
     findCandidates();
-    DenseColumn column;
-    std::array<DenseColumn::Through, DenseColumn::kSlices> through;
+    PixelColumn column;
+    std::array<PixelColumn::Stretch, PixelColumn::kSlices> stretch;
+    std::size_t stretches = 0;
     column.pixel = pixel_;
     column.top.fill(std::numeric_limits<float>::infinity());
     column.bottom.fill(-std::numeric_limits<float>::infinity());
@@ -360,10 +420,10 @@ void PixelPolyline::closePixel() {
         // The heights the line reaches in the slice: where it enters and leaves (on the slice's edges)
         // and its extremes between.
         const Extremes& e = slice.extremes;
-        const double left = static_cast<double>(slice.at) / DenseColumn::kSlices, right = left + 1.0 / DenseColumn::kSlices;
+        const double left = static_cast<double>(slice.at) / PixelColumn::kSlices, right = left + 1.0 / PixelColumn::kSlices;
         const std::array<kit::Point, 4> reached{kit::Point{slice.entryRight ? right : left, slice.entryY}, e.lowest,
                                                 e.highest, kit::Point{slice.exitLeft ? left : right, slice.exitY}};
-        const auto k = static_cast<std::size_t>(slice.at - pixel_ * DenseColumn::kSlices);
+        const auto k = static_cast<std::size_t>(slice.at - pixel_ * PixelColumn::kSlices);
         // Selected rather than branched on: which point is highest is a coin toss in a crowded column.
         float top = column.top[k], topX = column.topX[k], bottom = column.bottom[k], bottomX = column.bottomX[k];
         for (std::size_t r = 0; r < reached.size(); ++r) {
@@ -377,57 +437,38 @@ void PixelPolyline::closePixel() {
             bottom = below ? y : bottom;
         }
         if (e.count == 0) column.straight |= static_cast<std::uint8_t>(1u << k);
-        if (e.count == 1 && slice.enteredFromNeighbour && slice.exitToNeighbour) {
+        if (e.count >= 1 && e.count <= stretchesUpTo_) {
+            // The segments through the slice's points (or extremes), to where they cross its edges; a
+            // segment to a point further away is drawn whole on its own, and the line's own ends have none.
             const auto device = [&](std::size_t r) {
                 return kit::Point{r == 0 || r == 3 ? reached[r].x : toDevice_.a * reached[r].x + toDevice_.tx,
                                   toDevice_.d * reached[r].y + toDevice_.ty};
             };
-            column.bent |= static_cast<std::uint8_t>(1u << k);
-            through[k] = {device(0), device(1), device(3)};
+            PixelColumn::Stretch& st = stretch[k];
+            // The extremes by where they come in the slice, each once.
+            std::array<std::pair<std::size_t, kit::Point>, 4> ordered{{{0, e.first}, {e.lowestAt, e.lowest},
+                                                                       {e.highestAt, e.highest}, {e.count - 1, e.last}}};
+            std::ranges::sort(ordered, {}, &std::pair<std::size_t, kit::Point>::first);
+            st.count = 0;
+            for (std::size_t r = 0; r < ordered.size(); ++r)
+                if (r == 0 || ordered[r].first != ordered[r - 1].first) st.at[st.count++] = toDevice(ordered[r].second);
+            st.in = slice.enteredFromNeighbour ? device(0) : st.at[0];
+            st.out = slice.exitToNeighbour ? device(3) : st.at[st.count - 1];
+            st.before = toDevice(slice.before);
+            st.after = toDevice(slice.after);
+            column.pointed |= static_cast<std::uint8_t>(1u << k);
         }
         column.top[k] = top;
         column.topX[k] = topX;
         column.bottom[k] = bottom;
         column.bottomX[k] = bottomX;
     }
-    // Crowded or steep, and no slice skipped: a segment across an empty slice would have no range to
-    // show it.
-    float travel = 0.0f;
-    for (int k = 0; k < DenseColumn::kSlices; ++k) travel += column.bottom[k] - column.top[k];
-    const bool dense = (pendingCount_ >= denseColumn || travel >= steepTravel) && !turnOffGrid_ &&
-                       std::ranges::all_of(column.top, [](float top) { return std::isfinite(top); });
-    if (dense) {
-        // The stroke so far ends where the column starts, and resumes where it ends. Coming from the
-        // last crowded column across a gap, the stroke draws the segment that bridges it.
-        const Slice& entry = pending_.front();
-        if (resumeFrom_ && !entry.enteredFromNeighbour) {
-            starts_.push_back(points_.size());
-            points_.push_back(*resumeFrom_);
-            points_.push_back(entry.extremes.first);
-        } else if (!points_.empty() && !resumeFrom_) {
-            emit(entry.extremes.first);
-        }
-        resumeFrom_ = pending_.back().extremes.last;
-        column.turnsEnd = turns_.size();
-        column.throughsFrom = throughs_.size();
-        for (std::size_t k = 0; k < through.size(); ++k)
-            if (column.bent >> k & 1) throughs_.push_back(through[k]);
-        dense_.push_back(column);
-    } else {
-        if (resumeFrom_) {
-            starts_.push_back(points_.size());
-            points_.push_back(*resumeFrom_);
-            resumeFrom_.reset();
-        }
-        for (const auto& slice : pending_)
-            if (slice.extremes.count > 0) emitExtremes(slice.extremes);
-    }
+    // The stretches of the slices that hold points, left to right.
+    for (std::size_t k = 0; k < stretch.size(); ++k)
+        if (column.pointed >> k & 1) stretch[stretches++] = stretch[k];
+    sink_->addColumn(column, std::span(stretch.data(), stretches), turns_);
     pending_.clear();
-    pendingCount_ = 0;
-    // A column that is stroked draws its own joins.
-    if (!dense) turns_.resize(columnTurnsFrom_);
-    columnTurnsFrom_ = turns_.size();
-    turnOffGrid_ = false;
+    turns_.clear();
 }
 
 void PixelPolyline::emit(kit::Point p) {

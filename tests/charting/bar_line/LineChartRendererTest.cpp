@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 using namespace charting;
@@ -60,6 +61,36 @@ TEST(LineChartRenderer, PathsByMode) {
         ASSERT_EQ(added.size(), 1u) << static_cast<int>(row.mode);
         EXPECT_EQ(pathOf(added[0]), row.path) << static_cast<int>(row.mode);
         EXPECT_EQ(recorded(context, "strokePath").size(), 1u);
+    }
+}
+
+TEST(LineChartRenderer, ALineOfManyPointsIsInkedWholeOrStrokedWhole) {
+    // Points a pixel apart on a 300 pixel wide chart are inked as one mask, nothing stroked beside it;
+    // a line with a point every 10 pixels is stroked, as is one whose ends are capped round or square
+    // or that is dashed: the ink ends square.
+    struct Row {
+        double spacing;
+        kit::LineCap cap;
+        bool dashed;
+        bool inked;
+    };
+    const Row rows[] = {{1, kit::LineCap::butt, false, true},
+                        {10, kit::LineCap::butt, false, false},
+                        {1, kit::LineCap::round, false, false},
+                        {1, kit::LineCap::square, false, false},
+                        {1, kit::LineCap::butt, true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.spacing) + " " + std::to_string(int(row.cap)) + (row.dashed ? " dashed" : ""));
+        std::vector<std::pair<double, double>> xy;
+        for (double x = 0; x <= 300; x += row.spacing) xy.emplace_back(x, 100 + 50 * std::sin(x / 20));
+        auto set = lineSet(entries(xy));
+        set->setLineCapType(row.cap);
+        if (row.dashed) set->setLineDashLengths(std::vector<double>{4, 2});
+        auto chart = identityChart({set});
+        kit::RecordingContext context({300, 200});
+        chart->renderer()->drawData(context);
+        EXPECT_EQ(recorded(context, "fillMask").size(), row.inked ? 1u : 0u);
+        EXPECT_EQ(recorded(context, "strokePath").size(), row.inked ? 0u : 1u);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 #include <random>
 
@@ -38,6 +39,32 @@ std::vector<EntryPtr> spikyWalk(std::int64_t n, double noise, double wave, Noise
         const double spike = i == n / 3 ? 400 : i == n / 2 + 7 ? -350 : i == n - 5 ? 300 : 0;
         const double slow = wave * std::sin(double(i) / double(n) * 6 * std::numbers::pi);
         entries.push_back(std::make_shared<ChartDataEntry>(double(i), y + slow + spike));
+    }
+    return entries;
+}
+
+// A sine of `periods` periods sampled at n points: at a few points a device pixel column its troughs
+// and crests are nearly level and its flanks steep.
+std::vector<EntryPtr> sine(std::int64_t n, double periods) {
+    std::vector<EntryPtr> entries;
+    for (std::int64_t i = 0; i < n; ++i)
+        entries.push_back(std::make_shared<ChartDataEntry>(double(i), std::sin(double(i) / double(n) * periods * 2 * std::numbers::pi)));
+    return entries;
+}
+
+// A double spiral of `turns` turns, roughened by noise across its path: in from the chart's left edge to
+// its middle, then out to its right edge, so that x is lowest at the first point and highest at the
+// last, as the chart finds the entries it shows from the ends. Its x turns back twice a turn.
+std::vector<EntryPtr> spiral(std::int64_t n, double turns, double noise) {
+    std::mt19937 random(3);
+    std::normal_distribution<double> rough(0, noise);
+    std::vector<EntryPtr> entries;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const double t = 2 * double(i) / double(n - 1) - 1;
+        const double angle = 2 * std::numbers::pi * turns * std::abs(t) + (t < 0 ? std::numbers::pi : 0.0);
+        // The roughness dies out at the ends: no other point reaches as far out in x.
+        const double radius = std::abs(t) * (1 + (1 - std::abs(t)) * rough(random));
+        entries.push_back(std::make_shared<ChartDataEntry>(radius * std::cos(angle), radius * std::sin(angle)));
     }
     return entries;
 }
@@ -123,6 +150,75 @@ int lostColumns(const std::vector<std::uint8_t>& drawn, const std::vector<std::u
     return lost;
 }
 
+// The chart drawn as it is, with its line made nearly opaque (alpha 0.996), without its line, and
+// without it with every point stroked over it as one path with the line's own stroke: its width and
+// cap, and the join and miter limit the chart strokes it with (the context's own). Black on white: a
+// pixel the line loses or gains changes by the whole scale. TINCTURA_RENDER_DIR keeps the PNGs.
+struct Drawings {
+    kit::Image fast, translucent, blank, reference;
+};
+
+Drawings drawWithReference(LineChartView& chart, LineChartDataSet& set, double scale, const std::string& name) {
+    const kit::Color colour = kit::Color::blackColor();
+    set.setColor(colour);
+    kit::Image fast = draw(chart, scale);
+    set.setColor(colour.withAlpha(0.996));
+    kit::Image translucent = draw(chart, scale);
+    set.setColor(kit::Color::clearColor());
+    kit::Image blank = draw(chart, scale);
+    kit::Image reference = draw(chart, scale, [&](kit::Context& context) {
+        const kit::AffineTransform m = chart.getTransformer(AxisDependency::left)->valueToPixelMatrix();
+        kit::Path path;
+        for (const auto& e : set.entries()) {
+            if (std::isnan(e->y())) continue;
+            const kit::Point p = m.apply(kit::Point{e->x(), e->y()});
+            if (path.isEmpty()) path.moveTo(p);
+            else path.lineTo(p);
+        }
+        context.clipToRect(chart.viewPortHandler()->contentRect());
+        context.setLineWidth(set.lineWidth());
+        context.setStrokeColor(colour);
+        context.setLineCap(set.lineCapType());
+        context.stroke(path);
+    });
+    set.setColor(colour);
+    const std::string suffix = "-x" + std::to_string(int(scale)) + ".png";
+    keepRender(fast, "line-" + name + "-reduced" + suffix);
+    keepRender(translucent, "line-" + name + "-translucent" + suffix);
+    keepRender(reference, "line-" + name + "-every-point" + suffix);
+    return {std::move(fast), std::move(translucent), std::move(blank), std::move(reference)};
+}
+
+std::shared_ptr<LineChartView> chartOf(const std::shared_ptr<LineChartDataSet>& set, double lineWidth) {
+    set->setDrawCirclesEnabled(false);
+    set->setDrawValuesEnabled(false);
+    set->setLineWidth(lineWidth);
+    auto chart = kit::make<LineChartView>(kit::Rect{0, 0, 800, 600});
+    // No axis line on the right: it would be drawn over the fast drawing's line, under the reference's.
+    chart->rightAxis()->setEnabled(false);
+    chart->setData(kit::make<LineChartData>(std::vector<DataSetPtr>{set}));
+    return chart;
+}
+
+// The content's pixels, two device pixels in from its edges, where the line's ink is compared.
+struct Inside {
+    int top, bottom, left, right;
+};
+
+Inside insideOf(const LineChartView& chart, double scale) {
+    const kit::Rect content = chart.viewPortHandler()->contentRect();
+    return {static_cast<int>(std::ceil(content.minY() * scale)) + 2, static_cast<int>(content.maxY() * scale) - 2,
+            static_cast<int>(std::ceil(content.minX() * scale)) + 2, static_cast<int>(content.maxX() * scale) - 2};
+}
+
+// Pixels the reference inks black (within an eighth) that the drawing leaves white or nearly so (more
+// than half light): a notch or slit in the line.
+std::size_t whiteWhereBlack(const std::vector<std::uint8_t>& drawn, const std::vector<std::uint8_t>& reference) {
+    std::size_t white = 0;
+    for (std::size_t i = 0; i < drawn.size(); i += 4) white += reference[i] <= 255 / 8 && drawn[i] > 255 / 2;
+    return white;
+}
+
 } // namespace
 
 TEST(LineFaithfulness, ReducedLineDrawsTheSamePixelsAsEveryPoint) {
@@ -162,49 +258,14 @@ TEST(LineFaithfulness, ReducedLineDrawsTheSamePixelsAsEveryPoint) {
         SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
         const std::int64_t n = c.points;
         auto set = kit::make<LineChartDataSet>(spikyWalk(n, c.noise, c.wave, c.kind), "walk");
-        set->setDrawCirclesEnabled(false);
-        set->setDrawValuesEnabled(false);
-        set->setLineWidth(c.lineWidth);
-        // Black on white: a pixel the line loses or gains changes by the whole scale.
-        const kit::Color colour = kit::Color::blackColor();
-        set->setColor(colour);
-        auto chart = kit::make<LineChartView>(kit::Rect{0, 0, 800, 600});
-        // No axis line on the right: it would be drawn over the fast drawing's line, under the reference's.
-        chart->rightAxis()->setEnabled(false);
-        chart->setData(kit::make<LineChartData>(std::vector<DataSetPtr>{set}));
+        auto chart = chartOf(set, c.lineWidth);
         cutGap(*chart, *set, c.gap);
-        const kit::Image fast = draw(*chart, scale);
-        set->setColor(colour.withAlpha(0.996));
-        const kit::Image translucent = draw(*chart, scale);
-
-        // The reference: the same chart with its line made invisible, then every point stroked as one path
-        // with the line's own stroke: its width and cap, and the join and miter limit the chart strokes
-        // it with (the context's own).
-        set->setColor(kit::Color::clearColor());
-        const kit::Image blank = draw(*chart, scale);
-        const kit::Image reference = draw(*chart, scale, [&](kit::Context& context) {
-            const kit::AffineTransform m = chart->getTransformer(AxisDependency::left)->valueToPixelMatrix();
-            kit::Path path;
-            for (const auto& e : set->entries()) {
-                if (std::isnan(e->y())) continue;
-                const kit::Point p = m.apply(kit::Point{e->x(), e->y()});
-                if (path.isEmpty()) path.moveTo(p);
-                else path.lineTo(p);
-            }
-            context.clipToRect(chart->viewPortHandler()->contentRect());
-            context.setLineWidth(c.lineWidth);
-            context.setStrokeColor(colour);
-            context.setLineCap(set->lineCapType());
-            context.stroke(path);
-        });
-        keepRender(fast, std::string("line-") + c.name + "-reduced-x" + std::to_string(int(scale)) + ".png");
-        keepRender(translucent, std::string("line-") + c.name + "-translucent-x" + std::to_string(int(scale)) + ".png");
-        keepRender(reference, std::string("line-") + c.name + "-every-point-x" + std::to_string(int(scale)) + ".png");
+        const Drawings drawn = drawWithReference(*chart, *set, scale, c.name);
 
         // Few pixels differ visibly, no stretch of the line is lost, and every spike reaches as far in
         // both drawings (within 3 device pixels).
-        const auto a = fast.rgbaBytes(), b = reference.rgbaBytes();
-        const auto lighter = translucent.rgbaBytes(), none = blank.rgbaBytes();
+        const auto a = drawn.fast.rgbaBytes(), b = drawn.reference.rgbaBytes();
+        const auto lighter = drawn.translucent.rgbaBytes(), none = drawn.blank.rgbaBytes();
         ASSERT_EQ(a.size(), b.size());
         const int w = static_cast<int>(std::lround(800 * scale));
         EXPECT_LE(differingShare(a, b), c.differing);
@@ -212,10 +273,7 @@ TEST(LineFaithfulness, ReducedLineDrawsTheSamePixelsAsEveryPoint) {
         EXPECT_LE(differingShare(lighter, a), c.differing);
         EXPECT_NEAR(lineInk(lighter, none) / lineInk(a, none), 1, 0.02);
         const kit::Rect content = chart->viewPortHandler()->contentRect();
-        const int top = static_cast<int>(std::ceil(content.minY() * scale)) + 2;
-        const int bottom = static_cast<int>(content.maxY() * scale) - 2;
-        const int left = static_cast<int>(std::ceil(content.minX() * scale)) + 2;
-        const int right = static_cast<int>(content.maxX() * scale) - 2;
+        const auto [top, bottom, left, right] = insideOf(*chart, scale);
         EXPECT_EQ(lostColumns(a, b, none, w, top, bottom, left, right), 0);
         const kit::AffineTransform m = chart->getTransformer(AxisDependency::left)->valueToPixelMatrix();
         const auto dark = [&](const std::vector<std::uint8_t>& px, int x, int y) { return px[std::size_t(y * w + x) * 4] < 128; };
@@ -238,5 +296,42 @@ TEST(LineFaithfulness, ReducedLineDrawsTheSamePixelsAsEveryPoint) {
             EXPECT_NE(fastReach, up ? top : bottom) << "the search starts on the line: it shows nothing";
             EXPECT_NEAR(fastReach, reach(b), 3) << "spike " << i;
         }
+    }
+}
+
+TEST(LineFaithfulness, ThickTurningLinesAreDrawnWhole) {
+    // Lines up to 8 wide at scales 2 and 3 that turn all along: sines whose troughs and crests are nearly
+    // level between steep flanks, at a few points a device pixel column and at one every few columns,
+    // and a noisy double spiral whose x turns back twice a turn. No pixel the stroke of every point inks
+    // is left white: the line has one outline wherever it turns.
+    struct TurningCase {
+        const char* name;
+        std::function<std::vector<EntryPtr>()> entries;
+        double lineWidth;
+        double differing;
+    };
+    const TurningCase cases[] = {
+        {"sine-5000-width-8", [] { return sine(5000, 7); }, 8, 0.001},
+        {"sine-500-width-8", [] { return sine(500, 7); }, 8, 0.001},
+        {"sine-5000-width-3", [] { return sine(5000, 7); }, 3, 0.001},
+        {"spiral-width-3", [] { return spiral(10000, 25, 0.003); }, 3, 0.001},
+        {"spiral-width-8", [] { return spiral(10000, 25, 0.003); }, 8, 0.001},
+    };
+    for (const TurningCase& c : cases)
+    for (const double scale : {2.0, 3.0}) {
+        SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+        auto set = kit::make<LineChartDataSet>(c.entries(), "turning");
+        auto chart = chartOf(set, c.lineWidth);
+        const Drawings drawn = drawWithReference(*chart, *set, scale, c.name);
+        const auto a = drawn.fast.rgbaBytes(), b = drawn.reference.rgbaBytes();
+        const auto lighter = drawn.translucent.rgbaBytes(), none = drawn.blank.rgbaBytes();
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(whiteWhereBlack(a, b), 0u);
+        EXPECT_EQ(whiteWhereBlack(lighter, b), 0u);
+        EXPECT_LE(differingShare(a, b), c.differing);
+        EXPECT_LE(differingShare(lighter, a), c.differing);
+        const int w = static_cast<int>(std::lround(800 * scale));
+        const auto [top, bottom, left, right] = insideOf(*chart, scale);
+        EXPECT_EQ(lostColumns(a, b, none, w, top, bottom, left, right), 0);
     }
 }

@@ -1,10 +1,12 @@
-// Crowded pixel columns on both sides of a stretch without points: the stroke bridges them. The
-// mitred turns of crowded columns are found where segments meet, whichever columns they lie in.
-// Points handed over in batches are reduced as they are one by one.
+// A line kept as its pixel columns: crowded columns on both sides of a stretch without points are
+// joined by the segment across it; a sparse line's columns hold the heights its segments cross. The
+// mitred turns are found where segments meet, whichever columns they lie in. Points handed over in
+// batches are reduced as they are one by one.
 #include "charting/bar_line/PixelPolyline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <span>
@@ -14,6 +16,25 @@ using namespace charting;
 
 namespace {
 
+// What a line hands its sink.
+struct Recorded final : ColumnSink {
+    std::vector<PixelColumn> columns;
+    std::vector<MiterTurn> turns;
+    // For each column, where its turns end in `turns`.
+    std::vector<std::size_t> turnsEnd;
+    std::vector<PixelColumn::Stretch> stretches;
+    std::vector<std::pair<kit::Point, kit::Point>> segments;
+    void addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretch,
+                   std::span<const MiterTurn> turn) override {
+        columns.push_back(column);
+        turns.insert(turns.end(), turn.begin(), turn.end());
+        turnsEnd.push_back(turns.size());
+        stretches.insert(stretches.end(), stretch.begin(), stretch.end());
+    }
+    void addSegment(kit::Point from, kit::Point to) override { segments.emplace_back(from, to); }
+    std::size_t stretchesUpTo() const override { return 4; }
+};
+
 // 32 points a pixel column from `from` up to `to`, zigzagging about `level` by 2 pixels.
 void addCrowded(PixelPolyline& line, int from, int to, double level) {
     for (int i = from * 32; i < to * 32; ++i) line.add({i / 32.0, level + (i % 2 ? 2.0 : -2.0)});
@@ -21,55 +42,54 @@ void addCrowded(PixelPolyline& line, int from, int to, double level) {
 
 } // namespace
 
-TEST(PixelPolyline, CrowdedColumnsAcrossAGapAreJoinedByAStrokedSegment) {
+TEST(PixelPolyline, ColumnsAcrossAGapAreJoinedByTheSegmentAcrossIt) {
     for (const bool leftOut : {false, true}) {
         SCOPED_TRACE(leftOut ? "points not a number in the gap" : "no points in the gap");
+        Recorded sink;
         PixelPolyline line;
-        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::denseColumnRanges, 0);
+        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::columns, 0, 10, &sink);
         addCrowded(line, 0, 10, 100);
         if (leftOut)
             for (int i = 10 * 32; i < 50 * 32; ++i) line.add({i / 32.0, std::nan("")});
         addCrowded(line, 50, 60, 300);
-        const auto& points = line.finish();
+        EXPECT_TRUE(line.finish().empty());
 
-        ASSERT_EQ(line.denseColumns().size(), 20u);
-        // The only stroke is the bridge, from the last point before the gap to the first after it.
-        ASSERT_EQ(line.subpathStarts().size(), 1u);
-        ASSERT_EQ(points.size(), 2u);
-        EXPECT_EQ(points[0], (kit::Point{(10 * 32 - 1) / 32.0, 102}));
-        EXPECT_EQ(points[1], (kit::Point{50.0, 298}));
-        // The column after the gap inks only its own heights: the bridge is the stroke's.
-        const DenseColumn& after = line.denseColumns()[10];
+        ASSERT_EQ(sink.columns.size(), 20u);
+        // The segment across the gap, from the last point before it to the first after it.
+        ASSERT_EQ(sink.segments.size(), 1u);
+        EXPECT_EQ(sink.segments[0].first, (kit::Point{(10 * 32 - 1) / 32.0, 102}));
+        EXPECT_EQ(sink.segments[0].second, (kit::Point{50.0, 298}));
+        // The column after the gap holds only its own heights: the segment is inked on its own.
+        const PixelColumn& after = sink.columns[10];
         EXPECT_EQ(after.pixel, 50);
         EXPECT_GE(after.top[0], 298);
         EXPECT_LE(after.bottom[0], 302);
     }
 }
 
-TEST(PixelPolyline, SparseColumnsAreInkedWhereTheLineRunsTallInThem) {
-    // Three points a pixel column: a zigzag 40 pixels tall is inked as ranges, every slice between
-    // its points taking the heights its segments cross there; one nearly level (0.4 pixels) is stroked.
+TEST(PixelPolyline, ASparseLinesColumnsHoldTheHeightsItsSegmentsCross) {
+    // Three points a pixel column, a zigzag 40 pixels tall or nearly level (0.4 pixels): every slice
+    // between its points takes the heights its segments cross there.
     for (const double height : {40.0, 0.4}) {
         SCOPED_TRACE(height);
+        Recorded sink;
         PixelPolyline line;
-        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::denseColumnRanges, 0);
+        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::columns, 0, 10, &sink);
         for (int i = 0; i < 30; ++i) line.add({i / 3.0, 100 + (i % 2 ? height : 0.0)});
-        const auto& points = line.finish();
-        if (height < 1) {
-            EXPECT_TRUE(line.denseColumns().empty());
-            EXPECT_EQ(points.size(), 30u);
-            continue;
-        }
-        // Columns 0 to 8; the line ends part-way through the tenth, whose last slices stay empty: stroked.
-        ASSERT_EQ(line.denseColumns().size(), 9u);
-        for (const DenseColumn& column : line.denseColumns()) {
-            for (int k = 0; k < DenseColumn::kSlices; ++k) {
+        EXPECT_TRUE(line.finish().empty());
+        EXPECT_TRUE(sink.segments.empty());
+        // Columns 0 to 9; the line ends part-way through the tenth, whose last slices stay empty.
+        ASSERT_EQ(sink.columns.size(), 10u);
+        for (const PixelColumn& column : std::span(sink.columns).first(9)) {
+            for (int k = 0; k < PixelColumn::kSlices; ++k) {
                 EXPECT_GE(column.top[k], 100);
-                EXPECT_LE(column.bottom[k], 140);
-                // A third of a pixel's rise, 40 pixels, spreads over about 2.7 slices.
-                EXPECT_GT(column.bottom[k] - column.top[k], 8) << column.pixel << " " << k;
+                EXPECT_LE(column.bottom[k], static_cast<float>(100 + height));
+                // A third of a pixel's rise spreads over about 2.7 slices.
+                EXPECT_GT(column.bottom[k] - column.top[k], height / 5) << column.pixel << " " << k;
             }
         }
+        EXPECT_EQ(sink.columns.back().pixel, 9);
+        EXPECT_FALSE(std::isfinite(sink.columns.back().top[PixelColumn::kSlices - 1]));
     }
 }
 
@@ -100,18 +120,18 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
         cases.push_back({"a level segment across a column's edge", points, {{63 / 32.0, 102}, {2, 102}}});
     }
     {
-        // A sparse column that rises too little to be inked strokes its square turn, which is not
-        // inked with the crowded columns next to it.
+        // A sparse column's square turn into the crowded ones, on the rasteriser's grid.
         std::vector<kit::Point> points{{-0.9, 99}, {-0.05, 99}};
         for (const kit::Point p : steepZigzag(3)) points.push_back(p);
-        cases.push_back({"a turn in a sparse column", points, {}});
+        cases.push_back({"a turn in a sparse column", points, {{-13 / 256.0, 99}}});
     }
     {
-        // The other way: the crowded column's last turn is found with the sparse column's first point.
+        // The other way: the crowded column's last turn is found with the sparse column's first point,
+        // and the sparse column's own turn with its next.
         auto points = steepZigzag(3);
         points.push_back({3.5, 102});
         points.push_back({3.9, 103});
-        cases.push_back({"a level segment into a sparse column", points, {{95 / 32.0, 102}}});
+        cases.push_back({"a level segment into a sparse column", points, {{95 / 32.0, 102}, {3.5, 102}}});
     }
     {
         // Level first and last segments: the line's own ends are no turns, the points next to them are.
@@ -135,70 +155,73 @@ TEST(PixelPolyline, MitredTurnsOfCrowdedColumnsAreFoundAtTheirEdgesAndNowhereEls
     PixelPolyline line;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::denseColumnRanges, 0);
+        Recorded sink;
+        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::columns, 0, 10, &sink);
         for (const kit::Point p : c.points) line.add(p);
         line.finish();
-        ASSERT_FALSE(line.denseColumns().empty());
+        ASSERT_FALSE(sink.columns.empty());
         std::vector<kit::Point> found;
-        for (const MiterTurn& turn : line.miterTurns()) found.push_back(turn.at());
+        for (const MiterTurn& turn : sink.turns) found.push_back(turn.at());
         EXPECT_EQ(found, c.turns);
     }
 }
 
-TEST(PixelPolyline, AColumnWithAMitredTurnBeyondTheGridIsStroked) {
+TEST(PixelPolyline, AMitredTurnIntoASegmentFromFarAwayKeepsItsDirection) {
     // A level step in column 2 turns up to a spike: a mitred turn whose segment out rises 10^6 pixels
     // (on the grid) or 10^8 (beyond the whole numbers turns are kept in).
     for (const double spike : {1e6, 1e8}) {
         SCOPED_TRACE(spike);
+        Recorded sink;
         PixelPolyline line;
-        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::denseColumnRanges, 0);
+        line.begin(kit::AffineTransform{}, PixelPolyline::Reduction::columns, 0, 10, &sink);
         for (int i = 0; i < 4 * 32; ++i) {
             const double y = i == 2 * 32 + 6 ? spike : i == 2 * 32 + 5 ? 98 : (i % 2 ? 102.0 : 98.0);
             line.add({i / 32.0, y});
         }
         line.finish();
         std::vector<std::int64_t> pixels;
-        for (const DenseColumn& c : line.denseColumns()) pixels.push_back(c.pixel);
-        bool turnInColumn2 = false;
-        for (const MiterTurn& t : line.miterTurns()) turnInColumn2 |= t.at().x >= 2 && t.at().x < 3;
-        if (spike < 1e7) {
-            EXPECT_EQ(pixels, (std::vector<std::int64_t>{0, 1, 2, 3}));
-            EXPECT_TRUE(turnInColumn2);
-        } else {
-            EXPECT_EQ(pixels, (std::vector<std::int64_t>{0, 1, 3}));
-            EXPECT_FALSE(turnInColumn2);
-        }
+        for (const PixelColumn& c : sink.columns) pixels.push_back(c.pixel);
+        EXPECT_EQ(pixels, (std::vector<std::int64_t>{0, 1, 2, 3}));
+        const auto turn = std::ranges::find_if(sink.turns, [](const MiterTurn& t) { return t.at() == kit::Point{69 / 32.0, 98}; });
+        ASSERT_NE(turn, sink.turns.end());
+        EXPECT_NEAR(turn->out().y, 1, 1e-9);
+        EXPECT_NEAR(turn->in().x, 1, 1e-9);
     }
 }
 
 namespace {
 
-// Everything a reduction gives, for comparing two of them.
+// Everything a reduction gives, for comparing two of them: the ends of its segments, its columns and
+// its turns.
 struct Reduced {
     std::vector<kit::Point> points;
-    std::vector<std::size_t> starts;
     std::vector<std::int64_t> pixels;
     std::vector<float> ranges;
     std::vector<kit::Point> turns;
+    std::vector<std::size_t> turnsEnd;
 };
 
 // The line's reduction with its points handed over `batch` at a time (0: one by one with add(Point)).
 Reduced reduce(const std::vector<kit::Point>& points, std::size_t batch) {
+    Recorded sink;
     PixelPolyline line;
     // A y axis pointing down and an offset, as a chart's device transform has.
-    line.begin(kit::AffineTransform{2, 0, 0, -1.5, 10, 700}, PixelPolyline::Reduction::denseColumnRanges, points.size());
+    line.begin(kit::AffineTransform{2, 0, 0, -1.5, 10, 700}, PixelPolyline::Reduction::columns, points.size(), 10, &sink);
     if (batch == 0)
         for (const kit::Point p : points) line.add(p);
     else
         for (std::size_t i = 0; i < points.size(); i += batch)
             line.add(std::span(points).subspan(i, std::min(batch, points.size() - i)));
-    Reduced r{line.finish(), line.subpathStarts(), {}, {}, {}};
-    for (const DenseColumn& c : line.denseColumns()) {
+    line.finish();
+    Reduced r;
+    for (const auto& [from, to] : sink.segments) r.points.insert(r.points.end(), {from, to});
+    for (const PixelColumn& c : sink.columns) {
         r.pixels.push_back(c.pixel);
         for (const auto* values : {&c.top, &c.bottom, &c.topX, &c.bottomX})
             r.ranges.insert(r.ranges.end(), values->begin(), values->end());
     }
-    for (const MiterTurn& t : line.miterTurns()) r.turns.insert(r.turns.end(), {t.at(), t.in(), t.out()});
+    for (const MiterTurn& t : sink.turns) r.turns.insert(r.turns.end(), {t.at(), t.in(), t.out()});
+    for (const std::size_t end : sink.turnsEnd) r.turnsEnd.push_back(end);
     return r;
 }
 
@@ -224,7 +247,7 @@ TEST(PixelPolyline, PointsHandedOverInBatchesAreReducedAsOneByOne) {
         SCOPED_TRACE("batches of " + std::to_string(batch));
         const Reduced batched = reduce(points, batch);
         EXPECT_EQ(batched.points, oneByOne.points);
-        EXPECT_EQ(batched.starts, oneByOne.starts);
+        EXPECT_EQ(batched.turnsEnd, oneByOne.turnsEnd);
         EXPECT_EQ(batched.pixels, oneByOne.pixels);
         EXPECT_EQ(batched.ranges, oneByOne.ranges);
         EXPECT_EQ(batched.turns, oneByOne.turns);
