@@ -183,6 +183,8 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
             for (auto& p : lineSegments_) p = matrix.apply(p);
             const kit::Point first = lineSegments_.front();
             const kit::Point last = lineSegments_.back();
+            // A segment to or from a gap has no place: passed over, it must not end the line.
+            if (!std::ranges::all_of(lineSegments_, kit::isFinite)) continue;
             if (!vp.isInBoundsRight(first.x)) break;
             if (first == last || !vp.isInBoundsLeft(last.x) || !vp.isInBoundsTop(std::max(first.y, last.y)) ||
                 !vp.isInBoundsBottom(std::min(first.y, last.y)))

@@ -214,6 +214,16 @@ TEST(NonFiniteBounds, AGapLeavesEveryValueOfTheLineOnTheChart) {
     EXPECT_EQ(chart->leftAxis()->axisMaximum(), 1);
 }
 
+namespace {
+
+// Whether the pixel at p of a 300-point-wide picture drawn at scale 1 is red.
+bool isRed(const std::vector<std::uint8_t>& bytes, kit::Point p) {
+    const std::size_t at = (std::size_t(std::lround(p.y)) * 300 + std::size_t(std::lround(p.x))) * 4;
+    return bytes[at] > 200 && bytes[at + 1] < 60;
+}
+
+} // namespace
+
 TEST(NonFiniteBounds, AGapInYEndsNoMarkersBeyondIt) {
     // A gap's point is not a number: it is passed over, not taken for the end of the content, so every
     // circle of the line and every marker of the scatter after it is drawn.
@@ -240,10 +250,20 @@ TEST(NonFiniteBounds, AGapInYEndsNoMarkersBeyondIt) {
             const auto transformer = chart->getTransformer(AxisDependency::left);
             for (const auto& e : line->entries()) {
                 if (!std::isfinite(e->y())) continue;
-                const kit::Point p = transformer->pixelForValues(e->x(), e->y());
-                const std::size_t at = (std::size_t(std::lround(p.y)) * 300 + std::size_t(std::lround(p.x))) * 4;
-                EXPECT_TRUE(bytes[at] > 200 && bytes[at + 1] < 60) << "no marker at x " << e->x();
+                EXPECT_TRUE(isRed(bytes, transformer->pixelForValues(e->x(), e->y()))) << "no marker at x " << e->x();
             }
+        }
+
+        // A line of several colours is drawn a segment at a time: those after the gap are drawn too.
+        line->setColors({red, red});
+        line->setDrawCirclesEnabled(false);
+        line->setLineWidth(3);
+        const auto bytes = renderChart(*lineChart, 1.0).rgbaBytes();
+        const auto& entries = line->entries();
+        for (std::size_t i = 6; i + 1 < entries.size(); ++i) {
+            const kit::Point from = lineChart->getTransformer(AxisDependency::left)->pixelForValues(entries[i]->x(), entries[i]->y());
+            const kit::Point to = lineChart->getTransformer(AxisDependency::left)->pixelForValues(entries[i + 1]->x(), entries[i + 1]->y());
+            EXPECT_TRUE(isRed(bytes, {(from.x + to.x) / 2, (from.y + to.y) / 2})) << "no segment after x " << entries[i]->x();
         }
     }
 }
