@@ -75,6 +75,13 @@ std::size_t ColumnCoverage::stretchesUpTo() const {
     return halfWidth_ > kThinHalfWidth ? std::numeric_limits<std::size_t>::max() : 1;
 }
 
+void ColumnCoverage::openInk() {
+    // The first strand's ink went to the kept ranges as it ended.
+    if (inkTop_.size() == inkSpan_) return;
+    inkTop_.assign(inkSpan_, kNone);
+    inkBottom_.assign(inkSpan_, -kNone);
+}
+
 void ColumnCoverage::addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
                                std::span<const MiterTurn> turns) {
     if (!inking_) return;
@@ -86,10 +93,7 @@ void ColumnCoverage::addColumn(const PixelColumn& column, std::span<const PixelC
     }
     inStrand_ = true;
     lastPixel_ = column.pixel;
-    if (inkTop_.size() != inkSpan_) {
-        inkTop_.assign(inkSpan_, kNone);
-        inkBottom_.assign(inkSpan_, -kNone);
-    }
+    openInk();
     if (column.pixel >= first_ && column.pixel <= last_) inkColumn(column, stretches);
     for (const MiterTurn& turn : turns) addJoin(turn.at(), turn.in(), turn.out(), true);
 }
@@ -98,10 +102,7 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     if (!inking_) return;
     // A segment of its own: it steps from one column to another far away.
     endStrand();
-    if (inkTop_.size() != inkSpan_) {
-        inkTop_.assign(inkSpan_, kNone);
-        inkBottom_.assign(inkSpan_, -kNone);
-    }
+    openInk();
     // Only its stretch over the inked columns, in numbers the ink holds: far off, a point is as good
     // as one at the edge of those numbers in its direction.
     const auto near = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -0x1p60, 0x1p60); };
@@ -123,8 +124,9 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
 }
 
 [[gnu::always_inline]] inline void ColumnCoverage::widen(double x, float y) {
-    const auto from = std::max<std::int64_t>(roundToInteger(x * kInkSlices - inkBase_) - halfReach_, 0);
-    const auto to = std::min<std::int64_t>(roundToInteger(x * kInkSlices - inkBase_) + halfReach_, static_cast<std::int64_t>(inkSpan_));
+    const std::int64_t at = roundToInteger(x * kInkSlices - inkBase_);
+    const auto from = std::max<std::int64_t>(at - halfReach_, 0);
+    const auto to = std::min<std::int64_t>(at + halfReach_, static_cast<std::int64_t>(inkSpan_));
     if (from >= to) return;
     for (auto j = static_cast<std::size_t>(from); j < static_cast<std::size_t>(to); ++j) {
         inkTop_[j] = std::min(inkTop_[j], y);

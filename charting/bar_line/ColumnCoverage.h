@@ -69,6 +69,8 @@ private:
         touchedFrom_ = std::min(touchedFrom_, from);
         touchedTo_ = std::max(touchedTo_, to);
     }
+    // Makes the open strand's ink ready, when the first strand's took its arrays.
+    void openInk();
     // Merges the open strand's ink into the kept ranges.
     void endStrand();
     // Joins the set-aside ranges that overlap in a half slice, once there are very many of them.

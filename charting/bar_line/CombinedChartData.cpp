@@ -1,6 +1,5 @@
 #include "charting/bar_line/CombinedChartData.h"
 
-#include "charting/model/FiniteBounds.h"
 #include "kit/base/Console.h"
 
 #include <cmath>
@@ -75,34 +74,15 @@ void CombinedChartData::notifyDataChanged() {
 
 void CombinedChartData::calcMinMax() {
     std::vector<DataSetPtr> sets;
-    double yMax = -greatest, xMax = -greatest, leftMax = -greatest, rightMax = -greatest;
-    double yMin = greatest, xMin = greatest, leftMin = greatest, rightMin = greatest;
-
     for (const auto& data : allData()) {
         data->calcMinMax();
         sets.insert(sets.end(), data->dataSets().begin(), data->dataSets().end());
-        widenMax(yMax, data->yMax());
-        widenMin(yMin, data->yMin());
-        widenMax(xMax, data->xMax());
-        widenMin(xMin, data->xMin());
-        for (const auto& set : data->dataSets()) {
-            const bool right = set->axisDependency() == AxisDependency::right;
-            widenMax(right ? rightMax : leftMax, set->yMax());
-            widenMin(right ? rightMin : leftMin, set->yMin());
-        }
     }
-
-    setYMax(yMax);
-    setXMax(xMax);
-    setLeftAxisMax(leftMax);
-    setRightAxisMax(rightMax);
-    setYMin(yMin);
-    setXMin(xMin);
-    setLeftAxisMin(leftMin);
-    setRightAxisMin(rightMin);
     storingSets_ = true;
     setDataSets(std::move(sets));
     storingSets_ = false;
+    // The bounds of all the held sets, each on its axis, as of any chart data's sets.
+    ChartData::calcMinMax();
 }
 
 EntryPtr CombinedChartData::entryForHighlight(const Highlight& highlight) const {

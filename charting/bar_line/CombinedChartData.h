@@ -42,8 +42,8 @@ public:
 
     // Every held data's notifyDataChanged(), then calcMinMax().
     void notifyDataChanged() override;
-    // Rebuilds the set list from the held data and takes the bounds from them: the overall bounds
-    // from each data's, the axis bounds from each set's.
+    // Rebuilds the set list from the held data and takes the bounds of those sets, as any chart
+    // data does.
     void calcMinMax() override;
     // Among the entries of the highlighted set at the highlight's x, the first whose y equals the
     // highlight's y (or simply the first when that y is NaN).

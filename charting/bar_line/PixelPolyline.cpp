@@ -223,10 +223,7 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
                 const kit::Point p = points[i];
                 if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
                 const double x = a * p.x + tx, y = d * p.y + ty;
-                const double dx = x - fromX, dy = y - fromY;
-                const double along = dx * run.dx + dy * run.dy, across = dx * run.dy - dy * run.dx;
-                if (!(across * across <= run.near && along >= run.reach)) break;
-                run.reach = along;
+                if (!run.takes(x - fromX, y - fromY)) break;
                 run.last = p;
                 keptX_[kept] = x;
                 keptY_[kept] = y;
@@ -359,10 +356,7 @@ void PixelPolyline::holdOnStraight(kit::Point p) {
         straight_ = {true, from, p, dx, dy, squared, squared * kStraight * kStraight};
         return;
     }
-    // Along and across the run's first step, in units of that step's length.
-    const double along = dx * straight_.dx + dy * straight_.dy, across = dx * straight_.dy - dy * straight_.dx;
-    if (across * across <= straight_.near && along >= straight_.reach) {
-        straight_.reach = along;
+    if (straight_.takes(dx, dy)) {
         straight_.last = p;
         return;
     }

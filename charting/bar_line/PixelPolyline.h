@@ -217,6 +217,14 @@ private:
         // The run's first step from `from`, in device pixels; how far along it its last point is, and
         // the bound of the squared distance across it, both times the step's length.
         double dx = 0, dy = 0, reach = 0, near = 0;
+        // Whether a point x, y device pixels from `from` goes on the run, which then reaches it.
+        bool takes(double x, double y) {
+            // Along and across the run's first step, in units of that step's length.
+            const double along = x * dx + y * dy, across = x * dy - y * dx;
+            if (!(across * across <= near && along >= reach)) return false;
+            reach = along;
+            return true;
+        }
     } straight_;
     // Closes the open slice and opens, one by one, the slices that the segment from its last point to
     // `to` crosses before `toSlice`, each with the heights the segment passes there and no point.
