@@ -169,6 +169,30 @@ TEST(ChartToPngProgram, EveryFileIsChartedAsWrittenOrRefusedWithItsRowAndWhy) {
         {"third column, CR", "Titanium white,120\rIvory black,6,2\r", {}, {}, ":2: 3 fields"},
         {"thousands quoted", "pigment,grams\nTitanium white,\"1,200\"\n", {}, {}, ":2: not a number: 1,200"},
         {"bad row after CRs", "a,1\rb,2\rc,x\r", {}, {}, ":3: not a number: x"},
+        {"blank lines before the header", "\n \npigment,grams\nTitanium white,120\n", {"Titanium white"}, {120}, nullptr},
+        {"header over rows of two fields", "grams\nTitanium white,120\n", {}, {}, ":2: 2 fields, but the first row has 1"},
+        // As spreadsheets write where the comma is the decimal mark: semicolons separate the fields.
+        {"semicolons", "Pigment;Gramm\nTitanweiss;12,5\nElfenbeinschwarz;6,25\nUltramarin;3,75\n",
+         {"Titanweiss", "Elfenbeinschwarz", "Ultramarin"}, {12.5, 6.25, 3.75}, nullptr},
+        {"semicolons, no header", "Titanweiss;12,5\nUltramarin;3,75\n", {"Titanweiss", "Ultramarin"}, {12.5, 3.75}, nullptr},
+        {"semicolons, mark, CRLF", bom + "Pigment;Gramm\r\nTitanweiss;12,5\r\nUltramarin;3\r\n", {"Titanweiss", "Ultramarin"},
+         {12.5, 3}, nullptr},
+        {"semicolons, quoted", "\"Titan;weiss\";\"12,5\"\nUltramarin, fein;0,375e1\n\"Zwei\r\"\"Zeilen\"\"\";1\n",
+         {"Titan;weiss", "Ultramarin, fein", "Zwei\n\"Zeilen\""}, {12.5, 3.75, 1}, nullptr},
+        {"semicolons, thousands", "Pigment;Gramm\nTitanweiss;1.200,5\n", {}, {},
+         ":2: not a number where semicolons separate the fields: 1.200,5 (the decimal mark is a comma, and a number has no "
+         "thousands separators"},
+        {"semicolons, decimal point", "Titanweiss;12,5\nUltramarin;3.75\n", {}, {}, ":2: not a number where semicolons"},
+        {"semicolons, decimal point first", "Titanweiss;12.5\n", {}, {}, ":1: not a number where semicolons"},
+        {"semicolons, a third field", "Pigment;Gramm\nTitan;weiss;12,5\n", {}, {},
+         ":2: 3 fields, but a row holds a label and a value: put a label that holds a semicolon in double quotes"},
+        {"semicolons, then commas", "Pigment;Gramm\nTitanweiss;12,5\nUltramarin,3.75\n", {}, {},
+         ":3: 1 field, but the first row has 2: every row holds a label and a value, or a value alone, separated by "
+         "semicolons as in the first row"},
+        {"commas, then semicolons", "pigment,grams\nTitanium white,12.5\nUltramarin;3,75\n", {}, {},
+         ":3: a semicolon outside quotes, but the first row separates its fields with commas"},
+        {"commas, a quoted semicolon", "pigment,grams\n\"Titan;weiss\",12.5\n", {"Titan;weiss"}, {12.5}, nullptr},
+        {"decimal commas, one column", "Gramm\n12,5\n6,25\n", {}, {}, ":2: 2 fields, but the first row has 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +218,32 @@ TEST(ChartToPngProgram, EveryFileIsChartedAsWrittenOrRefusedWithItsRowAndWhy) {
         EXPECT_EQ(labels, c.labels);
         EXPECT_EQ(values, c.values);
     }
+}
+
+TEST(ChartToPngProgram, AFileOfSemicolonsAndDecimalCommasIsChartedWithItsNumbers) {
+    const std::string csv = csvFile("Pigment;Gramm\nTitanweiss;12,5\nElfenbeinschwarz;6,25\nUltramarin;3,75\n");
+    const ReadResult read = readCsv(csv);
+    ASSERT_TRUE(read.table) << read.error;
+    EXPECT_EQ(read.table->name, "Gramm");
+    auto pie = pieChart(*read.table);
+    keepRender(renderChart(*pie), "chart-to-png-semicolons-pie.png");
+    std::vector<std::string> names;
+    for (const auto& e : pie->legend()->entries()) names.push_back(e->label().value_or(""));
+    EXPECT_EQ(names, (std::vector<std::string>{"Titanweiss", "Elfenbeinschwarz", "Ultramarin"}));
+    // 12.5, 6.25 and 3.75 of 22.5 g: Ultramarin is a sixth of the pie.
+    const auto& angles = pie->drawAngles();
+    ASSERT_EQ(angles.size(), 3u);
+    EXPECT_NEAR(angles[0], 200, 1e-6);
+    EXPECT_NEAR(angles[1], 100, 1e-6);
+    EXPECT_NEAR(angles[2], 60, 1e-6);
+
+    // The picture the example writes, kept for a look.
+    const char* dir = std::getenv("TINCTURA_RENDER_DIR");
+    const std::string png = dir ? std::string(dir) + "/chart-to-png-semicolons.png" : csv + ".png";
+    std::ostringstream err;
+    EXPECT_EQ(run({png, "--csv", csv}, err), 0);
+    EXPECT_EQ(err.str(), "");
+    if (!dir) std::filesystem::remove(png);
 }
 
 TEST(ChartToPngCharts, LabelsKeepClearOfTheOtherChartAndTheAreaEndsOnALabelledValue) {
