@@ -2,6 +2,8 @@
 // Keeps a second process off the data folder this one uses, so that no store is opened twice: an
 // advisory lock on the folder itself and on a file in it, which the system lets go when the process ends,
 // however it ends.
+#include "kit/store/FileDescriptor.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,23 +46,9 @@ public:
     static constexpr const char* fileName = "tinctura.lock";
 
 private:
-    // An open file or folder, closed (and so its lock let go) with its owner.
-    class Descriptor {
-    public:
-        explicit Descriptor(int fd) : fd_(fd) {}
-        Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-        Descriptor& operator=(Descriptor&&) = delete;
-        ~Descriptor();
-        int get() const { return fd_; }
-        explicit operator bool() const { return fd_ >= 0; }
-
-    private:
-        int fd_;
-    };
-
-    DataFolderLock(Descriptor folder, Descriptor file) : folder_(std::move(folder)), file_(std::move(file)) {}
-    Descriptor folder_;
-    Descriptor file_;
+    DataFolderLock(FileDescriptor folder, FileDescriptor file) : folder_(std::move(folder)), file_(std::move(file)) {}
+    FileDescriptor folder_;
+    FileDescriptor file_;
 };
 
 } // namespace kit
