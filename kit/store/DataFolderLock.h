@@ -40,7 +40,9 @@ public:
     // mounted). Anything short of holding the lock is a refusal: another
     // process holding it, a lock file that is anything but a regular file of this user's (it is never
     // followed to another file, nor made through a dangling link), and any failure to make, open or lock it.
-    // The hold does not depend on the lock file staying: deleting it lets no second process in.
+    // A hard link at the lock file's name is not written through either: that name goes, the file stays at its
+    // other names, and a new lock file is made. The hold does not depend on the lock file staying: deleting it
+    // lets no second process in.
     static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& folder, std::optional<Refusal>& refusal);
 
     static constexpr const char* fileName = "tinctura.lock";
