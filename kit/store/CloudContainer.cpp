@@ -5,7 +5,6 @@
 #include "kit/store/MoveAside.h"
 #include "kit/store/Paths.h"
 #include "kit/store/PostgresModule.h"
-#include "kit/store/StoreFileAccess.h"
 
 #include <filesystem>
 #include <mutex>
@@ -31,11 +30,6 @@ std::shared_ptr<CloudDatabase> openStandIn() {
     movedAside = setAsideOddFiles(path.string());
     std::optional<StoreError> error;
     auto db = LocalCloudDatabase::open(path.string(), CloudContainer::defaultIdentifier, error);
-    if (const auto closed = db ? std::nullopt : closedStoreFile(path.string())) {
-        warn("The cloud database is not available: " + closed->path + " cannot be opened, as " + closed->why() + ". " +
-             closed->remedy());
-        return nullptr;
-    }
     if (!db) {
         if (auto kept = moveAsideUnreadable(path.string())) {
             warn("The cloud database could not be read and was kept as " + kept->path + ": " + error->text());
