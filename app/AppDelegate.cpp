@@ -20,7 +20,10 @@ void handleStoreLoadError(kit::PersistentContainer& container, const std::option
     if (error) {
         // Not fatal: the app runs on, and saves report that they could not be made.
         kit::warn("Unresolved error " + error->text());
-        Alerts::shared().showToast(storeUnavailableText(), false, ToastLength::read);
+        const auto& path = container.persistentStoreDescriptions().front().path;
+        const auto closed = kit::closedStoreFile(path);
+        Alerts::shared().showToast(closed ? closedStoreFileText(*closed, false) : storeUnavailableText(), false,
+                                   ToastLength::read);
         return;
     }
     if (const auto& store = container.viewContext()->store(); store && store->isReadOnly()) {

@@ -26,7 +26,16 @@ std::string setAsideText(const std::string& file, const std::string& unreadable,
            (kept.copied ? kit::localizedString("and a copy of it took its place.") : started);
 }
 
+std::string closedStoreFileText(const kit::ClosedStoreFile& closed, bool readable) {
+    return kit::localizedString(readable ? "Saving is off: the file" : "Saved colors are not available: the file") +
+           " " + closed.path + " " + kit::localizedString("cannot be opened, as") + " " +
+           kit::localizedString(closed.why()) + ". " +
+           kit::localizedString(closed.remedy()) +
+           (readable ? " " + kit::localizedString("Saved colors can still be viewed.") : std::string());
+}
+
 std::string storeReadOnlyText(const std::string& storePath) {
+    if (const auto closed = kit::closedStoreFile(storePath)) return closedStoreFileText(*closed, true);
     return kit::localizedString("Saving is off: the folder of the saved colors cannot be written to") + " (" +
            std::filesystem::path(storePath).parent_path().string() + "). " +
            kit::localizedString("Saved colors can still be viewed.");

@@ -5,6 +5,7 @@
 #include "kit/store/CloudMirror.h"
 #include "kit/store/MoveAside.h"
 #include "kit/store/StoreError.h"
+#include "kit/store/StoreFileAccess.h"
 
 #include <cstddef>
 
@@ -19,7 +20,11 @@ std::string setAsideText(const std::string& file, const std::string& unreadable,
                          const kit::SetAsideFile& kept);
 // Logs the error and shows the toast.
 void reportFetchFailure(const kit::StoreError& error);
+// Why saving is off: a file of the store the user may not open, named, else the folder.
 std::string storeReadOnlyText(const std::string& storePath);
+// A file of the store the user may not open: which, why and what to do; `readable` when the saved colors could
+// still be read.
+std::string closedStoreFileText(const kit::ClosedStoreFile& closed, bool readable);
 // The same two notices when the cause is a full disk: freeing space mends it.
 std::string storeDiskFullText(const std::string& storePath);
 std::string notSavedDiskFullText();

@@ -3,9 +3,10 @@
 #include "kit/base/Files.h"
 #include "kit/store/Paths.h"
 #include "kit/store/PostgresModule.h"
+#include "kit/store/SettingsFile.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace kit::CloudConfiguration {
 namespace fs = std::filesystem;
@@ -18,11 +19,20 @@ std::string trimmed(std::string text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The first line that is neither empty nor a comment.
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::string line;
-    while (in && std::getline(in, line)) {
+// A connection string is a line: a file larger than this is not one.
+constexpr std::size_t maximumFileSize = 64u << 10;
+
+// The first line of the file that is neither empty nor a comment; nothing when there is none or the file
+// cannot be used, and then `problem` says why.
+std::optional<std::string> readFile(const fs::path& path, std::string& problem) {
+    const auto bytes = readSettingsFile(path, maximumFileSize, problem);
+    if (!bytes) return std::nullopt;
+    if (bytes->size() > maximumFileSize) {
+        problem = "it is larger than " + std::to_string(maximumFileSize >> 10) + " KB";
+        return std::nullopt;
+    }
+    std::istringstream in(*bytes);
+    for (std::string line; std::getline(in, line);) {
         line = trimmed(line);
         if (!line.empty() && line[0] != '#') return line;
     }
@@ -54,8 +64,13 @@ std::optional<std::string> connectionString(std::string* problem) {
         text = trimmed(env);
         source = environmentVariable;
     } else {
-        text = readFile(file());
         source = file().string();
+        std::string unreadable;
+        text = readFile(file(), unreadable);
+        if (!unreadable.empty()) {
+            if (problem) *problem = "Cloud storage setting in " + source + " not used: " + unreadable;
+            return std::nullopt;
+        }
     }
     if (!text || text->empty()) return std::nullopt;
     if (auto why = refusal(*text)) {

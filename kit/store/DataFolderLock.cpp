@@ -1,5 +1,7 @@
 #include "kit/store/DataFolderLock.h"
 
+#include "kit/base/Console.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -74,6 +76,39 @@ std::optional<std::string> danglingLinkOn(const std::filesystem::path& folder) {
     return std::nullopt;
 }
 
+constexpr const char* hardLink = "a hard link to a file elsewhere, which the lock would write over";
+
+// The lock file opened and locked (`flags` may add O_EXCL), or an invalid descriptor and the refusal. No link is
+// followed (one would have the process id written over the file it names, or a file made where a dangling one
+// points), and a FIFO put there must not hold the start. Close-on-exec: a program the app starts (a browser)
+// must not keep the folder after the app ends.
+FileDescriptor lockedFile(const std::filesystem::path& path, int flags,
+                          std::optional<DataFolderLock::Refusal>& refusal) {
+    FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | flags, 0600));
+    if (!file) {
+        const int error = errno;
+        if (error == ELOOP) refusal = DataFolderLock::Refusal{Cause::unsafeLockFile, path, std::nullopt, "a symbolic link"};
+        else if (error == EISDIR) refusal = DataFolderLock::Refusal{Cause::unsafeLockFile, path, std::nullopt, "a folder"};
+        else refusal = failure(path, error);
+        return file;
+    }
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) {
+        refusal = failure(path, errno);
+        return FileDescriptor(-1);
+    }
+    if (auto unfit = unfitness(st)) {
+        refusal = DataFolderLock::Refusal{Cause::unsafeLockFile, path, std::nullopt, std::move(*unfit)};
+        return FileDescriptor(-1);
+    }
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) refusal = failure(path, errno);
+        else refusal = DataFolderLock::Refusal{Cause::heldByAnother, path, pidWrittenIn(file.get()), {}};
+        return FileDescriptor(-1);
+    }
+    return file;
+}
+
 const char* remedyFor(int error) {
     switch (error) {
     case EACCES:
@@ -146,48 +181,34 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
     }
     // The folder itself is locked: a lock on the file alone goes with the file when a cleaner of stale lock
     // files, a restored backup or the user deletes it, and a second start would then take a new one.
-    Descriptor folderLock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folderLock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderLock || ::flock(folderLock.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) refusal = Refusal{Cause::heldByAnother, path, folderLockHolder(folderLock.get()), {}};
         else refusal = failure(path, errno);
         return nullptr;
     }
     // The file as well: it names the holder for the message of a second start, and holds the folder against
-    // an earlier version, which locks only the file. No link is followed (one would have the process id
-    // written over the file it names, or a file made where a dangling one points), and a FIFO put there must
-    // not hold the start. Close-on-exec: a program the app starts (a browser) must not keep the folder after
-    // the app ends.
-    Descriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
-    if (!file) {
-        const int error = errno;
-        if (error == ELOOP) refusal = Refusal{Cause::unsafeLockFile, path, std::nullopt, "a symbolic link"};
-        else if (error == EISDIR) refusal = Refusal{Cause::unsafeLockFile, path, std::nullopt, "a folder"};
-        else refusal = failure(path, error);
-        return nullptr;
-    }
-    const int fd = file.get();
+    // an earlier version, which locks only the file.
+    auto file = lockedFile(path, 0, refusal);
+    if (!file) return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        refusal = failure(path, errno);
-        return nullptr;
-    }
-    if (auto unfit = unfitness(st)) {
-        refusal = Refusal{Cause::unsafeLockFile, path, std::nullopt, std::move(*unfit)};
-        return nullptr;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK) refusal = failure(path, errno);
-        else refusal = Refusal{Cause::heldByAnother, path, pidWrittenIn(fd), {}};
-        return nullptr;
+    if (::fstat(file.get(), &st) == 0 && st.st_nlink > 1) {
+        // A hard link: the process id would be written over the file of its other names, perhaps outside the
+        // folder (a backup made with `cp -al` links it as well). That file is left as it is, at its other names,
+        // and the lock goes on in a new file of this name.
+        if (::unlink(path.c_str()) != 0) {
+            refusal = Refusal{Cause::unsafeLockFile, path, std::nullopt, hardLink};
+            return nullptr;
+        }
+        warn("The lock file " + path.string() + " was " + hardLink +
+             "; that name was removed (the file is untouched at its other names) and a new lock file made there");
+        file = lockedFile(path, O_EXCL, refusal);
+        if (!file) return nullptr;
     }
     // The holder's process id, for the message of a second start (which does without it if this fails).
     const auto pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    if (::ftruncate(file.get(), 0) == 0) (void)!::pwrite(file.get(), pid.data(), pid.size(), 0);
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(folderLock), std::move(file)));
-}
-
-DataFolderLock::Descriptor::~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
 }
 
 } // namespace kit

@@ -2,6 +2,8 @@
 // Keeps a second process off the data folder this one uses, so that no store is opened twice: an
 // advisory lock on the folder itself and on a file in it, which the system lets go when the process ends,
 // however it ends.
+#include "kit/store/FileDescriptor.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,29 +40,17 @@ public:
     // mounted). Anything short of holding the lock is a refusal: another
     // process holding it, a lock file that is anything but a regular file of this user's (it is never
     // followed to another file, nor made through a dangling link), and any failure to make, open or lock it.
-    // The hold does not depend on the lock file staying: deleting it lets no second process in.
+    // A hard link at the lock file's name is not written through either: that name goes, the file stays at its
+    // other names, and a new lock file is made. The hold does not depend on the lock file staying: deleting it
+    // lets no second process in.
     static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& folder, std::optional<Refusal>& refusal);
 
     static constexpr const char* fileName = "tinctura.lock";
 
 private:
-    // An open file or folder, closed (and so its lock let go) with its owner.
-    class Descriptor {
-    public:
-        explicit Descriptor(int fd) : fd_(fd) {}
-        Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-        Descriptor& operator=(Descriptor&&) = delete;
-        ~Descriptor();
-        int get() const { return fd_; }
-        explicit operator bool() const { return fd_ >= 0; }
-
-    private:
-        int fd_;
-    };
-
-    DataFolderLock(Descriptor folder, Descriptor file) : folder_(std::move(folder)), file_(std::move(file)) {}
-    Descriptor folder_;
-    Descriptor file_;
+    DataFolderLock(FileDescriptor folder, FileDescriptor file) : folder_(std::move(folder)), file_(std::move(file)) {}
+    FileDescriptor folder_;
+    FileDescriptor file_;
 };
 
 } // namespace kit

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -13,6 +12,7 @@
 #include "kit/base/Files.h"
 #include "kit/layout/Engine.h"
 #include "kit/store/Paths.h"
+#include "kit/store/SettingsFile.h"
 
 namespace kit {
 namespace fs = std::filesystem;
@@ -122,6 +122,18 @@ Defaults::Value wellFormed(Defaults::Value value) {
     return Defaults::Value::parse(text, nullptr, false);
 }
 
+// Why `bytes` are no settings file, or nothing when `values` now hold what they say.
+std::string parse(const std::string& bytes, Defaults::Value& values) {
+    if (bytes.size() > maximumFileSize) return "it is larger than " + std::to_string(maximumFileSize >> 20) + " MB";
+    if (nestsDeeperThan(bytes, maximumNesting))
+        return "it is nested more than " + std::to_string(maximumNesting) + " levels deep";
+    Defaults::Value parsed = Defaults::Value::parse(bytes, nullptr, false);
+    if (parsed.is_discarded()) return "it is not valid JSON";
+    if (!parsed.is_object()) return "it does not hold a JSON object";
+    values = std::move(parsed);
+    return {};
+}
+
 // A name beside the unreadable file that says when it was set aside and never replaces anything.
 fs::path asideName(const fs::path& file) {
     std::time_t t = static_cast<std::time_t>(Clock::current().wallTime());
@@ -176,38 +188,13 @@ void Defaults::rebind(fs::path file) {
 }
 
 void Defaults::load() {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
     std::string problem;
-    {
-        std::ifstream in(file_, std::ios::binary);
-        // Read one byte past the limit, never more, whatever the file claims to be.
-        const auto size = fs::file_size(file_, ec);
-        std::string bytes((ec ? maximumFileSize : std::min(size, maximumFileSize)) + 1, '\0');
-        if (in) {
-            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            bytes.resize(static_cast<std::size_t>(in.gcount()));
-        }
-        if (!in && !in.eof()) {
-            problem = "it cannot be opened";
-        } else if (bytes.size() > maximumFileSize) {
-            problem = "it is larger than " + std::to_string(maximumFileSize >> 20) + " MB";
-        } else {
-            const bool tooDeep = nestsDeeperThan(bytes, maximumNesting);
-            Value parsed = tooDeep ? Value() : Value::parse(bytes, nullptr, false);
-            if (tooDeep)
-                problem = "it is nested more than " + std::to_string(maximumNesting) + " levels deep";
-            else if (parsed.is_discarded())
-                problem = "it is not valid JSON";
-            else if (!parsed.is_object())
-                problem = "it does not hold a JSON object";
-            else
-                stored_ = std::move(parsed);
-        }
-    }
+    // A pipe, a folder or a device at the name is no settings file either, and is set aside as a damaged one.
+    if (const auto bytes = readSettingsFile(file_, maximumFileSize, problem)) problem = parse(*bytes, stored_);
     if (problem.empty()) return;
 
     // Keep the user's file for inspection and start afresh beside it.
+    std::error_code ec;
     fs::path aside = asideName(file_);
     fs::rename(file_, aside, ec);
     if (ec) {

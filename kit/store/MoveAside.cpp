@@ -1,6 +1,7 @@
 #include "kit/store/MoveAside.h"
 
 #include "kit/base/Console.h"
+#include "kit/store/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,10 +40,7 @@ std::string freeNameAside(const std::string& path) {
 // What makes the file at a store's name unfit to be opened there, if anything: lstat only, since opening a
 // named pipe to look would block.
 std::optional<SetAsideCause> oddness(const struct stat& st) {
-    if (S_ISLNK(st.st_mode)) return SetAsideCause::symbolicLink;
-    if (S_ISDIR(st.st_mode)) return SetAsideCause::folder;
-    if (S_ISFIFO(st.st_mode)) return SetAsideCause::namedPipe;
-    if (!S_ISREG(st.st_mode)) return SetAsideCause::notAFile;
+    if (auto kind = notARegularFile(st.st_mode)) return kind;
     if (st.st_nlink != 1) return SetAsideCause::hardLink;
     return std::nullopt;
 }
@@ -63,45 +61,45 @@ bool hasHeader(int fd, std::string_view suffix) {
     return false;
 }
 
-// An open file, closed with its owner.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 // Copies the file kept at `from` to a new file of the user's alone at `to`, when it is a regular file of the
 // kind SQLite keeps at the name. A partial copy is removed.
 bool copyPrivately(const std::string& from, const std::string& to, std::string_view suffix) {
-    const Descriptor in{::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    const FileDescriptor in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode) || !hasHeader(in.fd, suffix)) return false;
-    const Descriptor out{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    if (out.fd < 0) return false;
+    if (!in || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) || !hasHeader(in.get(), suffix)) return false;
+    const FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out) return false;
     bool ok = true;
     char buffer[1 << 16];
     for (off_t at = 0; ok;) {
-        const auto n = ::pread(in.fd, buffer, sizeof buffer, at);
+        const auto n = ::pread(in.get(), buffer, sizeof buffer, at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = n == 0;
             break;
         }
         for (ssize_t done = 0; ok && done < n;) {
-            const auto w = ::pwrite(out.fd, buffer + done, static_cast<std::size_t>(n - done), at + done);
+            const auto w = ::pwrite(out.get(), buffer + done, static_cast<std::size_t>(n - done), at + done);
             if (w < 0 && errno == EINTR) continue;
             ok = w > 0;
             if (ok) done += w;
         }
         at += n;
     }
-    if (ok) ok = ::fsync(out.fd) == 0;
+    if (ok) ok = ::fsync(out.get()) == 0;
     if (!ok) ::unlink(to.c_str());
     return ok;
 }
 
 } // namespace
+
+std::optional<SetAsideCause> notARegularFile(mode_t mode) {
+    if (S_ISREG(mode)) return std::nullopt;
+    if (S_ISLNK(mode)) return SetAsideCause::symbolicLink;
+    if (S_ISDIR(mode)) return SetAsideCause::folder;
+    if (S_ISFIFO(mode)) return SetAsideCause::namedPipe;
+    return SetAsideCause::notAFile;
+}
 
 std::string describe(SetAsideCause cause) {
     switch (cause) {
@@ -136,6 +134,10 @@ std::optional<SetAsideFile> moveAsideUnreadable(const std::string& path) {
 
 std::optional<SetAsideFile> setAsideOddFiles(const std::string& path) {
     std::optional<SetAsideFile> own;
+    // A log or journal linked from elsewhere is copied only beside a store file copied from the same links
+    // (a backup made with `cp -al`): SQLite plays one into whatever store stands beside it, and another
+    // file's would damage this one or bring back an older copy's values.
+    bool storeCopied = false;
     for (const std::string_view suffix : {"", "-wal", "-shm", "-journal"}) {
         const auto name = path + std::string(suffix);
         struct stat st {};
@@ -147,10 +149,16 @@ std::optional<SetAsideFile> setAsideOddFiles(const std::string& path) {
             warn(name + " is " + describe(*cause) + ", and it could not be set aside: " + std::strerror(errno));
             continue;
         }
-        const bool copied = *cause == SetAsideCause::hardLink && copyPrivately(target, name, suffix);
+        const bool linkedLog = *cause == SetAsideCause::hardLink && !suffix.empty() && suffix != "-shm";
+        const bool copied = *cause == SetAsideCause::hardLink && (suffix.empty() || storeCopied) &&
+                            copyPrivately(target, name, suffix);
         warn(name + " is " + describe(*cause) + "; it was kept as " + target +
-             (copied ? "; a copy of it took its name" : ""));
+             (copied                     ? "; a copy of it took its name"
+              : linkedLog && !storeCopied ? "; it was not copied, as the store file was not found linked with it and "
+                                            "it may be another file's, which would be played into the store"
+                                          : ""));
         if (!suffix.empty()) continue;
+        storeCopied = copied;
         own = SetAsideFile{target, *cause, copied};
         // A new store starts at the name: the old one's side files go with it, whatever they are.
         if (!copied) {

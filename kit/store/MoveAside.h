@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
@@ -22,6 +24,9 @@ struct SetAsideFile {
     bool copied = false;
 };
 
+// What a file of this mode is when it is not a regular one.
+std::optional<SetAsideCause> notARegularFile(mode_t mode);
+
 // What was found, in words for a console line or a notice ("a folder", "a named pipe" ...).
 std::string describe(SetAsideCause cause);
 
@@ -34,8 +39,10 @@ std::optional<SetAsideFile> moveAsideUnreadable(const std::string& path);
 // Right before the store opens: whatever stands at the store's name or at a side file's that is not a regular
 // file with this one name (a symbolic link, a hard link, a folder, a named pipe, a device) is moved aside in
 // the same way, each with a console line, since SQLite would write through it, block on it or refuse to save.
-// Only the names are looked at (nothing is opened to look). A hard link whose content is of the store (by its
-// header) leaves a private copy at its name. Gives what was set aside at the store's own name.
+// Only the names are looked at (nothing is opened to look). A hard link at the store's name whose content is a
+// store (by its header) leaves a private copy at its name, and so then does a hard-linked log or journal beside
+// it; a hard-linked log or journal beside any other store file is set aside without a copy. Gives what was set
+// aside at the store's own name.
 std::optional<SetAsideFile> setAsideOddFiles(const std::string& path);
 
 } // namespace kit

@@ -3,6 +3,7 @@
 #include "kit/store/CloudMirror.h"
 #include "kit/store/MoveAside.h"
 #include "kit/store/ObjectStore.h"
+#include "kit/store/StoreFileAccess.h"
 
 #include <sqlite3.h>
 
@@ -38,7 +39,8 @@ void PersistentContainer::loadPersistentStores(
     fs::create_directories(fs::path(description.path).parent_path(), ec);
     setAside_ = setAsideOddFiles(description.path);
     auto store = ObjectStore::open(description.path, *model_, options, error);
-    if (!store && error && isUnreadableStore(*error)) {
+    // A file the user may not open is no damaged store: it stays, and the handler can tell which and why.
+    if (!store && error && isUnreadableStore(*error) && !closedStoreFile(description.path)) {
         if (auto aside = moveAsideUnreadable(description.path)) {
             setAside_ = aside;
             error.reset();

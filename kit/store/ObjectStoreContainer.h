@@ -43,6 +43,7 @@ public:
     // Opens the store before returning and then calls the handler once, with the error if it could not be opened.
     // A file that is not a readable store is first moved aside (kept, never deleted) and a new store started;
     // so is anything at the store's names that is not a regular file of the store's own (see setAsideOddFiles).
+    // A store whose file the user may not open (see closedStoreFile) is left as it is, with the error.
     void loadPersistentStores(
         const std::function<void(const PersistentStoreDescription&, const std::optional<StoreError>&)>& handler);
 

@@ -12,6 +12,7 @@
 #include "kit/base/Console.h"
 #include "kit/store/ObjectStore.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
     std::map<std::string, std::string> out;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.is_directory()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         struct stat st {};
@@ -220,6 +222,92 @@ TEST_F(StoreLinkTest, AnythingButAFileOfItsOwnAtAStoresNameIsSetAsideAndSavingWo
         app::setDelegate(nullptr);
         appDelegate.reset();
         kit::CloudWorkers::waitUntilIdle();
+    }
+}
+
+// The saved colours of the store in `folder`, opened as the app opens it.
+std::set<std::string> savedIn(const fs::path& folder) {
+    kit::PersistentContainer container("DataModel", app::dataModel(), folder.string());
+    container.loadPersistentStores({});
+    return mixes(*container.viewContext());
+}
+
+void saveIn(const fs::path& folder, const std::string& color) {
+    kit::PersistentContainer container("DataModel", app::dataModel(), folder.string());
+    container.loadPersistentStores({});
+    app::LargeCombination::insert(*container.viewContext()).setColor(color);
+    ASSERT_FALSE(container.viewContext()->save());
+}
+
+// The log of another copy of the store in `folder`, with a colour of its own in it, kept as a file of its own.
+fs::path logOfAnotherCopy(const fs::path& folder, const fs::path& outside) {
+    const auto copy = outside / "copy";
+    fs::create_directories(copy);
+    fs::copy_file(folder / "DataModel.sqlite", copy / "DataModel.sqlite");
+    kit::PersistentContainer container("DataModel", app::dataModel(), copy.string());
+    container.loadPersistentStores({});
+    app::LargeCombination::insert(*container.viewContext()).setColor("0A0A0A");
+    EXPECT_FALSE(container.viewContext()->save());
+    fs::copy_file(copy / "DataModel.sqlite-wal", outside / "copy.sqlite-wal");  // taken while the copy is open
+    return outside / "copy.sqlite-wal";
+}
+
+// The rollback journal of another database, as a crash in the middle of a large change leaves it.
+fs::path journalOfAnotherDatabase(const fs::path&, const fs::path& outside) {
+    const auto other = outside / "other.sqlite";
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    const auto run = [&](const char* sql) { EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+    run("PRAGMA journal_mode=DELETE");
+    run("CREATE TABLE t (v BLOB)");
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO t SELECT randomblob(1000) FROM n");
+    // A small cache spills the change to the file before it commits: the journal then counts its pages.
+    run("PRAGMA cache_size=10");
+    run("BEGIN");
+    run("UPDATE t SET v = randomblob(1000)");
+    fs::copy_file(outside / "other.sqlite-journal", outside / "other.sqlite-journal-at-crash");
+    run("ROLLBACK");
+    sqlite3_close(db);
+    return outside / "other.sqlite-journal-at-crash";
+}
+
+// A hard link at a store's log or journal to another file's: SQLite would play it into the store (saved
+// colours lost, the store damaged, or another copy's values taken). It is set aside, not copied, with a line
+// saying so; the store keeps its colours, saving works, and the other file stays as it was.
+TEST_F(StoreLinkTest, ALogOrJournalOfAnotherFileIsNeverPlayedIntoTheStore) {
+    struct Case {
+        const char* what;
+        const char* suffix;
+        std::function<fs::path(const fs::path& folder, const fs::path& outside)> makeLog;
+    };
+    const std::vector<Case> cases{
+        {"the log of another copy of the store", "-wal", logOfAnotherCopy},
+        {"the journal of another database", "-journal", journalOfAnotherDatabase},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::TemporaryDataDir dir;
+        const auto data = dir.path() / "data";
+        const auto outside = dir.path() / "outside";
+        fs::create_directories(data);
+        fs::create_directories(outside);
+        saveIn(data, "5A7ED0");
+        const auto log = c.makeLog(data, outside);
+        const auto name = data / (std::string("DataModel.sqlite") + c.suffix);
+        ASSERT_FALSE(fs::exists(name));
+        fs::create_hard_link(log, name);
+        const auto before = snapshot(outside);
+
+        kit::ConsoleCapture console;
+        EXPECT_EQ(savedIn(data), (std::set<std::string>{"5A7ED0"}));
+        EXPECT_TRUE(console.contains(name.string() + " is a hard link to a file elsewhere, which saving would change; "
+                                                     "it was kept as " + name.string() + ".unreadable-"));
+        EXPECT_TRUE(console.contains("it was not copied, as the store file was not found linked with it"));
+        saveIn(data, "7F7F7F");
+        EXPECT_EQ(savedIn(data), (std::set<std::string>{"5A7ED0", "7F7F7F"}));
+        EXPECT_EQ(snapshot(outside), before);
+        EXPECT_EQ(fs::hard_link_count(log), 2u);  // kept aside as it was
     }
 }
 

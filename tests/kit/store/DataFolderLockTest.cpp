@@ -1,5 +1,7 @@
 #include "kit/store/DataFolderLock.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/base/Console.h"
 #include "kit/store/FullDisk.h"
 #include "kit/store/Paths.h"
 
@@ -162,6 +165,38 @@ TEST(DataFolderLock, RefusesALockFileThatIsNoPlainFileOfTheUsers) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));  // nothing made where a dangling link points
         }
     }
+}
+
+// A hard link at the lock file's name (to a file outside the folder, or a backup made with `cp -al`): nothing is
+// written through it. The file is left as it was at its other name and a new lock file of the folder's own holds
+// the folder; an earlier version holding that file (it locks only the file) still keeps this one off.
+TEST(DataFolderLock, AHardLinkedLockFileIsLeftAsItWasAndANewOneHoldsTheFolder) {
+    kit::TemporaryDataDir dir;
+    const auto folder = dir.path() / "data";
+    fs::create_directories(folder);
+    const auto lock = folder / DataFolderLock::fileName;
+    const auto outside = dir.path() / "precious.txt";
+    std::ofstream(outside) << "precious";
+    fs::create_hard_link(outside, lock);
+    {
+        // Held by another: refused, and nothing changes.
+        kit::FileDescriptor earlier(::open(outside.c_str(), O_RDONLY));
+        ASSERT_EQ(::flock(earlier.get(), LOCK_EX), 0);
+        const auto said = takenByAnotherProcess(folder);
+        EXPECT_EQ(said.rfind("Tinctura is already open|", 0), 0u) << said;
+        EXPECT_EQ(fs::hard_link_count(outside), 2u);
+    }
+    kit::ConsoleCapture console;
+    std::optional<DataFolderLock::Refusal> refusal;
+    const auto held = DataFolderLock::acquire(folder, refusal);
+    ASSERT_TRUE(held) << refusal->message();
+    EXPECT_EQ(readFile(outside), "precious");
+    EXPECT_EQ(fs::hard_link_count(outside), 1u);
+    EXPECT_EQ(fs::hard_link_count(lock), 1u);
+    EXPECT_EQ(readFile(lock), std::to_string(::getpid()) + "\n");
+    EXPECT_TRUE(console.contains("The lock file " + lock.string() + " was a hard link to a file elsewhere"));
+    const auto second = takenByAnotherProcess(folder);
+    EXPECT_EQ(second.rfind("Tinctura is already open|", 0), 0u) << second;
 }
 
 // A lock file this user cannot open (a folder of another user's with their lock in it, or the user's own

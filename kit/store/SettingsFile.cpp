@@ -1,0 +1,56 @@
+#include "kit/store/SettingsFile.h"
+
+#include "kit/store/FileDescriptor.h"
+#include "kit/store/MoveAside.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kit {
+
+std::optional<std::string> readSettingsFile(const std::filesystem::path& file, std::size_t limit,
+                                            std::string& problem) {
+    problem.clear();
+    // Looked at through links before opening: a device is never opened, as opening one may act.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    if (const auto kind = notARegularFile(st.st_mode)) {
+        problem = "it is " + describe(*kind);
+        return std::nullopt;
+    }
+    // Without blocking and checked again on what was opened: a pipe may have taken the name meanwhile.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    const FileDescriptor opened{fd};
+    if (::fstat(fd, &st) != 0) {
+        problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    if (const auto kind = notARegularFile(st.st_mode)) {
+        problem = "it is " + describe(*kind);
+        return std::nullopt;
+    }
+    std::string bytes(limit + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const auto n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+} // namespace kit

@@ -1,0 +1,18 @@
+#pragma once
+// Reading a settings file of the data folder (defaults.json, cloud.conf) without ever waiting on it: only a
+// regular file, or a symbolic link to one (users keep settings files as links), is read. A named pipe would
+// hold the start in the kernel's open for good, and a folder, device or socket holds no settings.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kit {
+
+// The file's bytes, at most `limit` + 1 of them (so that a caller can tell a file over its limit). Nothing
+// when the file is missing (`problem` empty) or cannot be read: then `problem` says why, as "it is a named
+// pipe" or "it cannot be opened (Permission denied)".
+std::optional<std::string> readSettingsFile(const std::filesystem::path& file, std::size_t limit,
+                                            std::string& problem);
+
+} // namespace kit
