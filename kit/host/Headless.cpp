@@ -245,7 +245,8 @@ bool Headless::pressShiftedKey(Key key) { return pressKey(key, std::nullopt, tru
 
 bool Headless::pressKey(Key key, std::optional<Point> pointer, bool shift) {
     // Escape that closed a waiting message has done its work.
-    if (Application::shared().noteUserInput(key == Key::escape ? Application::Input::escape : Application::Input::other)) {
+    const auto input = key == Key::escape ? Application::Input::escape : Application::Input::other;
+    if (Application::shared().noteUserInput(input)) {
         settle();
         return true;
     }
