@@ -4,6 +4,7 @@
 #  - the mouse wheel scrolls the swatch list by whole lines;
 #  - Escape leaves the settings for the main menu;
 #  - Escape while a refusal shows in Color Mixing closes the message and leaves the tool open;
+#  - Escape while a copy's message shows on the digital wheel closes the message and leaves the wheel open;
 #  - over a chart on a scrolling page, the wheel scrolls the page and Ctrl + wheel zooms the chart;
 #  - a window made larger shows the swatch list across all of it, not the phone between black bars;
 #  - Tab, Tab and Return on the main menu open the second control of its top row (the videos);
@@ -83,6 +84,14 @@ sleep 1
 key Escape
 sleep 1
 XDO
+# The digital wheel: a click on the first colour code copies it, Escape while its message shows.
+cat > "$work/escape-copy.xdo" <<'XDO'
+mousemove @X+47 @Y+758
+click 1
+sleep 0.3
+key Escape
+sleep 1
+XDO
 # Over the chart (x 20...355, y 200...600): three steps down scroll the page 120 points, then three
 # steps up with Ctrl zoom in by 1.1^3 about the pointer.
 cat > "$work/chart.xdo" <<'XDO'
@@ -137,6 +146,8 @@ run Tinctura /dev/null "$work/escape.xdo" \
   "$app" --device phone --data-dir "$work/data3" --screen SettingsVC --exit-screenshot "$work/escape.png"
 run Tinctura /dev/null "$work/escape-message.xdo" \
   "$app" --device phone --data-dir "$work/data7" --screen ColorMixingVC --exit-screenshot "$work/escape-message.png"
+run Tinctura /dev/null "$work/escape-copy.xdo" \
+  "$app" --device phone --data-dir "$work/data8" --screen DcwVC --exit-screenshot "$work/escape-copy.png"
 run Tinctura /dev/null "$work/resize.xdo" \
   "$app" --device phone --data-dir "$work/data4" --screen SwatchesVC --exit-screenshot "$work/resized.png"
 run Tinctura /dev/null "$work/tiny.xdo" \
@@ -274,7 +285,7 @@ for mode in wm direct; do
   session xvfb-run -a -s "-screen 0 1280x1024x24" "$work/focus-click.sh" "$mode" \
     "$app" --device phone --data-dir "$work/data-focus-$mode" --exit-screenshot "$work/focus-$mode.png" >"$work/focus-$mode.txt"
 done
-for screen in MainMenuVC MainMenuSecondPageVC SwatchesVC SettingsVC VideosVC ColorMixingVC; do session shot "$screen"; done
+for screen in MainMenuVC MainMenuSecondPageVC SwatchesVC SettingsVC VideosVC ColorMixingVC DcwVC; do session shot "$screen"; done
 wait
 if [ -e "$work/failed" ]; then cat "$work/failed"; exit 1; fi
 [ -z "${E2E_KEEP:-}" ] || cp "$work"/*.png "$E2E_KEEP"/
@@ -350,6 +361,8 @@ expect(difference("escape", "MainMenuVC", 0, 812) < 2 < difference("escape", "Se
        "Escape goes back from the settings to the main menu")
 expect(difference("escape-message", "ColorMixingVC", 0, 812) < 2 < difference("escape-message", "MainMenuVC", 0, 812),
        "Escape while a refusal shows in Color Mixing closes the message only: the tool stays")
+expect(difference("escape-copy", "DcwVC", 0, 812) < 2 < difference("escape-copy", "MainMenuVC", 0, 812),
+       "Escape while a copy's message shows on the digital wheel closes the message only: the wheel stays")
 expect(difference("wheel", "SwatchesVC", 0, 100) < 2, "the swatch header stays in place under the wheel")
 expect(difference("wheel", "SwatchesVC", 150, 600, 160) < 2 < difference("wheel", "SwatchesVC", 150, 600),
        "four wheel steps scroll the swatch list 160 points")

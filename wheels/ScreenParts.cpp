@@ -50,10 +50,14 @@ std::shared_ptr<kit::Button> makeColorLabelButton() {
     return button;
 }
 
+void showCodeInSlot(kit::Button& slot, const std::optional<std::string>& code) {
+    slot.setTitle(code.value_or(std::string()));
+    slot.setUserInteractionEnabled(code.has_value());
+}
+
 void showColorCode(kit::Button& label, const std::optional<kit::Color>& color, const kit::Color& titleColor) {
-    label.setTitle(color ? colour::colorCodeStringMultiline(*color) : std::string());
+    showCodeInSlot(label, color ? std::optional(colour::colorCodeStringMultiline(*color)) : std::nullopt);
     label.setTitleColor(titleColor);
-    label.setUserInteractionEnabled(color.has_value());
 }
 
 std::shared_ptr<kit::Button> makeValueButton(int tag) {

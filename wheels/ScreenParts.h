@@ -30,8 +30,11 @@ void addBackSwipe(kit::View& strip, kit::ViewController& screen);
 
 // A label-like button for a colour code: white 18-point light title, wrapped and centred.
 std::shared_ptr<kit::Button> makeColorLabelButton();
-// Shows the multi-line code of `color` in a colour label that copies it; a slot without a colour
-// is blank and takes no click, no tap and no focus (it would copy a colour that is not shown).
+// Writes a colour's code in a slot of a row of colour labels that copy their colour; a slot
+// without a colour (no code) is blank and takes no click, no tap and no focus: it would act on a
+// colour that is not shown.
+void showCodeInSlot(kit::Button& slot, const std::optional<std::string>& code);
+// The slot of a wheel screen: the multi-line code of `color` in the title colour.
 void showColorCode(kit::Button& label, const std::optional<kit::Color>& color, const kit::Color& titleColor);
 // A small round button showing a colour's grey value.
 std::shared_ptr<kit::Button> makeValueButton(int tag);

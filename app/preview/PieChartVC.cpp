@@ -110,11 +110,11 @@ void PieChartVC::layoutPieScreen() {
     pinBottomInsideSafeArea(*clrBtnsSV_, *root, colorCodeRowBottomPadding());
 
     const std::size_t n = colors ? colors->size() : 0;
-    if (n >= 1 && n <= 4) {
-        for (std::size_t i = 1; i <= n; ++i) {
-            colorLbl(i)->setTitle(colour::hexString((*colors)[i - 1]), kit::ControlState::normal);
-            if (n >= 2) colorLbl(i)->setTitleColor((*colors)[i - 1], kit::ControlState::normal);
-        }
+    const bool codesShown = n >= 1 && n <= 4;
+    for (std::size_t i = 1; i <= 4; ++i) {
+        const bool shown = codesShown && i <= n;
+        wheels::showCodeInSlot(*colorLbl(i), shown ? std::optional(colour::hexString((*colors)[i - 1])) : std::nullopt);
+        if (shown && n >= 2) colorLbl(i)->setTitleColor((*colors)[i - 1], kit::ControlState::normal);
     }
 
     const auto& back = backBtn();

@@ -75,13 +75,16 @@ void Toast::show(const std::string& text, bool atTop, ToastLength length) {
         if (alive.lock()) shared().bg_->removeFromSuperview();
         timer.invalidate();
     });
-    if (!read) return;
-    // Once the user goes on (a key, a click) the message has been seen; a later toast is left alone.
-    kit::Application::shared().callAtNextUserInput([alive, shown = shown_] {
-        if (!alive.lock() || shared().shown_ != shown || !shared().isShowing()) return false;
-        if (shared().t_) shared().t_->invalidate();
-        shared().bg_->removeFromSuperview();
-        return true;
+    // Every toast waits on screen as a message; one to be read has been seen once the user goes on
+    // (a key, a click). Only this toast: a later one is left alone.
+    kit::Application::shared().showWaitingMessage({
+        .shows = [alive, shown = shown_] { return alive.lock() && shared().shown_ == shown && shared().isShowing(); },
+        .close =
+            [] {
+                if (shared().t_) shared().t_->invalidate();
+                shared().bg_->removeFromSuperview();
+            },
+        .endsAtAnyInput = read,
     });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The one toast of the app: a rounded dark panel of white text on the key window, near its bottom
 // (or at its top, below the top bar's buttons), gone after 1.5 seconds; one that explains a refusal
-// stays 4 seconds, or until the user's next key or click (Escape then closes only the message,
-// other input acts as well). The panel is 70 points tall, taller when the text needs more lines.
-// A new toast replaces the one showing and starts its own time.
+// stays 4 seconds, or until the user's next key or click (which then acts as well). Escape while a
+// toast shows closes only the toast. The panel is 70 points tall, taller when the text needs more
+// lines. A new toast replaces the one showing and starts its own time.
 #include "app/ui/Alerts.h"
 
 #include <memory>

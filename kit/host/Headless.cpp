@@ -217,7 +217,7 @@ void Headless::rotate(Point c, double radius, double radians, double seconds) {
 }
 
 void Headless::typeText(const std::string& text) {
-    Application::shared().noteUserInput();
+    Application::shared().noteUserInput(Application::Input::other);
     auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder());
     if (!input) return;
     input->insertText(text);
@@ -225,7 +225,7 @@ void Headless::typeText(const std::string& text) {
 }
 
 void Headless::pressBackspace(int times) {
-    Application::shared().noteUserInput();
+    Application::shared().noteUserInput(Application::Input::other);
     auto input = std::dynamic_pointer_cast<KeyInput>(Responder::currentFirstResponder());
     if (!input) return;
     for (int i = 0; i < times; ++i) input->deleteBackward();
@@ -233,7 +233,7 @@ void Headless::pressBackspace(int times) {
 }
 
 bool Headless::pressTextKey(TextKey key, KeyModifiers modifiers) {
-    Application::shared().noteUserInput();
+    Application::shared().noteUserInput(Application::Input::other);
     const bool handled = sendTextKey(key, modifiers);
     settle();
     return handled;
@@ -245,7 +245,8 @@ bool Headless::pressShiftedKey(Key key) { return pressKey(key, std::nullopt, tru
 
 bool Headless::pressKey(Key key, std::optional<Point> pointer, bool shift) {
     // Escape that closed a waiting message has done its work.
-    if (Application::shared().noteUserInput() && key == Key::escape) {
+    const auto input = key == Key::escape ? Application::Input::escape : Application::Input::other;
+    if (Application::shared().noteUserInput(input)) {
         settle();
         return true;
     }

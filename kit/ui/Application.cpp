@@ -46,12 +46,25 @@ Application& Application::shared() { return *instance(); }
 
 void Application::resetShared() { instance() = std::make_unique<Application>(); }
 
-bool Application::noteUserInput() {
-    // A call may ask for the next input again: that is the one after this.
-    const auto calls = std::exchange(atNextInput_, {});
+void Application::showWaitingMessage(WaitingMessage message) {
+    std::erase_if(waitingMessages_, [](const WaitingMessage& shown) { return !shown.shows(); });
+    waitingMessages_.push_back(std::move(message));
+}
+
+bool Application::noteUserInput(Input input) {
+    // Closing may show another message: that one waits for the input after this.
+    const auto messages = std::exchange(waitingMessages_, {});
     bool closed = false;
-    for (const auto& call : calls) closed = call() || closed;
-    return closed;
+    for (const auto& message : messages) {
+        if (!message.shows()) continue;
+        if (input == Input::escape || message.endsAtAnyInput) {
+            message.close();
+            closed = true;
+        } else {
+            waitingMessages_.push_back(message);
+        }
+    }
+    return closed && input == Input::escape;
 }
 
 void Application::failNoDelegate() { fatal("The application has no delegate of the expected type"); }

@@ -72,12 +72,22 @@ public:
     void setIdleTimerDisabled(bool disabled);
     void setIdleTimerHook(std::function<void(bool disabled)> hook) { idleTimerHook_ = std::move(hook); }
 
-    // The hosts call this as the user presses a key or puts a finger or button down, before it acts.
-    // What waits for the user's next input (a message that stays until then) runs then, once, and
-    // says whether it closed something that showed. True when something did: Escape, which is there
-    // to close things, has then done its work and goes no further; other input acts as well.
-    bool noteUserInput();
-    void callAtNextUserInput(std::function<bool()> call) { atNextInput_.push_back(std::move(call)); }
+    // A message that waits on screen for the user (a toast). While it shows, Escape closes it and
+    // does nothing else; a later Escape goes on as usual. One that `endsAtAnyInput` (a refusal, seen
+    // once the user goes on) is closed by any key or click too, which then acts as well. A message
+    // that no longer `shows` (its time is up, another took its place) is forgotten.
+    struct WaitingMessage {
+        std::function<bool()> shows;
+        std::function<void()> close;
+        bool endsAtAnyInput = false;
+    };
+    void showWaitingMessage(WaitingMessage message);
+
+    // The hosts call this as the user presses a key or puts a finger or button down, before it acts;
+    // it closes the waiting messages that input closes. True when the input has done its work there:
+    // an Escape that closed a message.
+    enum class Input { escape, other };
+    bool noteUserInput(Input input);
 
     // Opens the URL with the desktop's handler, off the main thread; the completion runs on the
     // main queue with whether the handler accepted it. Tests replace the opener.
@@ -101,7 +111,7 @@ private:
     std::weak_ptr<Window> keyWindow_;
     bool idleTimerDisabled_ = false;
     std::function<void(bool)> idleTimerHook_;
-    std::vector<std::function<bool()>> atNextInput_;
+    std::vector<WaitingMessage> waitingMessages_;
     URLOpener opener_;
     SchemeQuery schemeQuery_;
     std::vector<std::string> openedURLs_;

@@ -252,7 +252,7 @@ void EventDispatcher::update() {
 
 void EventDispatcher::touchesBegan(const std::vector<TouchInput>& inputs) {
     update();
-    Application::shared().noteUserInput();
+    Application::shared().noteUserInput(Application::Input::other);
     const double now = Clock::current().now();
     TouchSet fresh;
     for (const TouchInput& in : inputs) {

@@ -183,7 +183,8 @@ struct SdlWindow::Impl {
             modifiers = e.key.keysym.mod;
             const bool escape = e.key.keysym.sym == SDLK_ESCAPE;
             // Escape that closed a waiting message has done its work, also while it is held.
-            if (!e.key.repeat && Application::shared().noteUserInput() && escape) escapeClosedMessage = true;
+            const auto input = escape ? Application::Input::escape : Application::Input::other;
+            if (!e.key.repeat && Application::shared().noteUserInput(input)) escapeClosedMessage = true;
             if (escape && escapeClosedMessage) break;
             handleKey(e.key.keysym.sym);
             break;

@@ -5,12 +5,15 @@
 #include "app/SavedData.h"
 #include "app/preview/PieChartVC.h"
 #include "app/preview/PreviewScreens.h"
+#include "app/ui/Strings.h"
+#include "app/ui/Toast.h"
 #include "charting/pie_radar/PieChartDataEntry.h"
 #include "charting/pie_radar/PieChartView.h"
 #include "kit/base/Make.h"
 #include "kit/host/Headless.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/FocusNavigator.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Pasteboard.h"
@@ -20,6 +23,7 @@
 #include "kit/ui/Window.h"
 #include "tools/ToolOverlays.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -40,6 +44,8 @@ struct PreviewScreen : AppFixture {
         app::registerPreviewScreens(*kit::Storyboard::named("Main"));
     }
     void TearDown() override {
+        app::Toast::shared().bg()->removeFromSuperview();
+        app::Alerts::shared().setPresenter({});
         tools::setChartPreviewSetup({});
         nav.reset();
         host.reset();
@@ -81,7 +87,7 @@ TEST_F(PreviewScreen, OneEqualSlicePerColourAndButtonsInTheirColours) {
     EXPECT_EQ(screen->colorLbl(1)->currentTitle(), "118899");
     EXPECT_EQ(screen->colorLbl(2)->currentTitle(), "662255");
     EXPECT_EQ(screen->colorLbl(1)->titleColorForState(kit::ControlState::normal), teal);
-    EXPECT_FALSE(screen->colorLbl(3)->currentTitle());
+    EXPECT_EQ(screen->colorLbl(3)->currentTitle().value_or(""), "");
 
     // The pie is drawn in the screen's colours: sample just right of the top and left of the bottom.
     const kit::Image shot = host->render(1);
@@ -144,6 +150,58 @@ TEST_F(PreviewScreen, BackButtonTapsAndSwipeDoesNot) {
     host->advance(1);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(haptics(), before);
+}
+
+// A slot past the colours is blank and is no control: no click, no tap, no Tab stop; a copy's message
+// closes with Escape alone, and the next Escape goes back. On every device, as the user sees it.
+TEST_F(PreviewScreen, ABlankSlotTakesNoInputAndEscapeClosesACopysMessageOnly) {
+    app::Toast::install();
+    for (const auto& device : kit::DeviceProfile::all()) {
+        SCOPED_TRACE(device.name);
+        auto screen = open({teal, plum, sand}, false, device);
+        const auto& blank = screen->colorLbl(4);
+        // The Tab stops, in order, by what they are.
+        std::vector<std::string> stops;
+        for (const auto& stop : kit::FocusNavigator::focusOrder(*screen->view())) {
+            std::string name = stop == screen->backBtn() ? "back" : stop == screen->labelSwitch() ? "labels" : "?";
+            for (std::size_t k = 1; k <= 4; ++k)
+                if (stop == screen->colorLbl(k)) name = "slot " + std::to_string(k);
+            stops.push_back(name);
+        }
+        EXPECT_EQ(stops, (std::vector<std::string>{"back", "labels", "slot 1", "slot 2", "slot 3"}));
+        kit::Pasteboard::general().setString("untouched");
+        app::Alerts::shared().resetRecord();
+        host->tap(blank);
+        EXPECT_EQ(kit::Pasteboard::general().string(), "untouched");
+        EXPECT_FALSE(toast());
+        // Its strip of the row is bare white: no code, no ring.
+        const kit::Rect strip = blank->convertRectTo(blank->bounds(), nullptr);
+        const kit::Image bare = host->render(1);
+        for (double x = strip.minX() + 2; x < strip.maxX() - 2; x += 3)
+            for (double y = strip.minY() + 2; y < strip.maxY() - 2; y += 3)
+                ASSERT_EQ(bare.colorAt(static_cast<int>(x), static_cast<int>(y)), kit::Color::whiteColor()) << x << "," << y;
+        screenshot("pie-preview-three-" + device.name);
+
+        host->tap(screen->colorLbl(2));
+        host->advance(0.5);
+        EXPECT_EQ(kit::Pasteboard::general().string(), "#662255");
+        ASSERT_TRUE(app::Toast::shared().isShowing());
+        EXPECT_EQ(app::Toast::shared().lbl()->text(), app::Strings::colorSavedToClipboard());
+        const kit::Rect panel = app::Toast::shared().bg()->frame();
+        const auto panelPixel = [&](const kit::Image& shot) {
+            return shot.colorAt(static_cast<int>(panel.minX() + 3), static_cast<int>(panel.midY()));
+        };
+        EXPECT_NE(panelPixel(host->render(1)), panelPixel(bare)) << "the message shows";
+        screenshot("pie-preview-copied-" + device.name);
+
+        EXPECT_TRUE(host->pressKey(kit::host::Key::escape));
+        EXPECT_FALSE(app::Toast::shared().isShowing());
+        EXPECT_EQ(panelPixel(host->render(1)), panelPixel(bare)) << "the message has gone";
+        EXPECT_EQ(host->topViewController(), screen) << "the preview stays";
+        EXPECT_TRUE(host->pressKey(kit::host::Key::escape));
+        EXPECT_EQ(host->topViewController(), nav->viewControllers().front());
+        host.reset();
+    }
 }
 
 // The codes under the pie stay on screen, above the home indicator and whole, at every height the

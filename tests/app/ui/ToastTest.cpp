@@ -123,7 +123,9 @@ TEST_F(ToastFixture, ARefusalStaysFourSecondsOrUntilTheNextKeyOrClick) {
     EXPECT_FALSE(Toast::shared().isShowing());
 }
 
-TEST_F(ToastFixture, EscapeClosesAShownRefusalOnlyWhileOtherKeysCloseItAndAct) {
+// Escape closes whatever message waits on screen, and only it; the next Escape goes back. A key
+// that closes a refusal acts as well; a glance at a copy or a confirmation stays for its time.
+TEST_F(ToastFixture, EscapeClosesAShownMessageOfEveryKindOnlyAndTheNextEscapeGoesBack) {
     // A tool pushed over the menu, with one button, as Color Mixing sits over the main menu.
     auto menu = kit::make<kit::ViewController>();
     host->setRootViewController(kit::make<kit::NavigationController>(menu));
@@ -136,35 +138,57 @@ TEST_F(ToastFixture, EscapeClosesAShownRefusalOnlyWhileOtherKeysCloseItAndAct) {
         nav->pushViewController(tool, false);
         host->settle();
     };
-    const auto refuse = [&] {
-        Alerts::shared().showToast("The code was not taken: it is not a HEX code.", false, ToastLength::read);
-        host->advance(0.5);
-    };
     using kit::host::Key;
 
-    openTool();
-    refuse();
-    EXPECT_TRUE(host->pressKey(Key::escape));
-    EXPECT_FALSE(Toast::shared().isShowing());
-    EXPECT_EQ(host->topViewController(), tool) << "the message closed, the tool stays";
-    EXPECT_TRUE(host->pressKey(Key::escape));
-    EXPECT_EQ(host->topViewController(), menu) << "the next Escape goes back";
+    struct Kind {
+        const char* name;
+        std::string text;
+        bool atTop;
+        ToastLength length;
+        double seconds;  // how long it shows by itself
+    };
+    const Kind kinds[] = {
+        {"refusal", "The code was not taken: it is not a HEX code.", false, ToastLength::read, Toast::readSeconds},
+        {"copy", "Color has been saved to clipboard.", false, ToastLength::glance, Toast::glanceSeconds},
+        {"confirmation", "Image has been saved to /home/anna/Pictures/Tinctura/tinctura-1.png", true,
+         ToastLength::glance, Toast::glanceSeconds},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const auto show = [&] {
+            Alerts::shared().showToast(kind.text, kind.atTop, kind.length);
+            host->advance(kind.seconds * 0.8);
+            ASSERT_TRUE(Toast::shared().isShowing());
+        };
 
-    // A refusal that has gone by itself, and a glance that goes by itself, leave Escape its work.
-    for (const auto length : {ToastLength::read, ToastLength::glance}) {
         openTool();
-        Alerts::shared().showToast("Color has been saved to clipboard.", false, length);
-        host->advance(length == ToastLength::read ? 4.1 : 0.5);
+        show();
+        EXPECT_TRUE(host->pressKey(Key::escape));
+        EXPECT_FALSE(Toast::shared().isShowing());
+        EXPECT_EQ(host->topViewController(), tool) << "the message closed, the tool stays";
+        EXPECT_TRUE(host->pressKey(Key::escape));
+        EXPECT_EQ(host->topViewController(), menu) << "the next Escape goes back";
+
+        // A message that has gone by itself leaves Escape its work.
+        openTool();
+        Alerts::shared().showToast(kind.text, kind.atTop, kind.length);
+        host->advance(kind.seconds + 0.1);
         EXPECT_TRUE(host->pressKey(Key::escape));
         EXPECT_EQ(host->topViewController(), menu);
-    }
 
-    // Other keys close the message and act.
-    openTool();
-    refuse();
-    EXPECT_TRUE(host->pressKey(Key::tab));
-    EXPECT_FALSE(Toast::shared().isShowing());
-    EXPECT_EQ(kit::FocusNavigator::ringHolder(), button);
+        // Another key acts; it closes a refusal, which has been seen, and leaves a glance its time,
+        // which Escape still closes alone.
+        openTool();
+        show();
+        EXPECT_TRUE(host->pressKey(Key::tab));
+        EXPECT_EQ(kit::FocusNavigator::ringHolder(), button);
+        EXPECT_EQ(Toast::shared().isShowing(), kind.length == ToastLength::glance);
+        EXPECT_TRUE(host->pressKey(Key::escape));
+        EXPECT_FALSE(Toast::shared().isShowing());
+        EXPECT_EQ(host->topViewController(), kind.length == ToastLength::glance ? tool : menu);
+        if (host->topViewController() == tool) host->pressKey(Key::escape);
+        ASSERT_EQ(host->topViewController(), menu);
+    }
 }
 
 TEST_F(ToastFixture, LongTextWrapsInsideThePanel) {
