@@ -37,6 +37,10 @@ public:
     void addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
                    std::span<const MiterTurn> turns) override;
     void addSegment(kit::Point from, kit::Point to) override;
+    // The pieces on both sides of a break are inked apart, as passes are.
+    void breakLine() override {
+        if (inking_) endStrand();
+    }
     // A thin line's slices of more than one point are inked by their height ranges.
     std::size_t stretchesUpTo() const override;
     // The line's ink; valid until the next begin().
