@@ -322,12 +322,14 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
                                                              const kit::AffineTransform& matrix) {
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
     // A dash pattern runs along the drawn length, so a dashed line keeps every point; a gradient colours
-    // the stroke of the reduced points. A line in one colour with about a point every few device pixel
-    // columns or more, whose x never turns back, is inked from its pixel columns: its stroke would cost
-    // more, and its ink is exact. A sparser one is stroked, as exactly, at little cost, and so is one
-    // whose ends are capped round or square (the ink ends square at the line's ends, as a butt cap does).
-    // A line whose x turns back is stroked whole: where passes cross one column, the ink would cost more
-    // than the stroke, and two pieces of a pass in one column could be joined over the white between them.
+    // the stroke of the reduced points. A line in one colour with a point every device pixel column or
+    // more, whose x never turns back, is inked from its pixel columns: its stroke would cost more, and its
+    // ink is exact. A sparser one is stroked, as exactly, at no more cost, and so is one whose ends are
+    // capped round or square (the ink ends square at the line's ends, as a butt cap does). The ink stops
+    // at the first x that turns back, and the line is stroked whole: where passes cross one column, the
+    // ink would cost more than the stroke, and two pieces of a pass in one column could be joined over the
+    // white between them. What was inked before is the attempt's whole cost: a crowded line's ink costs a
+    // fraction of its stroke.
     const kit::AffineTransform toDevice = context.deviceTransform();
     const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
     const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;

@@ -78,8 +78,9 @@ private:
     // is `columns` and the line's x turns back, which stops it.
     bool reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix, const kit::AffineTransform& toDevice,
                     PixelPolyline::Reduction reduction, double miterLimit);
-    // A line with at least a point every this many device pixel columns is inked.
-    static constexpr double kColumnsAPoint = 2;
+    // A line with at least a point every this many device pixel columns is inked, when its x ascends:
+    // a sparser line's stroke costs no more than its ink.
+    static constexpr double kColumnsAPoint = 1;
     ElementLists freshElementLists() const;
     std::shared_ptr<NSUIAccessibilityElement> makeAccessibilityElement(std::int64_t index, const LineChartDataSet& dataSet,
                                                                        int dataSetIndex, ChartViewBase& chart,
