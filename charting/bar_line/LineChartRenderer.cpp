@@ -53,10 +53,6 @@ namespace {
 
 kit::Point mapped(const kit::AffineTransform& m, double x, double y) { return m.apply(kit::Point{x, y}); }
 
-} // namespace
-
-namespace {
-
 bool hasValues(const ChartDataEntry& e) { return std::isfinite(e.x()) && std::isfinite(e.y()); }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "charting/bar_line/ColumnCoverage.h"
 #include "charting/bar_line/PixelPolyline.h"
 #include "charting/core/LineScatterCandleRadarRenderer.h"
+#include "kit/base/Geometry.h"
 
 #include <functional>
 #include <memory>
@@ -41,14 +42,18 @@ protected:
     // A curve through the visible entries in pixels, broken where a value is left out: a piece for
     // each stretch of values, with the x values of its first and last entries, where the area under
     // it ends.
+    // A point beyond what a path holds (not finite once mapped) starts no piece: the piece before goes
+    // on, so that each piece is one move in the path.
     struct Curve {
         kit::Path path;
         std::vector<std::pair<double, double>> pieceEnds;
         void start(kit::Point p, double x) {
+            if (!kit::isFinite(p)) return;
             path.moveTo(p);
             pieceEnds.emplace_back(x, x);
         }
         void curveTo(kit::Point control1, kit::Point control2, kit::Point end, double x) {
+            if (pieceEnds.empty()) return;
             path.curveTo(control1, control2, end);
             pieceEnds.back().second = x;
         }
