@@ -449,10 +449,10 @@ std::size_t blackWhereWhite(const std::vector<std::uint8_t>& drawn, const std::v
 } // namespace
 
 TEST(LineFaithfulness, LinesThatTurnBackLeaveWhiteWhereTheStrokeOfEveryPointDoes) {
-    // The shapes: a line that turns back twice in one column after a crowded start, and zigzags
-    // of five points inside one device pixel, whose x turns back or ascends; x-y traces, a curve traced
-    // twenty times, sweeps over twelve x and x shuffled. Widths 0.5 to 10, scales 1 to 3: no pixel black
-    // where the stroke of every point leaves white.
+    // Lines that turn within a pixel or pass over themselves: one turning back twice in one column after
+    // a crowded start, zigzags of five points inside one device pixel whose x turns back or ascends, x-y
+    // traces, a curve traced twenty times, sweeps over twelve x and x shuffled. Widths 0.5 to 10, scales
+    // 1 to 3: no pixel black where the stroke of every point leaves white.
     struct TurningCase {
         const char* name;
         std::vector<EntryPtr> entries;
