@@ -12,12 +12,12 @@
 // share of its area under the ink of the sixteenths that reach it, as an antialiasing rasteriser would
 // find it.
 //
-// A line that turns back in x passes through columns again. Each run of columns that steps one way
-// (a strand) is inked alone, as one height range a half slice; the strands' inks are joined, not
-// spanned, so that the ink between two passes stays clear. A strand is merged as it ends: into the
-// range kept for each half slice where the two overlap, else that range is set aside and the
-// strand's takes its place. So time and memory grow with the line's points and with its passes that
-// stay apart, not with the product of its strands and its width.
+// The renderer inks only lines whose x does not turn back; a line's pieces may still pass through a
+// column apart (on both sides of a break, or beside a segment to a column far away). Each run of columns
+// that steps one way (a strand) is inked alone, as one height range a half slice; the strands' inks are
+// joined, not spanned, so that the ink between two pieces stays clear. A strand is merged as it ends: into
+// the range kept for each half slice where the two overlap, else that range is set aside and the strand's
+// takes its place. So time and memory grow with the line's points and with its pieces that stay apart.
 #include "charting/bar_line/PixelPolyline.h"
 #include "kit/base/Geometry.h"
 #include "kit/graphics/AlphaMask.h"
@@ -37,6 +37,10 @@ public:
     void addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
                    std::span<const MiterTurn> turns) override;
     void addSegment(kit::Point from, kit::Point to) override;
+    // The pieces on both sides of a break are inked apart, as passes are.
+    void breakLine() override {
+        if (inking_) endStrand();
+    }
     // A thin line's slices of more than one point are inked by their height ranges.
     std::size_t stretchesUpTo() const override;
     // The line's ink; valid until the next begin().

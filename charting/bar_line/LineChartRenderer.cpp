@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace charting {
 
@@ -52,29 +53,46 @@ namespace {
 
 kit::Point mapped(const kit::AffineTransform& m, double x, double y) { return m.apply(kit::Point{x, y}); }
 
+bool hasValues(const ChartDataEntry& e) { return std::isfinite(e.x()) && std::isfinite(e.y()); }
+
 } // namespace
 
 void LineChartRenderer::drawCubicBezier(kit::Context& context, const LineChartDataSet& dataSet) {
     const double k = dataSet.cubicIntensity();
-    drawCurve(context, dataSet, [&](kit::Path& path, const kit::AffineTransform& matrix, double phaseY) {
+    drawCurve(context, dataSet, [&](Curve& curve, const kit::AffineTransform& matrix, double phaseY) {
         if (xBounds_.range < 1) return true;
         EntryPtr prevPrev = dataSet.entryForIndex(std::max<std::int64_t>(xBounds_.min - 1, 0));
         EntryPtr prev = dataSet.entryForIndex(std::max<std::int64_t>(xBounds_.min, 0));
         if (!prev || !prevPrev) return false;
-        path.moveTo(mapped(matrix, prev->x(), prev->y() * phaseY));
+        // A value left out breaks the curve: each stretch of values is a curve of its own, whose ends
+        // are shaped as the ends of the data are.
+        if (!hasValues(*prevPrev)) prevPrev = prev;
+        bool open = hasValues(*prev);
+        if (open) curve.start(mapped(matrix, prev->x(), prev->y() * phaseY), prev->x());
         EntryPtr next = prev;
         const std::int64_t count = dataSet.entryCount();
         for (std::int64_t j = xBounds_.min + 1; j <= xBounds_.min + xBounds_.range; ++j) {
             EntryPtr cur = dataSet.entryForIndex(j);
             next = j + 1 < count ? dataSet.entryForIndex(j + 1) : cur;
             if (!cur || !next) break;
+            if (!hasValues(*cur)) {
+                open = false;
+                continue;
+            }
+            if (!open) {
+                curve.start(mapped(matrix, cur->x(), cur->y() * phaseY), cur->x());
+                open = true;
+                prevPrev = prev = cur;
+                continue;
+            }
+            if (!hasValues(*next)) next = cur;
             const double prevDx = (cur->x() - prevPrev->x()) * k;
             const double prevDy = (cur->y() - prevPrev->y()) * k;
             const double curDx = (next->x() - prev->x()) * k;
             const double curDy = (next->y() - prev->y()) * k;
-            path.curveTo(mapped(matrix, prev->x() + prevDx, (prev->y() + prevDy) * phaseY),
-                         mapped(matrix, cur->x() - curDx, (cur->y() - curDy) * phaseY),
-                         mapped(matrix, cur->x(), cur->y() * phaseY));
+            curve.curveTo(mapped(matrix, prev->x() + prevDx, (prev->y() + prevDy) * phaseY),
+                          mapped(matrix, cur->x() - curDx, (cur->y() - curDy) * phaseY),
+                          mapped(matrix, cur->x(), cur->y() * phaseY), cur->x());
             prevPrev = prev;
             prev = cur;
         }
@@ -83,17 +101,28 @@ void LineChartRenderer::drawCubicBezier(kit::Context& context, const LineChartDa
 }
 
 void LineChartRenderer::drawHorizontalBezier(kit::Context& context, const LineChartDataSet& dataSet) {
-    drawCurve(context, dataSet, [&](kit::Path& path, const kit::AffineTransform& matrix, double phaseY) {
+    drawCurve(context, dataSet, [&](Curve& curve, const kit::AffineTransform& matrix, double phaseY) {
         if (xBounds_.range < 1) return true;
         EntryPtr prev = dataSet.entryForIndex(xBounds_.min);
         if (!prev) return false;
-        path.moveTo(mapped(matrix, prev->x(), prev->y() * phaseY));
+        bool open = hasValues(*prev);
+        if (open) curve.start(mapped(matrix, prev->x(), prev->y() * phaseY), prev->x());
         for (std::int64_t j = xBounds_.min + 1; j <= xBounds_.min + xBounds_.range; ++j) {
             EntryPtr cur = dataSet.entryForIndex(j);
             if (!cur) break;
-            const double cpx = prev->x() + (cur->x() - prev->x()) / 2.0;
-            path.curveTo(mapped(matrix, cpx, prev->y() * phaseY), mapped(matrix, cpx, cur->y() * phaseY),
-                         mapped(matrix, cur->x(), cur->y() * phaseY));
+            // A value left out breaks the curve.
+            if (!hasValues(*cur)) {
+                open = false;
+                continue;
+            }
+            if (open) {
+                const double cpx = prev->x() + (cur->x() - prev->x()) / 2.0;
+                curve.curveTo(mapped(matrix, cpx, prev->y() * phaseY), mapped(matrix, cpx, cur->y() * phaseY),
+                              mapped(matrix, cur->x(), cur->y() * phaseY), cur->x());
+            } else {
+                curve.start(mapped(matrix, cur->x(), cur->y() * phaseY), cur->x());
+                open = true;
+            }
             prev = cur;
         }
         return true;
@@ -107,19 +136,16 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
     const double phaseY = animator().phaseY();
     xBounds_.set(*provider, dataSet, &animator());
     const kit::AffineTransform matrix = trans->valueToPixelMatrix();
-    kit::Path spline;
-    if (!build(spline, matrix, phaseY)) return;
+    Curve curve;
+    if (!build(curve, matrix, phaseY)) return;
 
     kit::SavedState saved(context);
-    if (dataSet.isDrawFilledEnabled()) {
-        kit::Path fillPath = spline;
-        drawCubicFill(context, dataSet, fillPath, matrix, xBounds_);
-    }
+    if (dataSet.isDrawFilledEnabled()) drawCubicFill(context, dataSet, curve, matrix, xBounds_);
     if (dataSet.isDrawLineWithGradientEnabled()) {
-        drawGradientLine(context, dataSet, spline, matrix);
+        drawGradientLine(context, dataSet, curve.path, matrix);
     } else {
         context.beginPath();
-        context.addPath(spline);
+        context.addPath(curve.path);
         context.setStrokeColor(dataSet.color(0));
         context.strokePath();
     }
@@ -130,17 +156,30 @@ void LineChartRenderer::fillArea(kit::Context& context, const LineChartDataSet& 
     else drawFilledPath(context, path, dataSet.fillColor(), dataSet.fillAlpha());
 }
 
-void LineChartRenderer::drawCubicFill(kit::Context& context, const LineChartDataSet& dataSet, kit::Path& spline,
+void LineChartRenderer::drawCubicFill(kit::Context& context, const LineChartDataSet& dataSet, const Curve& curve,
                                       const kit::AffineTransform& matrix, const XBounds& bounds) {
     auto provider = dataProvider();
     if (!provider || bounds.range <= 0) return;
     const double fillMin = dataSet.fillFormatter()->getFillLinePosition(dataSet, *provider);
-    const EntryPtr last = dataSet.entryForIndex(bounds.min + bounds.range);
-    const EntryPtr first = dataSet.entryForIndex(bounds.min);
-    spline.lineTo(mapped(matrix, last ? last->x() : 0.0, fillMin));
-    spline.lineTo(mapped(matrix, first ? first->x() : 0.0, fillMin));
-    spline.close();
-    fillArea(context, dataSet, spline);
+    // Each piece of the curve closed down to the fill line, from its last entry's x back to its first's.
+    kit::Path fill;
+    std::size_t piece = 0;
+    const auto closePiece = [&] {
+        const auto [first, last] = curve.pieceEnds[piece++];
+        fill.lineTo(mapped(matrix, last, fillMin));
+        fill.lineTo(mapped(matrix, first, fillMin));
+        fill.close();
+    };
+    for (const kit::Path::Element& e : curve.path.elements()) {
+        if (e.kind == kit::Path::Kind::moveTo) {
+            if (!fill.isEmpty()) closePiece();
+            fill.moveTo(e.points[0]);
+        } else {
+            fill.curveTo(e.points[0], e.points[1], e.points[2]);
+        }
+    }
+    if (!fill.isEmpty()) closePiece();
+    fillArea(context, dataSet, fill);
 }
 
 void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet& dataSet) {
@@ -239,59 +278,78 @@ kit::Path LineChartRenderer::generateFilledPath(const LineChartDataSet& dataSet,
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
     const auto& entries = dataSet.entries();
     const std::int64_t last = std::min<std::int64_t>(bounds.min + bounds.range, dataSet.entryCount() - 1);
-    const auto at = [&](std::int64_t i) { return i < 0 || i > last ? nullptr : entries[static_cast<std::size_t>(i)].get(); };
     PixelPolyline outline;
     outline.begin(deviceTransform_, PixelPolyline::Reduction::sliceExtremes, static_cast<std::size_t>(std::max<std::int64_t>(bounds.range + 3, 0)));
-    if (const ChartDataEntry* e = at(bounds.min)) {
-        outline.add(mapped(matrix, e->x(), fillMin));
-        outline.add(mapped(matrix, e->x(), e->y() * phaseY));
-    }
-    for (std::int64_t x = bounds.min + 1; x <= bounds.min + bounds.range; ++x) {
-        const ChartDataEntry* e = at(x);
+    // A value left out breaks the line, and the area under it: each stretch of values is filled down
+    // to the fill line on its own.
+    const ChartDataEntry* previous = nullptr;
+    const auto endStretch = [&] {
+        if (previous) outline.add(mapped(matrix, previous->x(), fillMin));
+        outline.breakLine();
+        previous = nullptr;
+    };
+    for (std::int64_t x = std::max<std::int64_t>(bounds.min, 0); x <= last; ++x) {
+        const ChartDataEntry* e = entries[static_cast<std::size_t>(x)].get();
         if (!e) continue;
-        if (stepped) {
-            const ChartDataEntry* ePrev = at(x - 1);
-            if (!ePrev) continue;
-            outline.add(mapped(matrix, e->x(), ePrev->y() * phaseY));
+        const kit::Point p = mapped(matrix, e->x(), e->y() * phaseY);
+        if (!kit::isFinite(p)) {
+            endStretch();
+            continue;
         }
-        outline.add(mapped(matrix, e->x(), e->y() * phaseY));
+        if (!previous) outline.add(mapped(matrix, e->x(), fillMin));
+        else if (stepped) outline.add(mapped(matrix, e->x(), previous->y() * phaseY));
+        outline.add(p);
+        previous = e;
     }
-    if (const ChartDataEntry* e = at(bounds.min + bounds.range)) outline.add(mapped(matrix, e->x(), fillMin));
+    endStretch();
     kit::Path path;
     const auto& points = outline.finish();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i == 0) path.moveTo(points[i]);
-        else path.lineTo(points[i]);
+    const auto& starts = outline.subpathStarts();
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t from = starts[s], to = s + 1 < starts.size() ? starts[s + 1] : points.size();
+        path.moveTo(points[from]);
+        for (std::size_t i = from + 1; i < to; ++i) path.lineTo(points[i]);
+        path.close();
     }
-    if (!points.empty()) path.close();
     return path;
 }
 
-TINCTURA_WIDE_VECTOR_CLONES
 const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                                              const kit::AffineTransform& matrix) {
+    const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
+    // A dash pattern runs along the drawn length, so a dashed line keeps every point; a gradient colours
+    // the stroke of the reduced points. A line in one colour with a point every device pixel column or
+    // more, whose x never turns back, is inked from its pixel columns: its stroke would cost more, and its
+    // ink is exact. A sparser one is stroked, as exactly, at no more cost, and so is one whose ends are
+    // capped round or square (the ink ends square at the line's ends, as a butt cap does). The ink stops
+    // at the first x that turns back, and the line is stroked whole: where passes cross one column, the
+    // ink would cost more than the stroke, and two pieces of a pass in one column could be joined over the
+    // white between them. What was inked before is the attempt's whole cost: a crowded line's ink costs a
+    // fraction of its stroke.
+    const kit::AffineTransform toDevice = context.deviceTransform();
+    const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
+    const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
+    const bool solid = context.lineDash().isSolid();
+    const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
+    if (solid && !dataSet.isDrawLineWithGradientEnabled() && manyPoints && context.lineCap() == kit::LineCap::butt) {
+        lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()));
+        if (reduceLine(dataSet, matrix, toDevice, PixelPolyline::Reduction::columns, miterLimit)) return linePoints_.finish();
+    }
+    reduceLine(dataSet, matrix, toDevice, solid ? PixelPolyline::Reduction::sliceExtremes : PixelPolyline::Reduction::everyPoint,
+               miterLimit);
+    return linePoints_.finish();
+}
+
+TINCTURA_WIDE_VECTOR_CLONES
+bool LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix,
+                                   const kit::AffineTransform& toDevice, PixelPolyline::Reduction reduction, double miterLimit) {
     const double phaseY = animator().phaseY();
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
+    const bool inking = reduction == PixelPolyline::Reduction::columns;
     // Entries are read in place: a shared-pointer copy per entry would cost more than the drawing.
     const auto& entries = dataSet.entries();
     const std::int64_t count = dataSet.entryCount();
     const auto at = [&](std::int64_t i) { return i < 0 || i >= count ? nullptr : entries[static_cast<std::size_t>(i)].get(); };
-    // A dash pattern runs along the drawn length, so a dashed line keeps every point; a gradient colours
-    // the stroke of the reduced points. A line in one colour with about a point every few device pixel
-    // columns or more is inked from its pixel columns, whatever the order of its x: its stroke would
-    // cost more. A sparser one is stroked, as exactly, at little cost, and so is one whose ends are
-    // capped round or square (the ink ends square at the line's ends, as a butt cap does).
-    const kit::AffineTransform toDevice = context.deviceTransform();
-    const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
-    const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
-    const bool buttEnds = context.lineCap() == kit::LineCap::butt;
-    const auto reduction = !context.lineDash().isSolid()          ? PixelPolyline::Reduction::everyPoint
-                           : dataSet.isDrawLineWithGradientEnabled() ? PixelPolyline::Reduction::sliceExtremes
-                           : manyPoints && buttEnds                  ? PixelPolyline::Reduction::columns
-                                                                     : PixelPolyline::Reduction::sliceExtremes;
-    const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
-    if (reduction == PixelPolyline::Reduction::columns)
-        lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()));
     linePoints_.begin(toDevice, reduction, static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1), miterLimit,
                       &lineInk_);
     // Points are handed over a batch at a time: the reduction keeps its state at hand through a batch,
@@ -305,20 +363,40 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
             batched = 0;
         }
     };
+    // A value left out breaks the line: a point that is not finite tells the reduction so.
+    constexpr kit::Point leftOut{std::numeric_limits<double>::quiet_NaN(), 0};
     // Each step joins the previous entry to this one, so the line starts one entry before the range.
     std::int64_t joined = -1;
+    // The ink stops where x turns back: the line is then stroked whole.
+    double lastX = -std::numeric_limits<double>::infinity();
+    const auto turnsBack = [&](double x) {
+        if (!inking) return false;
+        if (x < lastX) return true;
+        // A value left out in x (NaN) compares false both ways.
+        if (x > lastX) lastX = x;
+        return false;
+    };
     for (std::int64_t x = xBounds_.min; x <= xBounds_.min + xBounds_.range; ++x) {
         const std::int64_t from = x == 0 ? 0 : x - 1;
         const ChartDataEntry* e1 = at(from);
         const ChartDataEntry* e2 = at(x);
         if (!e1 || !e2) continue;
-        if (from != joined) add(mapped(matrix, e1->x(), e1->y() * phaseY));
-        if (stepped) add(mapped(matrix, e2->x(), e1->y() * phaseY));
-        add(mapped(matrix, e2->x(), e2->y() * phaseY));
+        if (from != joined) {
+            if (turnsBack(e1->x())) return false;
+            add(mapped(matrix, e1->x(), e1->y() * phaseY));
+        }
+        if (turnsBack(e2->x())) return false;
         joined = x;
+        const kit::Point p = mapped(matrix, e2->x(), e2->y() * phaseY);
+        if (!kit::isFinite(p)) {
+            add(leftOut);
+            continue;
+        }
+        if (stepped) add(mapped(matrix, e2->x(), e1->y() * phaseY));
+        add(p);
     }
     linePoints_.add(std::span(batch.data(), batched));
-    return linePoints_.finish();
+    return true;
 }
 
 void LineChartRenderer::drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& spline,

@@ -7,9 +7,11 @@
 #include "charting/bar_line/ColumnCoverage.h"
 #include "charting/bar_line/PixelPolyline.h"
 #include "charting/core/LineScatterCandleRadarRenderer.h"
+#include "kit/base/Geometry.h"
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace charting {
@@ -37,7 +39,26 @@ public:
     const ElementLists& accessibilityOrderedElements() const;
 
 protected:
-    void drawCubicFill(kit::Context& context, const LineChartDataSet& dataSet, kit::Path& spline,
+    // A curve through the visible entries in pixels, broken where a value is left out: a piece for
+    // each stretch of values, with the x values of its first and last entries, where the area under
+    // it ends.
+    // A point beyond what a path holds (not finite once mapped) starts no piece: the piece before goes
+    // on, so that each piece is one move in the path.
+    struct Curve {
+        kit::Path path;
+        std::vector<std::pair<double, double>> pieceEnds;
+        void start(kit::Point p, double x) {
+            if (!kit::isFinite(p)) return;
+            path.moveTo(p);
+            pieceEnds.emplace_back(x, x);
+        }
+        void curveTo(kit::Point control1, kit::Point control2, kit::Point end, double x) {
+            if (pieceEnds.empty()) return;
+            path.curveTo(control1, control2, end);
+            pieceEnds.back().second = x;
+        }
+    };
+    void drawCubicFill(kit::Context& context, const LineChartDataSet& dataSet, const Curve& curve,
                        const kit::AffineTransform& matrix, const XBounds& bounds);
     void drawLinearFill(kit::Context& context, const LineChartDataSet& dataSet, const Transformer& trans,
                         const XBounds& bounds);
@@ -49,17 +70,22 @@ private:
     void drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& spline,
                           const kit::AffineTransform& matrix);
     void fillArea(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path);
-    // Lays a curve through the visible entries into the path (in pixels, given the value-to-pixel
-    // matrix and phaseY); false when an entry it needs is missing and nothing is drawn.
-    using CurveBuilder = std::function<bool(kit::Path& path, const kit::AffineTransform& matrix, double phaseY)>;
+    // Lays a curve through the visible entries (in pixels, given the value-to-pixel matrix and phaseY);
+    // false when an entry it needs is missing and nothing is drawn.
+    using CurveBuilder = std::function<bool(Curve& curve, const kit::AffineTransform& matrix, double phaseY)>;
     // A curved line (cubic or horizontal Bézier) with the area under it when the set is filled.
     void drawCurve(kit::Context& context, const LineChartDataSet& dataSet, const CurveBuilder& build);
     // The visible stretch of a linear or stepped set as device-reduced points in pixels, or (when
     // linePoints_ takes it in columns) its ink, in lineInk_.
     const std::vector<kit::Point>& linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                               const kit::AffineTransform& matrix);
-    // A line with at least a point every this many device pixel columns is inked.
-    static constexpr double kColumnsAPoint = 4;
+    // Hands the visible stretch's points to linePoints_ with the reduction; false when the reduction
+    // is `columns` and the line's x turns back, which stops it.
+    bool reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix, const kit::AffineTransform& toDevice,
+                    PixelPolyline::Reduction reduction, double miterLimit);
+    // A line with at least a point every this many device pixel columns is inked, when its x ascends:
+    // a sparser line's stroke costs no more than its ink.
+    static constexpr double kColumnsAPoint = 1;
     ElementLists freshElementLists() const;
     std::shared_ptr<NSUIAccessibilityElement> makeAccessibilityElement(std::int64_t index, const LineChartDataSet& dataSet,
                                                                        int dataSetIndex, ChartViewBase& chart,

@@ -37,6 +37,7 @@ void PixelPolyline::begin(const kit::AffineTransform& toDevice, Reduction reduct
     direction_ = 0;
     points_.clear();
     starts_.clear();
+    startsSubpath_ = true;
     turns_.clear();
     keptCount_ = keptFrom_ = 2;
     straight_.held = false;
@@ -208,11 +209,9 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
     }
     const double a = toDevice_.a, tx = toDevice_.tx, d = toDevice_.d, ty = toDevice_.ty;
     for (std::size_t i = 0; i < points.size();) {
-        // A point that opens a slice, or the first of all, goes the general way; points left out are
-        // passed over here, so that a line without values stays in this loop.
-        const kit::Point opening = points[i++];
-        if (!std::isfinite(opening.x) || !std::isfinite(opening.y)) continue;
-        add(opening);
+        // A point that opens a slice, or the first of all, goes the general way, and so does one left
+        // out, which breaks the line.
+        add(points[i++]);
         if (straight_.held) {
             // The points that go on a straight run, held back one after another as holdOnStraight()
             // holds them; the first that does not goes the general way.
@@ -221,7 +220,7 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
             std::size_t kept = keptCount_;
             for (; i < points.size(); ++i) {
                 const kit::Point p = points[i];
-                if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) break;
                 const double x = a * p.x + tx, y = d * p.y + ty;
                 if (!run.takes(x - fromX, y - fromY)) break;
                 run.last = p;
@@ -243,7 +242,7 @@ void PixelPolyline::add(std::span<const kit::Point> points) {
         std::size_t kept = keptCount_;
         for (; i < points.size(); ++i) {
             const kit::Point p = points[i];
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) break;
             const double x = a * p.x + tx;
             if (sliceOfDevice(x) != open) break;
             if (ranging_) {
@@ -370,7 +369,7 @@ void PixelPolyline::passOnStraight() {
     passOn(straight_.last);
 }
 
-const std::vector<kit::Point>& PixelPolyline::finish() {
+void PixelPolyline::breakLine() {
     passOnStraight();
     if (open_) {
         hasNext_ = false;
@@ -378,6 +377,15 @@ const std::vector<kit::Point>& PixelPolyline::finish() {
         closePixel();
         open_ = false;
     }
+    // The turns are searched afresh from the next point: the last one before the break has none.
+    keptCount_ = keptFrom_ = 2;
+    direction_ = 0;
+    startsSubpath_ = true;
+    if (sink_) sink_->breakLine();
+}
+
+const std::vector<kit::Point>& PixelPolyline::finish() {
+    breakLine();
     return points_;
 }
 
@@ -466,8 +474,13 @@ void PixelPolyline::closePixel() {
 }
 
 void PixelPolyline::emit(kit::Point p) {
-    if (points_.empty()) starts_.push_back(0);
-    if (points_.empty() || points_.back() != p) points_.push_back(p);
+    if (startsSubpath_) {
+        starts_.push_back(points_.size());
+        startsSubpath_ = false;
+    } else if (points_.back() == p) {
+        return;
+    }
+    points_.push_back(p);
 }
 
 } // namespace charting

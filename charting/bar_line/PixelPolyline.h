@@ -79,6 +79,8 @@ public:
     virtual void addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
                            std::span<const MiterTurn> turns) = 0;
     virtual void addSegment(kit::Point from, kit::Point to) = 0;
+    // The line breaks at a value left out: what comes after it is not joined to what came before.
+    virtual void breakLine() = 0;
     // The most points a slice may hold for its stretch to be wanted.
     virtual std::size_t stretchesUpTo() const = 0;
 
@@ -102,10 +104,14 @@ public:
                double miterLimit = 10, ColumnSink* sink = nullptr);
     // Whether the line goes to the sink as columns rather than points.
     bool inColumns() const { return ranging_; }
-    // Points that are not finite are left out, as a path leaves them out. Inline: a long line calls it
-    // once a point, and most points only widen the open slice.
+    // A point that is not finite is a value left out: the line breaks there, and goes on at the next
+    // point as a new subpath. Inline: a long line calls it once a point, and most points only widen
+    // the open slice.
     void add(kit::Point p) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            breakLine();
+            return;
+        }
         // Kept first: when p opens the next column, the turn at the point before it belongs to the
         // column that closes.
         if (ranging_) keepForTurns(p);
@@ -118,6 +124,8 @@ public:
     void add(std::span<const kit::Point> points);
     // The reduced points (none when they went to the sink as columns); valid until the next begin().
     const std::vector<kit::Point>& finish();
+    // Ends the line's subpath: the next point starts another one.
+    void breakLine();
     // Where each subpath of the reduced points starts (the first at 0 when there are points).
     const std::vector<std::size_t>& subpathStarts() const { return starts_; }
 
@@ -246,6 +254,8 @@ private:
 
     std::vector<kit::Point> points_;
     std::vector<std::size_t> starts_;
+    // Whether the next point emitted starts a subpath.
+    bool startsSubpath_ = true;
     ColumnSink* sink_ = nullptr;
     std::size_t stretchesUpTo_ = 0;
     // The open pixel column's mitred turns.

@@ -67,22 +67,27 @@ TEST(LineChartRenderer, PathsByMode) {
 TEST(LineChartRenderer, ALineOfManyPointsIsInkedWholeOrStrokedWhole) {
     // Points a pixel apart on a 300 pixel wide chart are inked as one mask, nothing stroked beside it;
     // a line with a point every 10 pixels is stroked, as is one whose ends are capped round or square
-    // or that is dashed: the ink ends square.
+    // or that is dashed (the ink ends square), and one whose x turns back.
     struct Row {
         double spacing;
         kit::LineCap cap;
         bool dashed;
         bool inked;
+        bool turnsBack = false;
     };
     const Row rows[] = {{1, kit::LineCap::butt, false, true},
                         {10, kit::LineCap::butt, false, false},
                         {1, kit::LineCap::round, false, false},
                         {1, kit::LineCap::square, false, false},
-                        {1, kit::LineCap::butt, true, false}};
+                        {1, kit::LineCap::butt, true, false},
+                        {1, kit::LineCap::butt, false, false, true}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.spacing) + " " + std::to_string(int(row.cap)) + (row.dashed ? " dashed" : ""));
+        SCOPED_TRACE(std::to_string(row.spacing) + " " + std::to_string(int(row.cap)) + (row.dashed ? " dashed" : "") +
+                     (row.turnsBack ? " turning back" : ""));
         std::vector<std::pair<double, double>> xy;
         for (double x = 0; x <= 300; x += row.spacing) xy.emplace_back(x, 100 + 50 * std::sin(x / 20));
+        // x turns back once, near the end: the line is stroked whole all the same.
+        if (row.turnsBack) std::swap(xy[xy.size() - 3].first, xy[xy.size() - 2].first);
         auto set = lineSet(entries(xy));
         set->setLineCapType(row.cap);
         if (row.dashed) set->setLineDashLengths(std::vector<double>{4, 2});
@@ -164,6 +169,39 @@ TEST(LineChartRenderer, FillsCloseAtTheFillFormattersLine) {
         bool found = false;
         for (const auto& line : context.lines()) found = found || line.find(want) != std::string::npos;
         EXPECT_TRUE(found) << static_cast<int>(mode) << "\n" << context.text();
+    }
+}
+
+TEST(LineChartRenderer, AValueLeftOutBreaksTheLineAndItsFillInEveryMode) {
+    // y is not a number at x 2: the line and the area under it stop at 1 and go on from 3.
+    using M = LineChartDataSet::Mode;
+    struct Row {
+        M mode;
+        std::string line, fill;
+    };
+    const Row rows[] = {
+        {M::linear, "M 0 0 L 1 1 M 3 1 L 4 0", "M 0 -5 L 0 0 L 1 1 L 1 -5 Z M 3 -5 L 3 1 L 4 0 L 4 -5 Z"},
+        {M::stepped, "M 0 0 L 1 0 L 1 1 M 3 1 L 4 1 L 4 0", "M 0 -5 L 0 0 L 1 0 L 1 1 L 1 -5 Z M 3 -5 L 3 1 L 4 1 L 4 -5 Z"},
+        {M::cubicBezier, "M 0 0 C 0.2 0.2 0.8 0.8 1 1 M 3 1 C 3.2 0.8 3.8 0.2 4 0",
+         "M 0 0 C 0.2 0.2 0.8 0.8 1 1 L 1 -5 L 0 -5 Z M 3 1 C 3.2 0.8 3.8 0.2 4 0 L 4 -5 L 3 -5 Z"},
+        {M::horizontalBezier, "M 0 0 C 0.5 0 0.5 1 1 1 M 3 1 C 3.5 1 3.5 0 4 0",
+         "M 0 0 C 0.5 0 0.5 1 1 1 L 1 -5 L 0 -5 Z M 3 1 C 3.5 1 3.5 0 4 0 L 4 -5 L 3 -5 Z"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.mode));
+        auto set = lineSet(entries({{0, 0}, {1, 1}, {2, std::nan("")}, {3, 1}, {4, 0}}));
+        set->setMode(row.mode);
+        set->setDrawFilledEnabled(true);
+        set->setFillFormatter(std::make_shared<FixedFill>());
+        auto chart = identityChart({set});
+        kit::RecordingContext context({300, 200});
+        chart->renderer()->drawData(context);
+        const auto added = recorded(context, "addPath ");
+        ASSERT_FALSE(added.empty());
+        EXPECT_EQ(pathOf(added.back()), row.line);
+        bool filled = false;
+        for (const auto& line : context.lines()) filled = filled || line.find(row.fill) != std::string::npos;
+        EXPECT_TRUE(filled) << context.text();
     }
 }
 

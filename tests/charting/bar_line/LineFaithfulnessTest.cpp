@@ -6,12 +6,15 @@
 #include "charting/bar_line/LineChartDataSet.h"
 #include "charting/bar_line/LineChartView.h"
 #include "charting/core/Transformer.h"
+#include "charting/model/Legend.h"
+#include "charting/model/XAxis.h"
 #include "kit/base/Make.h"
 #include "kit/graphics/Context.h"
 #include "kit/graphics/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -70,7 +73,7 @@ std::vector<EntryPtr> spiral(std::int64_t n, double turns, double noise) {
 }
 
 // A stretch of the line without values, `pixels` device pixel columns wide from 0.6 of the entries:
-// its entries left out (a gap in x), or kept with y NaN, which the line leaves out and bridges. It
+// its entries left out (a gap in x, which the line bridges), or kept with y NaN, where it breaks. It
 // starts and ends on a pixel column's edge, so that the columns on both sides are crowded throughout.
 struct Gap {
     enum class Kind { none, missingX, notANumber } kind = Kind::none;
@@ -150,6 +153,27 @@ int lostColumns(const std::vector<std::uint8_t>& drawn, const std::vector<std::u
     return lost;
 }
 
+// Every point of the set stroked with the line's own stroke (its width and cap, and the join and miter
+// limit the chart strokes it with: the context's own), broken where a value is left out.
+void strokeEveryPoint(kit::Context& context, const LineChartDataSet& set, const kit::AffineTransform& m, kit::Color colour) {
+    kit::Path path;
+    bool broken = true;
+    for (const auto& e : set.entries()) {
+        const kit::Point p = m.apply(kit::Point{e->x(), e->y()});
+        if (!kit::isFinite(p)) {
+            broken = true;
+            continue;
+        }
+        if (broken) path.moveTo(p);
+        else path.lineTo(p);
+        broken = false;
+    }
+    context.setLineWidth(set.lineWidth());
+    context.setStrokeColor(colour);
+    context.setLineCap(set.lineCapType());
+    context.stroke(path);
+}
+
 // The chart drawn as it is, with its line made nearly opaque (alpha 0.996), without its line, and
 // without it with every point stroked over it as one path with the line's own stroke: its width and
 // cap, and the join and miter limit the chart strokes it with (the context's own). Black on white: a
@@ -168,18 +192,8 @@ Drawings drawWithReference(LineChartView& chart, LineChartDataSet& set, double s
     kit::Image blank = draw(chart, scale);
     kit::Image reference = draw(chart, scale, [&](kit::Context& context) {
         const kit::AffineTransform m = chart.getTransformer(AxisDependency::left)->valueToPixelMatrix();
-        kit::Path path;
-        for (const auto& e : set.entries()) {
-            if (std::isnan(e->y())) continue;
-            const kit::Point p = m.apply(kit::Point{e->x(), e->y()});
-            if (path.isEmpty()) path.moveTo(p);
-            else path.lineTo(p);
-        }
         context.clipToRect(chart.viewPortHandler()->contentRect());
-        context.setLineWidth(set.lineWidth());
-        context.setStrokeColor(colour);
-        context.setLineCap(set.lineCapType());
-        context.stroke(path);
+        strokeEveryPoint(context, set, m, colour);
     });
     set.setColor(colour);
     const std::string suffix = "-x" + std::to_string(int(scale)) + ".png";
@@ -333,5 +347,197 @@ TEST(LineFaithfulness, ThickTurningLinesAreDrawnWhole) {
         const int w = static_cast<int>(std::lround(800 * scale));
         const auto [top, bottom, left, right] = insideOf(*chart, scale);
         EXPECT_EQ(lostColumns(a, b, none, w, top, bottom, left, right), 0);
+    }
+}
+
+namespace {
+
+// Lines whose x turns back: an x-y trace (both x and y random walks), a closed curve traced many times,
+// sweeps back and forth over a few x, x shuffled, and zigzags inside one device pixel (at 800 x 600,
+// x and y in device pixels of scale 1, y down). The first point is repeated `repeats` times, so that
+// a short line counts as crowded. The chart's axes hold every point: it draws them all, whatever the
+// order of their x.
+std::vector<EntryPtr> traced(const std::vector<kit::Point>& points, int repeats = 1) {
+    std::vector<EntryPtr> entries;
+    for (int i = 1; i < repeats; ++i) entries.push_back(std::make_shared<ChartDataEntry>(points.front().x, 600 - points.front().y));
+    for (const kit::Point& p : points) entries.push_back(std::make_shared<ChartDataEntry>(p.x, 600 - p.y));
+    return entries;
+}
+
+std::vector<kit::Point> xyWalk(int n) {
+    std::mt19937 random(17);
+    std::normal_distribution<double> step(0, 1.5);
+    std::vector<kit::Point> points;
+    kit::Point p{400, 300};
+    for (int i = 0; i < n; ++i) {
+        p = {std::clamp(p.x + step(random), 20.0, 780.0), std::clamp(p.y + step(random), 20.0, 580.0)};
+        points.push_back(p);
+    }
+    return points;
+}
+
+// A rough walk whose x steps back and forth 1 to 3 pixel columns at every point.
+std::vector<kit::Point> backstep(int n) {
+    std::mt19937 random(31);
+    std::normal_distribution<double> step(0, 1.5), rough(0, 4);
+    std::uniform_real_distribution<double> jitter(1, 3);
+    std::vector<kit::Point> points;
+    double y = 300;
+    for (int i = 0; i < n; ++i) {
+        y = std::clamp(y + step(random), 60.0, 540.0);
+        points.push_back({20 + 760.0 * i / n + (i % 2 ? -1 : 1) * jitter(random), y + rough(random)});
+    }
+    return points;
+}
+
+std::vector<kit::Point> tracedCurve(int n, int times) {
+    std::mt19937 random(19);
+    std::normal_distribution<double> noise(0, 0.5);
+    std::vector<kit::Point> points;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * std::numbers::pi * times * i / n;
+        points.push_back({400 + 350 * std::sin(3 * t) + noise(random), 300 + 250 * std::cos(2 * t) + noise(random)});
+    }
+    return points;
+}
+
+std::vector<kit::Point> sweeps(int n, int xs) {
+    std::mt19937 random(23);
+    std::uniform_real_distribution<double> height(50, 550);
+    std::vector<kit::Point> points;
+    for (int i = 0; i < n; ++i) {
+        const int k = i % (2 * xs), at = k < xs ? k : 2 * xs - 1 - k;
+        points.push_back({100 + 600.0 * at / (xs - 1), height(random)});
+    }
+    return points;
+}
+
+std::vector<kit::Point> shuffled(int n) {
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> height(50, 550);
+    std::vector<kit::Point> points;
+    for (int i = 0; i < n; ++i) points.push_back({50 + 700.0 * i / n, height(random)});
+    std::shuffle(points.begin(), points.end(), random);
+    return points;
+}
+
+// The chart with nothing but the line, its axes held at 0..800 and 0..600: a value is a point.
+std::shared_ptr<LineChartView> bareChart(const std::shared_ptr<LineChartDataSet>& set, double lineWidth) {
+    auto chart = chartOf(set, lineWidth);
+    chart->setViewPortOffsets(0, 0, 0, 0);
+    chart->leftAxis()->setEnabled(false);
+    chart->xAxis()->setEnabled(false);
+    chart->legend()->setEnabled(false);
+    chart->leftAxis()->setAxisMinimum(0);
+    chart->leftAxis()->setAxisMaximum(600);
+    chart->xAxis()->setAxisMinimum(0);
+    chart->xAxis()->setAxisMaximum(800);
+    chart->notifyDataSetChanged();
+    return chart;
+}
+
+// Pixels black in the drawing (every channel under 55) where the reference is white (every channel
+// over 200): ink put where the line is not.
+std::size_t blackWhereWhite(const std::vector<std::uint8_t>& drawn, const std::vector<std::uint8_t>& reference) {
+    const auto black = [](const std::vector<std::uint8_t>& px, std::size_t i) { return px[i] < 55 && px[i + 1] < 55 && px[i + 2] < 55; };
+    const auto white = [](const std::vector<std::uint8_t>& px, std::size_t i) { return px[i] > 200 && px[i + 1] > 200 && px[i + 2] > 200; };
+    std::size_t gained = 0;
+    for (std::size_t i = 0; i < drawn.size(); i += 4) gained += black(drawn, i) && white(reference, i);
+    return gained;
+}
+
+} // namespace
+
+TEST(LineFaithfulness, LinesThatTurnBackLeaveWhiteWhereTheStrokeOfEveryPointDoes) {
+    // Lines that turn within a pixel or pass over themselves: one turning back twice in one column after
+    // a crowded start, zigzags of five points inside one device pixel whose x turns back or ascends, x-y
+    // traces, a curve traced twenty times, sweeps over twelve x and x shuffled. Widths 0.5 to 10, scales
+    // 1 to 3: no pixel black where the stroke of every point leaves white.
+    struct TurningCase {
+        const char* name;
+        std::vector<EntryPtr> entries;
+        std::vector<double> widths;
+    };
+    const std::vector<kit::Point> turnsInAColumn{{575.1, 454.5}, {574.3, 453.8}, {573.5, 449.2}, {574.55, 443.5}, {572.2, 446.1}};
+    const std::vector<kit::Point> zigzagBack{{300.05, 300.05}, {300.45, 300.15}, {300.05, 300.25}, {300.45, 300.35}, {300.05, 300.45}};
+    const std::vector<kit::Point> zigzagOn{{300.05, 300.05}, {300.15, 300.45}, {300.25, 300.05}, {300.35, 300.45}, {300.45, 300.05}};
+    const TurningCase cases[] = {
+        {"turns-in-a-column", traced(turnsInAColumn, 400), {0.5, 1, 3, 10}},
+        {"zigzag-back", traced(zigzagBack, 400), {0.5, 1, 3, 10}},
+        // At 10 wide, the stroke of every point leaves a white slit across this zigzag, where its outline's
+        // turns cancel out: the ink rightly covers it, all of it within half the width of the line.
+        {"zigzag-on", traced(zigzagOn, 400), {0.5, 1, 3}},
+        {"xy-walk", traced(xyWalk(10000)), {0.5, 1, 3}},
+        {"backstep", traced(backstep(10000)), {1, 3}},
+        {"traced-curve", traced(tracedCurve(10000, 20)), {1, 3}},
+        {"sweeps", traced(sweeps(2400, 12)), {2}},
+        {"shuffled", traced(shuffled(1200)), {2, 10}},
+    };
+    for (const TurningCase& c : cases)
+    for (const double width : c.widths)
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(width) + " wide at scale " + std::to_string(scale));
+        auto set = kit::make<LineChartDataSet>(c.entries, "turning");
+        set->setColor(kit::Color::blackColor());
+        auto chart = bareChart(set, width);
+        const kit::Image drawn = draw(*chart, scale);
+        set->setColor(kit::Color::clearColor());
+        const kit::Image reference = draw(*chart, scale, [&](kit::Context& context) {
+            context.clipToRect(chart->viewPortHandler()->contentRect());
+            strokeEveryPoint(context, *set, chart->getTransformer(AxisDependency::left)->valueToPixelMatrix(), kit::Color::blackColor());
+        });
+        const std::string suffix = "-" + std::to_string(int(width * 10)) + "-x" + std::to_string(int(scale)) + ".png";
+        keepRender(drawn, std::string("line-") + c.name + suffix);
+        keepRender(reference, std::string("line-") + c.name + "-every-point" + suffix);
+        EXPECT_EQ(blackWhereWhite(drawn.rgbaBytes(), reference.rgbaBytes()), 0u);
+    }
+}
+
+TEST(LineFaithfulness, AGapOfValuesBreaksEveryFormOfLine) {
+    // A walk over x 0..9999 with y missing for x 4800..5200: no ink over the gap, whatever draws the
+    // line (one colour inked or stroked, a colour a segment), its mode, and with the area under it.
+    using M = LineChartDataSet::Mode;
+    struct Form {
+        const char* name;
+        kit::LineCap cap;
+        int colours;
+    };
+    const Form forms[] = {{"one colour, inked", kit::LineCap::butt, 1},
+                          {"one colour, stroked", kit::LineCap::round, 1},
+                          {"several colours", kit::LineCap::butt, 2}};
+    std::vector<EntryPtr> walk = spikyWalk(10000, 1, 0, Noise::walk);
+    for (std::int64_t x = 4800; x <= 5200; ++x) walk[std::size_t(x)] = std::make_shared<ChartDataEntry>(double(x), std::nan(""));
+    for (const Form& form : forms)
+    for (const M mode : {M::linear, M::stepped, M::cubicBezier, M::horizontalBezier})
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(std::string(form.name) + ", mode " + std::to_string(int(mode)) + (filled ? ", filled" : ""));
+        auto set = kit::make<LineChartDataSet>(walk, "walk");
+        set->setMode(mode);
+        set->setLineCapType(form.cap);
+        set->setColors(std::vector<kit::Color>(std::size_t(form.colours), kit::Color::blackColor()));
+        set->setDrawFilledEnabled(filled);
+        set->setFillColor(kit::Color::blackColor());
+        set->setFillAlpha(1);
+        auto chart = chartOf(set, 2);
+        const kit::Image drawn = draw(*chart, 2);
+        set->setVisible(false);
+        const kit::Image blank = draw(*chart, 2);
+        keepRender(drawn, "line-gap-" + std::to_string(int(mode)) + "-" + std::to_string(form.colours) + (filled ? "-filled" : "") +
+                              (form.cap == kit::LineCap::round ? "-round" : "") + ".png");
+        const kit::AffineTransform m = chart->getTransformer(AxisDependency::left)->valueToPixelMatrix();
+        const int from = static_cast<int>(std::ceil(m.apply(kit::Point{4800, 0}).x * 2)) + 4;
+        const int to = static_cast<int>(m.apply(kit::Point{5200, 0}).x * 2) - 4;
+        ASSERT_GT(to - from, 20);
+        const auto a = drawn.rgbaBytes(), b = blank.rgbaBytes();
+        const int w = 1600, h = 1200;
+        std::size_t inked = 0, elsewhere = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = std::size_t(y * w + x) * 4;
+                const bool differs = a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+                (x >= from && x < to ? inked : elsewhere) += differs;
+            }
+        EXPECT_EQ(inked, 0u);
+        EXPECT_GT(elsewhere, 1000u);
     }
 }

@@ -1,6 +1,6 @@
-// A line whose x runs back and forth passes through its pixel columns more than once: each pass is
-// drawn apart, so that the ink between two passes stays clear, and the picture matches a stroke of
-// every point. TINCTURA_RENDER_DIR keeps both PNGs.
+// A line whose x runs back and forth passes through its pixel columns more than once: the ink between
+// two passes stays clear, and the picture matches a stroke of every point. TINCTURA_RENDER_DIR keeps
+// both PNGs.
 #include "../core/RenderTestSupport.h"
 #include "charting/bar_line/LineChartData.h"
 #include "charting/bar_line/LineChartDataSet.h"

@@ -32,6 +32,8 @@ struct Recorded final : ColumnSink {
         stretches.insert(stretches.end(), stretch.begin(), stretch.end());
     }
     void addSegment(kit::Point from, kit::Point to) override { segments.emplace_back(from, to); }
+    void breakLine() override { ++breaks; }
+    int breaks = 0;
     std::size_t stretchesUpTo() const override { return 4; }
 };
 
@@ -42,7 +44,7 @@ void addCrowded(PixelPolyline& line, int from, int to, double level) {
 
 } // namespace
 
-TEST(PixelPolyline, ColumnsAcrossAGapAreJoinedByTheSegmentAcrossIt) {
+TEST(PixelPolyline, ColumnsAcrossAStretchWithoutPointsAreJoinedAndAValueLeftOutBreaksTheLine) {
     for (const bool leftOut : {false, true}) {
         SCOPED_TRACE(leftOut ? "points not a number in the gap" : "no points in the gap");
         Recorded sink;
@@ -55,10 +57,16 @@ TEST(PixelPolyline, ColumnsAcrossAGapAreJoinedByTheSegmentAcrossIt) {
         EXPECT_TRUE(line.finish().empty());
 
         ASSERT_EQ(sink.columns.size(), 20u);
-        // The segment across the gap, from the last point before it to the first after it.
-        ASSERT_EQ(sink.segments.size(), 1u);
-        EXPECT_EQ(sink.segments[0].first, (kit::Point{(10 * 32 - 1) / 32.0, 102}));
-        EXPECT_EQ(sink.segments[0].second, (kit::Point{50.0, 298}));
+        if (leftOut) {
+            // Nothing crosses a gap of values: the line breaks there (and at its end).
+            EXPECT_TRUE(sink.segments.empty());
+            EXPECT_GE(sink.breaks, 2);
+        } else {
+            // The segment across the gap, from the last point before it to the first after it.
+            ASSERT_EQ(sink.segments.size(), 1u);
+            EXPECT_EQ(sink.segments[0].first, (kit::Point{(10 * 32 - 1) / 32.0, 102}));
+            EXPECT_EQ(sink.segments[0].second, (kit::Point{50.0, 298}));
+        }
         // The column after the gap holds only its own heights: the segment is inked on its own.
         const PixelColumn& after = sink.columns[10];
         EXPECT_EQ(after.pixel, 50);
