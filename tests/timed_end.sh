@@ -11,7 +11,7 @@ window_of() {
   while [ "$SECONDS" -lt "$until" ]; do
     wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || break
+    ended "$pid" && break
     sleep 0.05
   done
   echo "$wid"
