@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ends the app many times with each camera screen open, while its camera delivers frames: headless
 # (the screenshot run ends by itself) and in a real window under a virtual X server (closed with the
-# signal a desktop sends). Every run must exit cleanly: no abort, no sanitizer report.
+# signal a desktop sends). Every run must exit cleanly: no abort, no sanitizer report, no hang (a run still
+# going two minutes after it should have ended is stopped and fails).
 set -euo pipefail
 
 app=${1:?usage: camera_quit.sh PATH_TO_TINCTURA [ROUNDS]}
@@ -19,7 +20,7 @@ mode=$1 screen=$2 n=$3 app=$4 work=$5
 log="$work/$mode-$screen-$n.log"
 data="$work/data-$mode-$screen-$n"
 if [ "$mode" = headless ]; then
-  "$app" --headless --screenshot "$work/$screen-$n.png" --screen "$screen" --data-dir "$data" >"$log" 2>&1
+  timeout -s KILL 120 "$app" --headless --screenshot "$work/$screen-$n.png" --screen "$screen" --data-dir "$data" >"$log" 2>&1
   status=$?
 else
   "$app" --screen "$screen" --data-dir "$data" >"$log" 2>&1 &
@@ -31,6 +32,11 @@ else
     sleep 0.05
   done
   kill -TERM "$pid" 2>/dev/null
+  until=$((SECONDS + 120))
+  while [ -d "/proc/$pid" ] && ! grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null
   wait "$pid"
   status=$?
 fi

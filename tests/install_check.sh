@@ -12,6 +12,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "install check: $*" >&2; exit 1; }
+# Each run of an installed program ends in seconds; one still running after two minutes has hung. (The
+# compiling below is what a busy machine makes slow; the whole run has no such bound.)
+bounded() {
+  local status=0
+  timeout 120 "$@" || status=$?
+  [ "$status" -ne 124 ] || fail "still running after 120 s: $*"
+  return "$status"
+}
 
 cmake --install "$build" --prefix "$work/staged" >/dev/null
 # Moving the prefix shows that nothing in it depends on where it was installed.
@@ -34,7 +42,7 @@ done
 # The installed app, away from the source tree's artwork: it must draw its own installed assets,
 # so taking them away changes the picture.
 run_app() {
-  env -u TINCTURA_SOURCE_DIR -u TINCTURA_ASSETS_DIR ASAN_OPTIONS=detect_leaks=0 \
+  bounded env -u TINCTURA_SOURCE_DIR -u TINCTURA_ASSETS_DIR ASAN_OPTIONS=detect_leaks=0 \
     "$prefix/bin/tinctura" --headless --screenshot "$1" --data-dir "$work/data"
 }
 run_app "$work/start.png"
@@ -45,10 +53,10 @@ mv "$work/assets-away" "$prefix/share/tinctura/assets"
 ! cmp -s "$work/start.png" "$work/bare.png" || fail "the installed app does not use its installed assets"
 
 # Its modules, found from the moved prefix: the server's (it checks a connection string) and the window's.
-env -u TINCTURA_SOURCE_DIR ASAN_OPTIONS=detect_leaks=0 "$prefix/bin/tinctura" --data-dir "$work/data" \
+bounded env -u TINCTURA_SOURCE_DIR ASAN_OPTIONS=detect_leaks=0 "$prefix/bin/tinctura" --data-dir "$work/data" \
   --cloud "host='unclosed" --headless --screenshot "$work/cloud.png" 2>"$work/cloud.log" || true
 grep -q "not a valid connection string" "$work/cloud.log" || { cat "$work/cloud.log"; fail "no PostgreSQL module"; }
-env -u TINCTURA_SOURCE_DIR ASAN_OPTIONS=detect_leaks=0 DISPLAY=:7357 WAYLAND_DISPLAY= SDL_VIDEODRIVER= \
+bounded env -u TINCTURA_SOURCE_DIR ASAN_OPTIONS=detect_leaks=0 DISPLAY=:7357 WAYLAND_DISPLAY= SDL_VIDEODRIVER= \
   "$prefix/bin/tinctura" --data-dir "$work/data" 2>"$work/window.log" || true
 grep -q "cannot open a window: x11" "$work/window.log" || { cat "$work/window.log"; fail "no window module"; }
 
@@ -72,10 +80,11 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$source_dir/examples/chart-to-png" -B "$work/example" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_PREFIX_PATH="$prefix" "${launcher[@]}" >/dev/null
-cmake --build "$work/example" >/dev/null
-example=$work/example/chart-to-png
+# Paths seen from the temporary folder, so that a later run finds its objects in the cache.
+CCACHE_BASEDIR=$work CCACHE_NOHASHDIR=1 cmake --build "$work/example" >/dev/null
+example() { bounded "$work/example/chart-to-png" "$@"; }
 
-"$example" "$work/numbers.png" 50 20 15 10 5
+example "$work/numbers.png" 50 20 15 10 5
 # Two 400 x 400 point charts at scale 2: the line chart left, the pie right.
 read -r -a got <<<"$("$probe" "$work/numbers.png" 4 4 400 560 1200 390 1335 255 | tr '\n' ' ')"
 [ "${got[0]} ${got[1]}" = "1600 800" ] || fail "chart PNG is ${got[0]}x${got[1]}, not 1600x800"
@@ -89,16 +98,16 @@ read -r r g b <<<"$(channels "${got[4]}")"
 read -r r g b <<<"$(channels "${got[5]}")"
 ((r > g + 60 && r > b + 60)) || fail "first (red) slice missing: ${got[5]}"
 
-"$example" "$work/csv.png" --csv "$source_dir/examples/chart-to-png/sample.csv"
+example "$work/csv.png" --csv "$source_dir/examples/chart-to-png/sample.csv"
 cmp -s "$work/numbers.png" "$work/csv.png" && fail "CSV labels made no difference"
 printf 'a,1\nb,x\n' >"$work/bad.csv"
-! "$example" "$work/bad.png" --csv "$work/bad.csv" 2>/dev/null || fail "a bad CSV row was accepted"
+! example "$work/bad.png" --csv "$work/bad.csv" 2>/dev/null || fail "a bad CSV row was accepted"
 [ ! -e "$work/bad.png" ] || fail "a bad CSV still wrote a picture"
 # A missing value is a gap; an infinite one is refused with its row.
 printf 'a,1\nb,\nc,nan\nd,4\n' >"$work/gaps.csv"
-"$example" "$work/gaps.png" --csv "$work/gaps.csv" 2>/dev/null || fail "a CSV with missing values was refused"
+example "$work/gaps.png" --csv "$work/gaps.csv" 2>/dev/null || fail "a CSV with missing values was refused"
 [ "$("$probe" "$work/gaps.png" | head -1)" = "1600 800" ] || fail "no chart of a CSV with missing values"
 printf 'a,1\nb,2\nc,inf\n' >"$work/inf.csv"
-! "$example" "$work/inf.png" --csv "$work/inf.csv" 2>"$work/inf.log" || fail "an infinite value was accepted"
+! example "$work/inf.png" --csv "$work/inf.csv" 2>"$work/inf.log" || fail "an infinite value was accepted"
 grep -q "inf.csv:3:" "$work/inf.log" || { cat "$work/inf.log"; fail "the refusal does not name the row"; }
 echo "install check passed"

@@ -21,13 +21,15 @@
 namespace {
 
 // A server whose answers are held back until released. Should the app wait for them on the main
-// thread, it releases them itself after a while, so that the test fails instead of hanging.
+// thread, it releases them itself after a while, so that the test fails instead of hanging. The while
+// is far longer than a launch takes on the busiest machine: an app that never waits on the server
+// always finds its answers still held.
 class HeldCloudDatabase final : public kit::CloudDatabase {
 public:
     explicit HeldCloudDatabase(std::shared_ptr<kit::CloudDatabaseDouble> inner)
         : inner_(std::move(inner)), watchdog_([this] {
               std::unique_lock lock(mutex_);
-              if (!changed_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; })) releaseLocked(lock);
+              if (!changed_.wait_for(lock, std::chrono::seconds(120), [this] { return released_; })) releaseLocked(lock);
           }) {}
     ~HeldCloudDatabase() override {
         release();

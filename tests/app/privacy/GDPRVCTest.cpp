@@ -2,6 +2,7 @@
 
 #include "LayoutCheck.h"
 
+#include "app/CloudWait.h"
 #include "app/privacy/GDPRVC.h"
 #include "app/privacy/PrivacyExport.h"
 #include "app/storage/DataModel.h"
@@ -22,7 +23,6 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -43,15 +43,10 @@ struct PrivacyScreen : ScreensFixture {
     std::shared_ptr<GDPRVC> open(const kit::DeviceProfile& device = kit::DeviceProfile::phone()) {
         return presentScene<GDPRVC>(app::scene::privacyScreen, device);
     }
-    // Lets the cloud workers and the main queue run until `done` holds.
+    // Lets the cloud workers and the screen run until `done` holds.
     template <class Pred>
     void runUntil(Pred done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            kit::CloudWorkers::waitUntilIdle();
-            host->settle();
-            if (!done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ASSERT_TRUE(done());
+        runStepsUntil(done, [this] { host->settle(); });
     }
     void cloudRecord(const std::string& type, const std::string& name, const std::string& tag) {
         kit::Record r(type, kit::RecordID{name, kit::RecordZoneID{"mirror.zone"}});

@@ -226,7 +226,10 @@ TEST(CaptureSessionTest, ASlowDelegateMissesLateFramesInsteadOfFallingBehind) {
     Rig rig("synthetic:bars@8x4@200", false);
     rig.recorder->delay = 0.03;
     rig.session->startRunning();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Counted in frames, not time: a busy machine takes longer to make them.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (rig.session->frameCount() < 40 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     rig.session->stopRunning();
     rig.queue->waitUntilIdle();
     EXPECT_GT(rig.output->droppedFrames(), 0u);

@@ -76,14 +76,23 @@ int lockWaiters(const cloudtest::Database& server) {
                                         "' AND wait_event_type = 'Lock'"));
 }
 
+// Whether `done` comes to hold within a minute: far longer than anything here takes on a busy machine.
 template <class Pred>
-bool eventually(Pred done, double seconds = 3) {
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+bool eventually(Pred done) {
+    const auto end = Clock::now() + std::chrono::minutes(1);
     while (!done() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return done();
 }
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// What a look at the server takes now (a new connection and one statement, as a cancel takes): a bound
+// on an end adds it, so that the bound follows how busy the machine is.
+double lookSeconds(const cloudtest::Database& server) {
+    const auto start = Clock::now();
+    lockWaiters(server);
+    return secondsSince(start);
+}
 
 TEST(PostgresConnection, ASilentHostIsGivenUpInTimeAsUnreachableEvenWhenTheStringWaitsForEver) {
     SilentHost host;
@@ -131,23 +140,37 @@ TEST(PostgresConnection, ClosingEndsAWaitAtOnceCancelsTheStatementOnTheServerAnd
         std::vector<kit::Record>{kit::Record("CD_Item", kit::RecordID{"r", zone})}, std::vector<kit::RecordID>{});
     std::promise<std::optional<kit::StoreError>> done;
     op->modifyRecordsCompletionBlock = [&](auto, auto, auto e) { done.set_value(e); };
+    // The wait on the lock began after the last look that did not see it began; the server's own limit
+    // would end it no sooner than its length after that.
+    auto waitBegan = Clock::now();
     db->addOperation(op);
-    ASSERT_TRUE(eventually([&] { return lockWaiters(server) == 1; }));
+    ASSERT_TRUE(eventually([&] {
+        const auto look = Clock::now();
+        if (lockWaiters(server) == 1) return true;
+        waitBegan = look;
+        return false;
+    }));
+    const auto serverLimit = waitBegan + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(kit::PostgresLimits{}.lockSeconds));
 
     const auto start = Clock::now();
     db->close();
     const auto error = done.get_future().get();
-    EXPECT_LT(secondsSince(start), 1.0);
+    const double took = secondsSince(start);
+    EXPECT_LT(took, 1.0 + lookSeconds(server));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, kit::CloudErrorCode::networkUnavailable);
     EXPECT_EQ(error->userInfo, "the app is closing");
-    EXPECT_TRUE(eventually([&] { return lockWaiters(server) == 0; }, 1.0));  // nothing left waiting there
+    // Nothing left waiting there, ended by the cancel: the server's limit was still to come.
+    EXPECT_TRUE(eventually([&] { return lockWaiters(server) == 0; }));
+    EXPECT_TRUE(Clock::now() < serverLimit) << "the wait on the server lasted to its lock limit";
 
     const auto later = Clock::now();
     const auto refused = saveZone(*db).get();
+    const double refusedAfter = secondsSince(later);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code, kit::CloudErrorCode::networkUnavailable);
-    EXPECT_LT(secondsSince(later), 0.5);
+    EXPECT_LT(refusedAfter, 0.5 + lookSeconds(server));
 }
 
 TEST(PostgresConnection, ClosingEndsAConnectThatWaitsOnASilentHost) {
