@@ -15,6 +15,7 @@
 
 #include "kit/base/Console.h"
 #include "kit/store/FullDisk.h"
+#include "kit/store/InChild.h"
 #include "kit/store/Paths.h"
 
 namespace fs = std::filesystem;
@@ -31,29 +32,14 @@ std::string readFile(const fs::path& p) {
 // What another process gets when it asks for the folder (after `prepare`, run in it): the refusal's title
 // and message, or that it went ahead.
 std::string takenByAnotherProcess(const fs::path& folder, const std::function<bool()>& prepare = [] { return true; }) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0) return "no fork";
-    if (child == 0) {
-        ::close(pipe[0]);
-        if (!prepare()) ::_exit(2);
-        std::optional<DataFolderLock::Refusal> refusal;
-        const auto held = DataFolderLock::acquire(folder, refusal);
-        const std::string said = refusal ? refusal->title() + "|" + refusal->message()
-                                 : held  ? "held" : "went ahead holding nothing";
-        (void)!::write(pipe[1], said.data(), said.size());
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
-    ::close(pipe[0]);
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the other process failed, status " + std::to_string(status);
-    return said;
+    return kit::testing::runInChild(
+        [&]() -> std::string {
+            if (!prepare()) ::_exit(2);
+            std::optional<DataFolderLock::Refusal> refusal;
+            const auto held = DataFolderLock::acquire(folder, refusal);
+            return refusal ? refusal->title() + "|" + refusal->message() : held ? "held" : "went ahead holding nothing";
+        },
+        60);
 }
 } // namespace
 
