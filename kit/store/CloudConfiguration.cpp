@@ -27,10 +27,6 @@ constexpr std::size_t maximumFileSize = 64u << 10;
 std::optional<std::string> readFile(const fs::path& path, std::string& problem) {
     const auto bytes = readSettingsFile(path, maximumFileSize, problem);
     if (!bytes) return std::nullopt;
-    if (bytes->size() > maximumFileSize) {
-        problem = "it is larger than " + std::to_string(maximumFileSize >> 10) + " KB";
-        return std::nullopt;
-    }
     std::istringstream in(*bytes);
     for (std::string line; std::getline(in, line);) {
         line = trimmed(line);

@@ -124,7 +124,6 @@ Defaults::Value wellFormed(Defaults::Value value) {
 
 // Why `bytes` are no settings file, or nothing when `values` now hold what they say.
 std::string parse(const std::string& bytes, Defaults::Value& values) {
-    if (bytes.size() > maximumFileSize) return "it is larger than " + std::to_string(maximumFileSize >> 20) + " MB";
     if (nestsDeeperThan(bytes, maximumNesting))
         return "it is nested more than " + std::to_string(maximumNesting) + " levels deep";
     Defaults::Value parsed = Defaults::Value::parse(bytes, nullptr, false);

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace kit {
 
@@ -48,6 +49,11 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path& file, s
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
+    }
+    if (got > limit) {
+        problem = "it is larger than " + (limit % (1u << 20) == 0 ? std::to_string(limit >> 20) + " MB"
+                                                                  : std::to_string(limit >> 10) + " KB");
+        return std::nullopt;
     }
     bytes.resize(got);
     return bytes;

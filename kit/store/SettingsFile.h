@@ -9,9 +9,9 @@
 
 namespace kit {
 
-// The file's bytes, at most `limit` + 1 of them (so that a caller can tell a file over its limit). Nothing
-// when the file is missing (`problem` empty) or cannot be read: then `problem` says why, as "it is a named
-// pipe" or "it cannot be opened (Permission denied)".
+// The file's bytes, at most `limit` of them. Nothing when the file is missing (`problem` empty) or cannot be
+// read: then `problem` says why, as "it is a named pipe", "it cannot be opened (Permission denied)" or "it is
+// larger than 4 MB" (a limit in whole KB or MB, read one byte past it and never further).
 std::optional<std::string> readSettingsFile(const std::filesystem::path& file, std::size_t limit,
                                             std::string& problem);
 
