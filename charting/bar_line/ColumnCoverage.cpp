@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -47,8 +48,7 @@ std::int64_t roundToInteger(double v) {
 
 void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect& deviceClip) {
     mask_.reset(0, 0, 0, 0);
-    keptTop_.clear();
-    keptBottom_.clear();
+    held_.clear();
     setAside_.clear();
     inStrand_ = false;
     direction_ = 0;
@@ -69,17 +69,13 @@ void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect&
     inkBottom_.assign(inkSpan_, -kNone);
     touchedFrom_ = inkSpan_;
     touchedTo_ = 0;
+    held_.assign(inkSpan_, HeldInk{{kNone, kNone}, {-kNone, -kNone}});
+    heldFrom_ = inkSpan_;
+    heldTo_ = 0;
 }
 
 std::size_t ColumnCoverage::stretchesUpTo() const {
     return halfWidth_ > kThinHalfWidth ? std::numeric_limits<std::size_t>::max() : 1;
-}
-
-void ColumnCoverage::openInk() {
-    // The first strand's ink went to the kept ranges as it ended.
-    if (inkTop_.size() == inkSpan_) return;
-    inkTop_.assign(inkSpan_, kNone);
-    inkBottom_.assign(inkSpan_, -kNone);
 }
 
 void ColumnCoverage::addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
@@ -93,16 +89,14 @@ void ColumnCoverage::addColumn(const PixelColumn& column, std::span<const PixelC
     }
     inStrand_ = true;
     lastPixel_ = column.pixel;
-    openInk();
     if (column.pixel >= first_ && column.pixel <= last_) inkColumn(column, stretches);
     for (const MiterTurn& turn : turns) addJoin(turn.at(), turn.in(), turn.out(), true);
 }
 
 void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     if (!inking_) return;
-    // A segment of its own: it steps from one column to another far away.
+    // A segment of its own, inked apart: it steps from one column to another far away.
     endStrand();
-    openInk();
     // Only its stretch over the inked columns, in numbers the ink holds: far off, a point is as good
     // as one at the edge of those numbers in its direction.
     const auto near = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -0x1p60, 0x1p60); };
@@ -119,8 +113,41 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     const double top = clip_.minY() - kFarOff, bottom = clip_.maxY() + kFarOff;
     a.y = std::clamp(a.y, top, bottom);
     b.y = std::clamp(b.y, top, bottom);
-    inkBand(a.x, a.y, b.x, b.y);
-    endStrand();
+    inkBand<Ink::apart>(a.x, a.y, b.x, b.y);
+}
+
+[[gnu::always_inline]] inline void ColumnCoverage::take(std::size_t i, float top, float bottom) {
+    HeldInk& held = held_[i];
+    // Joined to a held range it meets, and the two held ranges joined when that makes them meet.
+    for (int r = 0; r < 2; ++r) {
+        if (top <= held.bottom[r] && bottom >= held.top[r]) {
+            held.top[r] = std::min(held.top[r], top);
+            held.bottom[r] = std::max(held.bottom[r], bottom);
+            const int other = 1 - r;
+            if (held.top[other] <= held.bottom[r] && held.bottom[other] >= held.top[r]) {
+                held.top[r] = std::min(held.top[r], held.top[other]);
+                held.bottom[r] = std::max(held.bottom[r], held.bottom[other]);
+                held.top[other] = kNone;
+                held.bottom[other] = -kNone;
+            }
+            return;
+        }
+    }
+    // Else held apart in a free place, or the second held range is set aside for it.
+    for (int r = 0; r < 2; ++r) {
+        if (!(held.top[r] <= held.bottom[r])) {
+            held.top[r] = top;
+            held.bottom[r] = bottom;
+            return;
+        }
+    }
+    setAside_.push_back({static_cast<std::uint32_t>(i), held.top[1], held.bottom[1]});
+    held.top[1] = top;
+    held.bottom[1] = bottom;
+    if (setAside_.size() >= compactAt_) {
+        compactSetAside();
+        compactAt_ = std::max(compactAt_, 2 * setAside_.size());
+    }
 }
 
 [[gnu::always_inline]] inline void ColumnCoverage::widen(double x, float y) {
@@ -142,10 +169,50 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     return {from, std::max(from, to)};
 }
 
-template <class Heights>
+template <ColumnCoverage::Ink ink, class Heights>
 [[gnu::always_inline]] inline void ColumnCoverage::inkMiddles(std::pair<std::int64_t, std::int64_t> range, Heights heights) {
     const auto [from, to] = range;
     if (from >= to) return;
+    if constexpr (ink == Ink::apart) {
+        const double first = double(from) + 0.5 + inkBase_;
+        for (std::int64_t k = 0; k < to - from; ++k) {
+            const auto [high, low] = heights((first + double(k)) / kInkSlices);
+            const auto top = static_cast<float>(high), bottom = static_cast<float>(low);
+            if (top <= bottom) take(static_cast<std::size_t>(from + k), top, bottom);
+        }
+        heldFrom_ = std::min(heldFrom_, static_cast<std::size_t>(from));
+        heldTo_ = std::max(heldTo_, static_cast<std::size_t>(to));
+        return;
+    }
+    if constexpr (ink == Ink::meet) {
+        // Joined to the open strand's range where it meets it, without branches; the rest apart.
+        const double first = double(from) + 0.5 + inkBase_;
+        float* inkTop = inkTop_.data() + from;
+        float* inkBottom = inkBottom_.data() + from;
+        const auto count = static_cast<std::int32_t>(to - from);
+        apart_.resize(static_cast<std::size_t>(count));
+        std::uint8_t* apart = apart_.data();
+        for (std::int32_t k = 0; k < count; ++k) {
+            const auto [high, low] = heights((first + double(k)) / kInkSlices);
+            const auto top = static_cast<float>(high), bottom = static_cast<float>(low);
+            const float strandTop = inkTop[k], strandBottom = inkBottom[k];
+            const bool inside = top <= bottom, meets = inside & (top <= strandBottom) & (bottom >= strandTop);
+            inkTop[k] = std::min(strandTop, meets ? top : kNone);
+            inkBottom[k] = std::max(strandBottom, meets ? bottom : -kNone);
+            apart[k] = static_cast<std::uint8_t>(inside & !meets);
+        }
+        const bool any = std::memchr(apart, 1, apart_.size()) != nullptr;
+        if (any) {
+            for (std::int32_t k = 0; k < count; ++k) {
+                if (!apart[k]) continue;
+                const auto [high, low] = heights((first + double(k)) / kInkSlices);
+                take(static_cast<std::size_t>(from + k), static_cast<float>(high), static_cast<float>(low));
+            }
+            heldFrom_ = std::min(heldFrom_, static_cast<std::size_t>(from));
+            heldTo_ = std::max(heldTo_, static_cast<std::size_t>(to));
+        }
+        return;
+    }
     // Counted in 32 bits from `from`, which vectors convert to doubles.
     const double first = double(from) + 0.5 + inkBase_;
     float* inkTop = inkTop_.data() + from;
@@ -161,6 +228,7 @@ template <class Heights>
     touch(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
+template <ColumnCoverage::Ink ink>
 [[gnu::always_inline]] inline void ColumnCoverage::inkBand(double xa, double ya, double xb, double yb) {
     const double dx = xb - xa, dy = yb - ya, length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0)) return;
@@ -174,7 +242,7 @@ template <class Heights>
     const double across = ux != 0.0 ? uy / ux : 0.0, half = ux != 0.0 ? halfWidth_ / std::abs(ux) : unbounded;
     const double along = uy != 0.0 ? ux / uy : 0.0, end = uy != 0.0 ? length / uy : 0.0;
     const double endLow = uy != 0.0 ? std::min(0.0, end) : -unbounded, endHigh = uy != 0.0 ? std::max(0.0, end) : unbounded;
-    inkMiddles(middlesBetween(std::min(xa, xb) - reach, std::max(xa, xb) + reach), [&](double x) {
+    inkMiddles<ink>(middlesBetween(std::min(xa, xb) - reach, std::max(xa, xb) + reach), [&](double x) {
         const double middle = ya + (x - xa) * across, start = ya - (x - xa) * along;
         return std::pair{std::max(middle - half, start + endLow), std::min(middle + half, start + endHigh)};
     });
@@ -192,8 +260,11 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
     // costs a band a segment rather than one a slice.
     bool inRun = false;
     kit::Point runFrom{}, runTo{};
+    // The joins at the slices' points, added once the line's own ink is in the strand, which they meet.
+    std::array<Joint, kSlices * PixelColumn::kStretchPoints> joints;
+    std::size_t jointCount = 0;
     const auto endRun = [&](kit::Point to) {
-        if (inRun) inkBand(runFrom.x, runFrom.y, to.x, to.y);
+        if (inRun) inkBand<Ink::spread>(runFrom.x, runFrom.y, to.x, to.y);
         inRun = false;
     };
     std::size_t nth = 0;
@@ -221,11 +292,11 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
             const PixelColumn::Stretch& s = *points;
             const kit::Point first = s.at[0], last = s.at[s.count - 1];
             for (std::size_t i = 0; i < s.count; ++i)
-                addJoint({i == 0 ? s.before : s.at[i - 1], s.at[i], i + 1 == s.count ? s.after : s.at[i + 1]});
-            for (std::size_t i = 1; i < s.count; ++i) inkBand(s.at[i - 1].x, s.at[i - 1].y, s.at[i].x, s.at[i].y);
+                joints[jointCount++] = {i == 0 ? s.before : s.at[i - 1], s.at[i], i + 1 == s.count ? s.after : s.at[i + 1]};
+            for (std::size_t i = 1; i < s.count; ++i) inkBand<Ink::spread>(s.at[i - 1].x, s.at[i - 1].y, s.at[i].x, s.at[i].y);
             const bool turnsBack = s.in.x == s.out.x;
             const bool enteredOnLeft = turnsBack ? s.in.x < first.x : s.in.x < s.out.x;
-            if (turnsBack) inkBand(last.x, last.y, s.out.x, s.out.y);
+            if (turnsBack) inkBand<Ink::spread>(last.x, last.y, s.out.x, s.out.y);
             if (enteredOnLeft) {
                 if (!inRun) runFrom = s.in;
                 inRun = true;
@@ -257,42 +328,22 @@ void ColumnCoverage::inkColumn(const PixelColumn& c, std::span<const PixelColumn
         widen(c.bottomX[k], c.bottom[k] + extra);
     }
     endRun(runTo);
+    for (std::size_t j = 0; j < jointCount; ++j) addJoint(joints[j]);
 }
 
 void ColumnCoverage::endStrand() {
     inStrand_ = false;
     direction_ = 0;
     if (touchedFrom_ >= touchedTo_) return;
-    if (keptTop_.empty()) {
-        // The first strand's ink is kept as it is.
-        inkTop_.swap(keptTop_);
-        inkBottom_.swap(keptBottom_);
-        keptFrom_ = touchedFrom_;
-        keptTo_ = touchedTo_;
-    } else {
-        for (std::size_t i = touchedFrom_; i < touchedTo_; ++i) {
-            const float top = inkTop_[i], bottom = inkBottom_[i];
-            if (!(top <= bottom)) continue;
-            inkTop_[i] = kNone;
-            inkBottom_[i] = -kNone;
-            float& keptTop = keptTop_[i];
-            float& keptBottom = keptBottom_[i];
-            if (keptTop <= keptBottom && (top > keptBottom || bottom < keptTop)) {
-                setAside_.push_back({static_cast<std::uint32_t>(i), keptTop, keptBottom});
-                keptTop = top;
-                keptBottom = bottom;
-            } else {
-                keptTop = std::min(keptTop, top);
-                keptBottom = std::max(keptBottom, bottom);
-            }
-        }
-        keptFrom_ = std::min(keptFrom_, touchedFrom_);
-        keptTo_ = std::max(keptTo_, touchedTo_);
-        if (setAside_.size() >= compactAt_) {
-            compactSetAside();
-            compactAt_ = std::max(compactAt_, 2 * setAside_.size());
-        }
+    for (std::size_t i = touchedFrom_; i < touchedTo_; ++i) {
+        const float top = inkTop_[i], bottom = inkBottom_[i];
+        if (!(top <= bottom)) continue;
+        inkTop_[i] = kNone;
+        inkBottom_[i] = -kNone;
+        take(i, top, bottom);
     }
+    heldFrom_ = std::min(heldFrom_, touchedFrom_);
+    heldTo_ = std::max(heldTo_, touchedTo_);
     touchedFrom_ = inkSpan_;
     touchedTo_ = 0;
 }
@@ -334,12 +385,13 @@ const kit::AlphaMask& ColumnCoverage::finish() {
     if (!inking_) return mask_;
     endStrand();
     inking_ = false;
-    if (keptTop_.empty()) return mask_;
+    if (heldFrom_ >= heldTo_) return mask_;
     float minY = kNone, maxY = -kNone;
-    for (std::size_t i = keptFrom_; i < keptTo_; ++i) {
-        minY = std::min(minY, keptTop_[i]);
-        maxY = std::max(maxY, keptBottom_[i]);
-    }
+    for (std::size_t i = heldFrom_; i < heldTo_; ++i)
+        for (int r = 0; r < 2; ++r) {
+            minY = std::min(minY, held_[i].top[r]);
+            maxY = std::max(maxY, held_[i].bottom[r]);
+        }
     for (const SetAside& ink : setAside_) {
         minY = std::min(minY, ink.top);
         maxY = std::max(maxY, ink.bottom);
@@ -348,8 +400,8 @@ const kit::AlphaMask& ColumnCoverage::finish() {
     const auto clipLeft = static_cast<std::int64_t>(std::floor(clip_.minX()));
     const auto clipRight = static_cast<std::int64_t>(std::ceil(clip_.maxX()));
     const double y0 = std::max(clipTop, std::floor(double(minY))), y1 = std::min(clipBottom, std::ceil(double(maxY)));
-    const std::int64_t x0 = std::max(first_ + std::int64_t(keptFrom_ / kInkSlices), clipLeft);
-    const std::int64_t x1 = std::min(first_ + std::int64_t((keptTo_ - 1) / kInkSlices), clipRight - 1);
+    const std::int64_t x0 = std::max(first_ + std::int64_t(heldFrom_ / kInkSlices), clipLeft);
+    const std::int64_t x1 = std::min(first_ + std::int64_t((heldTo_ - 1) / kInkSlices), clipRight - 1);
     if (!(y0 < y1) || x0 > x1) return mask_;
     mask_.reset(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0));
 
@@ -394,30 +446,28 @@ const kit::AlphaMask& ColumnCoverage::finish() {
         for (std::size_t a = columnFrom; a < columnTo; ++a) inColumn_[placeAt[sorted_[a].at % kInkSlices]++] = sorted_[a];
         for (int k = 0; k < kInkSlices; ++k) {
             const auto i = c * kInkSlices + static_cast<std::size_t>(k);
+            const HeldInk& held = held_[i];
             if (startAt[k] == startAt[k + 1]) {
-                addInk(keptTop_[i], keptBottom_[i]);
+                // The held ranges lie apart.
+                addInk(held.top[0], held.bottom[0]);
+                addInk(held.top[1], held.bottom[1]);
                 continue;
             }
-            // Strands that pass through the half slice apart: their inks joined where they overlap.
-            const auto group = std::span(inColumn_).subspan(startAt[k], startAt[k + 1] - startAt[k]);
-            std::ranges::sort(group, {}, &SetAside::top);
-            bool keptTaken = !(keptTop_[i] <= keptBottom_[i]);
-            SetAside open{};
-            bool opened = false;
-            const auto take = [&](float top, float bottom) {
-                if (opened && top > open.bottom) addInk(open.top, open.bottom);
-                if (!opened || top > open.bottom) open = {std::uint32_t(i), top, bottom};
-                open.bottom = std::max(open.bottom, bottom);
-                opened = true;
-            };
-            for (const SetAside& ink : group) {
-                if (!keptTaken && keptTop_[i] <= ink.top) {
-                    take(keptTop_[i], keptBottom_[i]);
-                    keptTaken = true;
+            // Ranges set aside as the line passed through the half slice apart: all of its ranges joined
+            // where they overlap.
+            const auto aside = std::span(inColumn_).subspan(startAt[k], startAt[k + 1] - startAt[k]);
+            group_.assign(aside.begin(), aside.end());
+            for (int r = 0; r < 2; ++r)
+                if (held.top[r] <= held.bottom[r]) group_.push_back({std::uint32_t(i), held.top[r], held.bottom[r]});
+            std::ranges::sort(group_, {}, &SetAside::top);
+            SetAside open = group_.front();
+            for (const SetAside& ink : std::span(group_).subspan(1)) {
+                if (ink.top > open.bottom) {
+                    addInk(open.top, open.bottom);
+                    open = ink;
                 }
-                take(ink.top, ink.bottom);
+                open.bottom = std::max(open.bottom, ink.bottom);
             }
-            if (!keptTaken) take(keptTop_[i], keptBottom_[i]);
             addInk(open.top, open.bottom);
         }
         const auto column = static_cast<std::size_t>(px - x0);
@@ -496,7 +546,7 @@ void ColumnCoverage::trace(std::span<const kit::Point> corners) {
         (boundsTop ? lowSlope : highSlope)[e] = slope;
         (boundsTop ? lowAt : highAt)[e] = at;
     }
-    inkMiddles(middlesBetween(minX, maxX), [&](double x) {
+    inkMiddles<Ink::meet>(middlesBetween(minX, maxX), [&](double x) {
         double high = -kNone, low = kNone;
         for (std::size_t e = 0; e < most; ++e) {
             high = std::max(high, lowAt[e] + lowSlope[e] * x);

@@ -12,12 +12,15 @@
 // share of its area under the ink of the sixteenths that reach it, as an antialiasing rasteriser would
 // find it.
 //
-// The renderer inks only lines whose x does not turn back; a line's pieces may still pass through a
-// column apart (on both sides of a break, or beside a segment to a column far away). Each run of columns
-// that steps one way (a strand) is inked alone, as one height range a half slice; the strands' inks are
-// joined, not spanned, so that the ink between two pieces stays clear. A strand is merged as it ends: into
-// the range kept for each half slice where the two overlap, else that range is set aside and the strand's
-// takes its place. So time and memory grow with the line's points and with its pieces that stay apart.
+// The line's pieces may pass through a column many times, in any order (where x turns back, on both
+// sides of a break, beside a segment to a column far away). Each run of columns that steps one way (a
+// strand) is inked as one height range a half slice: the heights between are the line's own, which
+// crosses them there. Whatever lies off that run (a join, a miter's spur, a segment to a column far
+// away) and each strand as it ends are added to the ink apart: joined to a range held there that they
+// meet, or held beside it. A half slice holds two ranges at hand (a curve traced many times passes a
+// column above and below), and a third sets one of them aside; ink is never spread over the white
+// between two of them. So time and memory grow with the line's points and with its pieces that stay
+// apart.
 #include "charting/bar_line/PixelPolyline.h"
 #include "kit/base/Geometry.h"
 #include "kit/graphics/AlphaMask.h"
@@ -47,6 +50,10 @@ public:
     const kit::AlphaMask& finish();
 
 private:
+    // Where a piece's ink goes: spread into the open strand's ranges (the line's own, which crosses the
+    // heights between); joined to them where it meets them, else apart (what lies off the line: a join,
+    // a miter's spur); or apart.
+    enum class Ink { spread, meet, apart };
     void inkColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches);
     // Widens the ink of the half slices within half the line's width of x to take in y.
     void widen(double x, float y);
@@ -54,10 +61,11 @@ private:
     std::pair<std::int64_t, std::int64_t> middlesBetween(double left, double right) const;
     // Widens the ink of those half slices by the heights `heights(x)` gives at their middles (a top
     // past the bottom where there are none).
-    template <class Heights>
+    template <Ink ink, class Heights>
     void inkMiddles(std::pair<std::int64_t, std::int64_t> range, Heights heights);
     // Widens the ink of the half slices by the band a straight piece of the line from (xa, ya) to
     // (xb, yb) inks, square at its ends, in their middles.
+    template <Ink ink>
     void inkBand(double xa, double ya, double xb, double yb);
     // Widens the ink by the stroke's join at a turn at v between unit directions in and out: its
     // miter, or its bevel.
@@ -73,9 +81,9 @@ private:
         touchedFrom_ = std::min(touchedFrom_, from);
         touchedTo_ = std::max(touchedTo_, to);
     }
-    // Makes the open strand's ink ready, when the first strand's took its arrays.
-    void openInk();
-    // Merges the open strand's ink into the kept ranges.
+    // Adds the heights top..bottom to the ink of half slice i, apart.
+    void take(std::size_t i, float top, float bottom);
+    // Adds the open strand's ink apart.
     void endStrand();
     // Joins the set-aside ranges that overlap in a half slice, once there are very many of them.
     void compactSetAside();
@@ -97,15 +105,20 @@ private:
     std::int64_t lastPixel_ = 0;
     int direction_ = 0;
     bool inStrand_ = false;
-    // The ended strands' ink a half slice (empty until the first ends), the half slices it reaches, and
-    // the ranges set aside from it, each apart from the range kept when it was set aside.
-    std::vector<float> keptTop_, keptBottom_;
-    std::size_t keptFrom_ = 0, keptTo_ = 0;
+    // The ink a half slice holds at hand: two height ranges apart, each empty while its top lies below its
+    // bottom; the half slices any ink reached; and the ranges set aside from them.
+    struct HeldInk {
+        float top[2], bottom[2];
+    };
+    std::vector<HeldInk> held_;
+    std::size_t heldFrom_ = 0, heldTo_ = 0;
     struct SetAside {
         std::uint32_t at;
         float top, bottom;
     };
-    std::vector<SetAside> setAside_, sorted_, joined_, inColumn_;
+    std::vector<SetAside> setAside_, sorted_, joined_, inColumn_, group_;
+    // The half slices of a piece that went apart.
+    std::vector<std::uint8_t> apart_;
     std::vector<std::uint32_t> countAt_;
     std::size_t compactAt_ = 0;
     // Per row of the pixel column being summed: where half slices' inks start (+1) and end (-1), and

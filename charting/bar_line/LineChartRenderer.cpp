@@ -319,33 +319,29 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
     // A dash pattern runs along the drawn length, so a dashed line keeps every point; a gradient colours
     // the stroke of the reduced points. A line in one colour with a point every device pixel column or
-    // more, whose x never turns back, is inked from its pixel columns: its stroke would cost more, and its
-    // ink is exact. A sparser one is stroked, as exactly, at no more cost, and so is one whose ends are
-    // capped round or square (the ink ends square at the line's ends, as a butt cap does). The ink stops
-    // at the first x that turns back, and the line is stroked whole: where passes cross one column, the
-    // ink would cost more than the stroke, and two pieces of a pass in one column could be joined over the
-    // white between them. What was inked before is the attempt's whole cost: a crowded line's ink costs a
-    // fraction of its stroke.
+    // more is inked from its pixel columns, whatever the order of its x: its stroke would cost more, and
+    // far more where it crosses itself. A sparser one is stroked, as exactly, at no more cost, and so is
+    // one whose ends are capped round or square (the ink ends square at the line's ends, as a butt cap
+    // does).
     const kit::AffineTransform toDevice = context.deviceTransform();
     const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
     const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
     const bool solid = context.lineDash().isSolid();
     const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
+    PixelPolyline::Reduction reduction = solid ? PixelPolyline::Reduction::sliceExtremes : PixelPolyline::Reduction::everyPoint;
     if (solid && !dataSet.isDrawLineWithGradientEnabled() && manyPoints && context.lineCap() == kit::LineCap::butt) {
         lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()));
-        if (reduceLine(dataSet, matrix, toDevice, PixelPolyline::Reduction::columns, miterLimit)) return linePoints_.finish();
+        reduction = PixelPolyline::Reduction::columns;
     }
-    reduceLine(dataSet, matrix, toDevice, solid ? PixelPolyline::Reduction::sliceExtremes : PixelPolyline::Reduction::everyPoint,
-               miterLimit);
+    reduceLine(dataSet, matrix, toDevice, reduction, miterLimit);
     return linePoints_.finish();
 }
 
 TINCTURA_WIDE_VECTOR_CLONES
-bool LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix,
+void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix,
                                    const kit::AffineTransform& toDevice, PixelPolyline::Reduction reduction, double miterLimit) {
     const double phaseY = animator().phaseY();
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
-    const bool inking = reduction == PixelPolyline::Reduction::columns;
     // Entries are read in place: a shared-pointer copy per entry would cost more than the drawing.
     const auto& entries = dataSet.entries();
     const std::int64_t count = dataSet.entryCount();
@@ -365,38 +361,32 @@ bool LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
     };
     // A value left out breaks the line: a point that is not finite tells the reduction so.
     constexpr kit::Point leftOut{std::numeric_limits<double>::quiet_NaN(), 0};
-    // Each step joins the previous entry to this one, so the line starts one entry before the range.
+    // Each step joins the previous entry to this one, so the line starts one entry before the range. An
+    // entry that is no point (a value left out, x or y) breaks the line: no step joins it.
     std::int64_t joined = -1;
-    // The ink stops where x turns back: the line is then stroked whole.
-    double lastX = -std::numeric_limits<double>::infinity();
-    const auto turnsBack = [&](double x) {
-        if (!inking) return false;
-        if (x < lastX) return true;
-        // A value left out in x (NaN) compares false both ways.
-        if (x > lastX) lastX = x;
-        return false;
-    };
+    bool afterPoint = false;
     for (std::int64_t x = xBounds_.min; x <= xBounds_.min + xBounds_.range; ++x) {
         const std::int64_t from = x == 0 ? 0 : x - 1;
         const ChartDataEntry* e1 = at(from);
         const ChartDataEntry* e2 = at(x);
         if (!e1 || !e2) continue;
         if (from != joined) {
-            if (turnsBack(e1->x())) return false;
-            add(mapped(matrix, e1->x(), e1->y() * phaseY));
+            const kit::Point start = mapped(matrix, e1->x(), e1->y() * phaseY);
+            afterPoint = from != x && kit::isFinite(start);
+            if (afterPoint) add(start);
         }
-        if (turnsBack(e2->x())) return false;
         joined = x;
         const kit::Point p = mapped(matrix, e2->x(), e2->y() * phaseY);
         if (!kit::isFinite(p)) {
             add(leftOut);
+            afterPoint = false;
             continue;
         }
-        if (stepped) add(mapped(matrix, e2->x(), e1->y() * phaseY));
+        if (stepped && afterPoint) add(mapped(matrix, e2->x(), e1->y() * phaseY));
         add(p);
+        afterPoint = true;
     }
     linePoints_.add(std::span(batch.data(), batched));
-    return true;
 }
 
 void LineChartRenderer::drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& spline,

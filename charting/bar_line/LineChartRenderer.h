@@ -79,12 +79,11 @@ private:
     // linePoints_ takes it in columns) its ink, in lineInk_.
     const std::vector<kit::Point>& linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                               const kit::AffineTransform& matrix);
-    // Hands the visible stretch's points to linePoints_ with the reduction; false when the reduction
-    // is `columns` and the line's x turns back, which stops it.
-    bool reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix, const kit::AffineTransform& toDevice,
+    // Hands the visible stretch's points to linePoints_ with the reduction.
+    void reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix, const kit::AffineTransform& toDevice,
                     PixelPolyline::Reduction reduction, double miterLimit);
-    // A line with at least a point every this many device pixel columns is inked, when its x ascends:
-    // a sparser line's stroke costs no more than its ink.
+    // A line with at least a point every this many device pixel columns is inked: a sparser line's
+    // stroke costs no more than its ink.
     static constexpr double kColumnsAPoint = 1;
     ElementLists freshElementLists() const;
     std::shared_ptr<NSUIAccessibilityElement> makeAccessibilityElement(std::int64_t index, const LineChartDataSet& dataSet,

@@ -396,7 +396,7 @@ void PixelPolyline::closeSlice(double exitY, bool exitLeft, bool toNeighbour) {
         return;
     }
     pending_.push_back({slice_, inSlice_, entryY_, enteredFromNeighbour_, exitY, entryRight_, exitLeft, toNeighbour,
-                        hasBefore_ ? before_ : inSlice_.first, hasNext_ ? next_ : inSlice_.last});
+                        hasBefore_ ? before_ : inSlice_.first, hasNext_ ? next_ : inSlice_.last, !hasBefore_ || !hasNext_});
 }
 
 void PixelPolyline::emitExtremes(const Extremes& e) {
@@ -439,7 +439,8 @@ void PixelPolyline::closePixel() {
             bottom = below ? y : bottom;
         }
         if (e.count == 0) column.straight |= static_cast<std::uint8_t>(1u << k);
-        if (e.count >= 1 && e.count <= stretchesUpTo_) {
+        // A slice where the line starts or ends is kept as its segments, whose ink ends where the line does.
+        if (e.count >= 1 && (e.count <= stretchesUpTo_ || slice.endsLine)) {
             // The segments through the slice's points (or extremes), to where they cross its edges; a
             // segment to a point further away is drawn whole on its own, and the line's own ends have none.
             const auto device = [&](std::size_t r) {

@@ -39,8 +39,9 @@ struct PixelColumn {
     std::int64_t pixel = 0;
     std::array<float, kSlices> top{}, bottom{}, topX{}, bottomX{};
     std::uint8_t straight = 0;
-    // A slice that holds points (bit k of `pointed`, where the sink wants it) is also kept as a Stretch:
-    // the segments through its points, or through its extremes where it holds more than four.
+    // A slice that holds points (bit k of `pointed`, where the sink wants it, and wherever the line
+    // starts or ends) is also kept as a Stretch: the segments through its points, or through its
+    // extremes where it holds more than four.
     std::uint8_t pointed = 0;
     static constexpr std::size_t kStretchPoints = 4;
     // In device pixels: where the line enters and leaves the slice across its edges (its first or last
@@ -165,6 +166,8 @@ private:
         // The line's points before the slice's first point and after its last one (that point itself at
         // the line's ends), when it has points.
         kit::Point before, after;
+        // Whether the line starts or ends in the slice.
+        bool endsLine;
     };
 
     // The slice of a device pixel column that x falls in; coordinates far beyond any surface are

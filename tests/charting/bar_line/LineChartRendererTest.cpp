@@ -65,9 +65,9 @@ TEST(LineChartRenderer, PathsByMode) {
 }
 
 TEST(LineChartRenderer, ALineOfManyPointsIsInkedWholeOrStrokedWhole) {
-    // Points a pixel apart on a 300 pixel wide chart are inked as one mask, nothing stroked beside it;
-    // a line with a point every 10 pixels is stroked, as is one whose ends are capped round or square
-    // or that is dashed (the ink ends square), and one whose x turns back.
+    // Points a pixel apart on a 300 pixel wide chart are inked as one mask, nothing stroked beside it,
+    // also where x turns back; a line with a point every 10 pixels is stroked, as is one whose ends are
+    // capped round or square or that is dashed (the ink ends square).
     struct Row {
         double spacing;
         kit::LineCap cap;
@@ -80,13 +80,13 @@ TEST(LineChartRenderer, ALineOfManyPointsIsInkedWholeOrStrokedWhole) {
                         {1, kit::LineCap::round, false, false},
                         {1, kit::LineCap::square, false, false},
                         {1, kit::LineCap::butt, true, false},
-                        {1, kit::LineCap::butt, false, false, true}};
+                        {1, kit::LineCap::butt, false, true, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.spacing) + " " + std::to_string(int(row.cap)) + (row.dashed ? " dashed" : "") +
                      (row.turnsBack ? " turning back" : ""));
         std::vector<std::pair<double, double>> xy;
         for (double x = 0; x <= 300; x += row.spacing) xy.emplace_back(x, 100 + 50 * std::sin(x / 20));
-        // x turns back once, near the end: the line is stroked whole all the same.
+        // x turns back once, near the end.
         if (row.turnsBack) std::swap(xy[xy.size() - 3].first, xy[xy.size() - 2].first);
         auto set = lineSet(entries(xy));
         set->setLineCapType(row.cap);
