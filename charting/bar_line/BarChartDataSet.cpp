@@ -73,7 +73,7 @@ void BarChartDataSet::calcEntryCountStacks(const std::vector<EntryPtr>& entries)
 // finite value (an empty stack is a bar of 0) counts for nothing, its x included.
 void BarChartDataSet::calcMinMaxForEntry(const ChartDataEntry& entry) {
     auto* bar = dynamic_cast<const BarChartDataEntry*>(&entry);
-    if (!bar) return;
+    if (!bar || !boundsEntry(entry)) return;
     double low = bar->y(), high = bar->y();
     if (bar->yValues()) {
         low = -bar->negativeSum();

@@ -13,7 +13,7 @@ void BubbleChartDataSet::calcMinMax() {
 
 void BubbleChartDataSet::calcMinMaxForEntry(const ChartDataEntry& entry) {
     auto* bubble = dynamic_cast<const BubbleChartDataEntry*>(&entry);
-    if (!bubble) return;
+    if (!bubble || !boundsEntry(entry)) return;
     calcMinMaxXForEntry(entry);
     calcMinMaxYForEntry(entry);
     // Every bubble is sized against the largest: a missing or infinite size would size none.

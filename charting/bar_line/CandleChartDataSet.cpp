@@ -22,13 +22,14 @@ void CandleChartDataSet::widenY(const CandleChartDataEntry& candle) {
 
 void CandleChartDataSet::calcMinMaxForEntry(const ChartDataEntry& entry) {
     auto* candle = dynamic_cast<const CandleChartDataEntry*>(&entry);
-    if (!candle) return;
+    if (!candle || !boundsEntry(entry)) return;
     widenY(*candle);
     calcMinMaxXForEntry(entry);
 }
 
 void CandleChartDataSet::calcMinMaxYForEntry(const ChartDataEntry& entry) {
-    if (auto* candle = dynamic_cast<const CandleChartDataEntry*>(&entry)) widenY(*candle);
+    auto* candle = dynamic_cast<const CandleChartDataEntry*>(&entry);
+    if (candle && boundsEntry(entry)) widenY(*candle);
 }
 
 void CandleChartDataSet::setBarSpace(double space) {

@@ -7,12 +7,16 @@
 #include "charting/model/ChartDataSet.h"
 #include "charting/model/ChartFill.h"
 
+#include <cmath>
+
 namespace charting {
 
 class BarLineScatterCandleBubbleChartDataSet : public ChartDataSet {
 public:
     using ChartDataSet::ChartDataSet;
     std::string_view className() const override { return "BarLineScatterCandleBubbleChartDataSet"; }
+    // A chart over x places an entry at its x: one whose x is not finite is no point.
+    bool boundsEntry(const ChartDataEntry& entry) const override { return std::isfinite(entry.x()); }
 
     kit::Color highlightColor() const { return highlightColor_; }
     void setHighlightColor(kit::Color color) { highlightColor_ = color; }

@@ -64,6 +64,8 @@ public:
     virtual bool removeLast();
     virtual bool contains(const ChartDataEntry& entry) const = 0;
     virtual void clear() = 0;
+    // Whether the entry's values count in the bounds: one that has no place on the chart bounds nothing.
+    virtual bool boundsEntry(const ChartDataEntry&) const { return true; }
 
     // Colours ------------------------------------------------------------------------------------
     const std::vector<kit::Color>& colors() const { return colors_; }

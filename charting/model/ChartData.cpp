@@ -164,7 +164,7 @@ void ChartData::addEntry(EntryPtr entry, int dataSetIndex) {
         return;
     }
     const ChartDataEntry& added = *entry;
-    if (set->addEntry(entry)) calcMinMaxForEntry(added, set->axisDependency());
+    if (set->addEntry(entry) && set->boundsEntry(added)) calcMinMaxForEntry(added, set->axisDependency());
 }
 
 bool ChartData::removeEntry(const ChartDataEntry& entry, int dataSetIndex) {

@@ -70,6 +70,7 @@ void ChartDataSet::calcMinMaxXForEntry(const ChartDataEntry& entry) {
 }
 
 void ChartDataSet::calcMinMaxYForEntry(const ChartDataEntry& entry) {
+    if (!boundsEntry(entry)) return;
     widenMin(yMin_, entry.y());
     widenMax(yMax_, entry.y());
 }

@@ -10,6 +10,8 @@ public:
     explicit RadarChartDataSet(std::vector<EntryPtr> entries, std::optional<std::string> label = "DataSet");
 
     std::string_view className() const override { return "RadarChartDataSet"; }
+    // A radar places its entries by their order, whatever their x.
+    bool boundsEntry(const ChartDataEntry&) const override { return true; }
 
     bool drawHighlightCircleEnabled() const { return drawHighlightCircleEnabled_; }
     void setDrawHighlightCircleEnabled(bool v) { drawHighlightCircleEnabled_ = v; }

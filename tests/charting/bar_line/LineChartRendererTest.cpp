@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 using namespace charting;
@@ -173,7 +174,8 @@ TEST(LineChartRenderer, FillsCloseAtTheFillFormattersLine) {
 }
 
 TEST(LineChartRenderer, AValueLeftOutBreaksTheLineAndItsFillInEveryMode) {
-    // y is not a number at x 2: the line and the area under it stop at 1 and go on from 3.
+    // The third entry has no y, or a y but no x (not a number or infinite): it is no point, and the line
+    // and the area under it stop at 1 and go on from 3, with no step from its y.
     using M = LineChartDataSet::Mode;
     struct Row {
         M mode;
@@ -187,9 +189,12 @@ TEST(LineChartRenderer, AValueLeftOutBreaksTheLineAndItsFillInEveryMode) {
         {M::horizontalBezier, "M 0 0 C 0.5 0 0.5 1 1 1 M 3 1 C 3.5 1 3.5 0 4 0",
          "M 0 0 C 0.5 0 0.5 1 1 1 L 1 -5 L 0 -5 Z M 3 1 C 3.5 1 3.5 0 4 0 L 4 -5 L 3 -5 Z"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(static_cast<int>(row.mode));
-        auto set = lineSet(entries({{0, 0}, {1, 1}, {2, std::nan("")}, {3, 1}, {4, 0}}));
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> leftOut[] = {{2, std::nan("")}, {std::nan(""), 9}, {inf, 9}, {-inf, 9}};
+    for (const Row& row : rows)
+    for (const auto& [x, y] : leftOut) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(row.mode)) + " at " + std::to_string(x) + ", " + std::to_string(y));
+        auto set = lineSet(entries({{0, 0}, {1, 1}, {x, y}, {3, 1}, {4, 0}}));
         set->setMode(row.mode);
         set->setDrawFilledEnabled(true);
         set->setFillFormatter(std::make_shared<FixedFill>());

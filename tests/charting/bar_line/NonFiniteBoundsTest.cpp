@@ -61,7 +61,8 @@ const Kind kinds[] = {
      made<CandleChartDataSet>()},
 };
 
-// The gaps: a value that is not finite in y, or in x (with a y inside the others' range).
+// The gaps: a value that is not finite in y, or in x (with a y far beyond the others': an entry that has
+// no x is no point, and bounds nothing).
 const struct Gap {
     const char* name;
     bool inX;
@@ -75,7 +76,7 @@ std::vector<EntryPtr> withGap(const Kind& kind, const Gap& gap) {
     std::vector<EntryPtr> entries;
     for (int i = 0; i < 10; ++i) {
         const bool inGap = i == 4 || i == 5;
-        entries.push_back(inGap ? gap.inX ? kind.entry(gap.value, 5) : kind.entry(i, gap.value) : kind.entry(i, ys[i]));
+        entries.push_back(inGap ? gap.inX ? kind.entry(gap.value, 1e6) : kind.entry(i, gap.value) : kind.entry(i, ys[i]));
     }
     return entries;
 }
@@ -165,12 +166,14 @@ TEST(NonFiniteBounds, ChartDataAndTheCombinedChartBoundTheFiniteValuesOfEverySet
     EXPECT_EQ(bar->getYMin(AxisDependency::right), -1);
     EXPECT_EQ(bar->getYMax(AxisDependency::right), 11);
 
-    // Entries added through the chart data widen it by their finite values only.
+    // Entries added through the chart data widen it by their finite values only, and an entry without an
+    // x by none of them.
     line->addEntry(kit::make<ChartDataEntry>(inf, 30), 0);
     line->addEntry(kit::make<ChartDataEntry>(12, -inf), 0);
     line->addEntry(kit::make<ChartDataEntry>(NaN, NaN), 0);
-    EXPECT_EQ(boundsOf(*line), (Bounds{0, 12, -1, 30}));
-    EXPECT_EQ(line->getYMax(AxisDependency::left), 30);
+    line->addEntry(kit::make<ChartDataEntry>(13, 20), 0);
+    EXPECT_EQ(boundsOf(*line), (Bounds{0, 13, -1, 20}));
+    EXPECT_EQ(line->getYMax(AxisDependency::left), 20);
 
     auto combined = kit::make<CombinedChartData>();
     combined->setLineData(line);
@@ -178,9 +181,9 @@ TEST(NonFiniteBounds, ChartDataAndTheCombinedChartBoundTheFiniteValuesOfEverySet
     combined->setBarData(bar);
     combined->setBubbleData(bubble);
     combined->setCandleData(candle);
-    EXPECT_EQ(boundsOf(*combined), (Bounds{-3, 12, -1, 30}));
+    EXPECT_EQ(boundsOf(*combined), (Bounds{-3, 13, -1, 20}));
     EXPECT_EQ(combined->getYMin(AxisDependency::left), -1);
-    EXPECT_EQ(combined->getYMax(AxisDependency::left), 30);
+    EXPECT_EQ(combined->getYMax(AxisDependency::left), 20);
     EXPECT_EQ(combined->getYMax(AxisDependency::right), 11);
 }
 
