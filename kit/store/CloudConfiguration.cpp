@@ -5,6 +5,7 @@
 #include "kit/store/PostgresModule.h"
 #include "kit/store/SettingsFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -35,7 +36,18 @@ std::optional<std::string> readFile(const fs::path& path, std::string& problem) 
     return std::nullopt;
 }
 
+// A control character (a tab aside) is in no connection string a user writes: NUL bytes are what a crash or a
+// full disk leaves in a file. libpq reads a string only up to its first NUL, and takes the empty string that NULs
+// alone leave for its default server, one the user never named.
+bool holdsControlCharacters(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t') || byte == 0x7f;
+    });
+}
+
 std::optional<std::string> refusal(const std::string& text) {
+    if (holdsControlCharacters(text)) return "it holds control characters (NUL bytes, say), which no connection string does";
     std::string error;
     const auto* postgres = postgresModule(&error);
     if (!postgres) return "the PostgreSQL back end is not available: " + error;

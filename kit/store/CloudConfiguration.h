@@ -12,7 +12,8 @@ namespace kit::CloudConfiguration {
 inline constexpr const char* environmentVariable = "TINCTURA_CLOUD";
 
 std::filesystem::path file();
-// The connection string in use, or none. A configured one that cannot be used gives none, and `problem` says why.
+// The connection string in use, or none. A configured one that cannot be used (unreadable, not a connection string,
+// holding a password or control characters, as a damaged file does) gives none, and `problem` says why.
 std::optional<std::string> connectionString(std::string* problem = nullptr);
 // Writes cloud.conf, readable by the user alone; "" removes it. Gives the reason when the string is refused.
 std::optional<std::string> save(const std::string& connectionString);

@@ -127,9 +127,10 @@ class CloudDatabase {
 public:
     virtual ~CloudDatabase() = default;
     virtual bool tracksChanges() const { return false; }
-    // An id of the database's own, made with it: one made anew (a replaced file) has another. Empty where the
-    // database has none, or gives it with its change tokens (ServerChangeToken::history).
-    virtual std::string identity() const { return {}; }
+    // The database's own id, made with it: another database (on another server, in another stand-in file, or
+    // one dropped and made anew) has another. A database that tracks changes gives the same as the history of
+    // its change tokens (ServerChangeToken::history). The id, or why it could not be had.
+    virtual void fetchIdentity(std::function<void(std::optional<std::string>, std::optional<StoreError>)> completion) = 0;
     // Zones in creation order; the list may be empty. A database may also answer with neither list nor error.
     virtual void fetchAllRecordZones(
         std::function<void(std::optional<std::vector<RecordZone>>, std::optional<StoreError>)> completion) = 0;

@@ -24,6 +24,19 @@ void CloudDatabaseBase::fetchAllRecordZones(
     });
 }
 
+void CloudDatabaseBase::fetchIdentity(
+    std::function<void(std::optional<std::string>, std::optional<StoreError>)> completion) {
+    auto self = shared_from_this();
+    CloudWorkers::run([self, completion = std::move(completion)] {
+        std::string identity;
+        {
+            std::lock_guard lock(self->mutex_);
+            identity = self->storedIdentity();
+        }
+        if (completion) completion(std::move(identity), std::nullopt);
+    });
+}
+
 void CloudDatabaseBase::addOperation(std::shared_ptr<DatabaseOperation> operation) {
     auto self = shared_from_this();
     CloudWorkers::run([self, operation = std::move(operation)] {

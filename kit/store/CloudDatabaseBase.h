@@ -11,6 +11,7 @@ class CloudDatabaseBase : public CloudDatabase, public std::enable_shared_from_t
 public:
     void fetchAllRecordZones(
         std::function<void(std::optional<std::vector<RecordZone>>, std::optional<StoreError>)> completion) override;
+    void fetchIdentity(std::function<void(std::optional<std::string>, std::optional<StoreError>)> completion) override;
     void addOperation(std::shared_ptr<DatabaseOperation> operation) override;
 
 protected:
@@ -18,6 +19,7 @@ protected:
 
     // Storage, called with mutex_ held. storedZones gives nothing for a database that answers with no list.
     virtual std::optional<std::vector<RecordZone>> storedZones() = 0;
+    virtual std::string storedIdentity() = 0;
     virtual bool hasZone(const RecordZoneID& zone) = 0;
     virtual std::vector<Record> storedRecords(const RecordZoneID& zone, const std::string& recordType) = 0;
     virtual std::optional<Record> storedRecord(const RecordID& record) = 0;

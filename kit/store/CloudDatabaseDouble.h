@@ -2,6 +2,7 @@
 // An in-memory cloud database for tests: zones and records set up directly, faults injected per call,
 // a chosen page size, and zone lists that come back empty or not at all.
 #include "kit/store/CloudDatabaseBase.h"
+#include "kit/store/Uuid.h"
 
 #include <map>
 
@@ -28,6 +29,7 @@ public:
 
 protected:
     std::optional<std::vector<RecordZone>> storedZones() override;
+    std::string storedIdentity() override { return identity_; }
     bool hasZone(const RecordZoneID& zone) override;
     std::vector<Record> storedRecords(const RecordZoneID& zone, const std::string& recordType) override;
     std::optional<StoreError> storeZone(const RecordZone& zone) override;
@@ -45,6 +47,7 @@ private:
         std::string subject;
         std::optional<std::size_t> page;
     };
+    std::string identity_ = makeUuidString();
     std::vector<RecordZoneID> zones_;
     std::map<RecordZoneID, std::vector<Record>> records_;
     std::vector<Fault> faults_;

@@ -29,6 +29,16 @@ std::optional<StoreError> ensureZone(CloudDatabase& db, const RecordZoneID& zone
     return done.get_future().get();
 }
 
+// The database's own id; the mirror's thread waits for it.
+std::optional<StoreError> fetchIdentity(CloudDatabase& db, std::string& identity) {
+    std::promise<std::optional<StoreError>> done;
+    db.fetchIdentity([&](std::optional<std::string> id, std::optional<StoreError> e) {
+        identity = id.value_or("");
+        done.set_value(e);
+    });
+    return done.get_future().get();
+}
+
 // What the cloud holds now: changed records, deleted ones, and whether `changed` is all there is.
 struct CloudState {
     std::vector<Record> changed;
@@ -274,7 +284,21 @@ ObjectStore* CloudMirror::store(std::optional<StoreError>& error) {
 
 std::string CloudMirror::tokenKey() const { return "changeToken " + zone_.zoneName; }
 
-std::string CloudMirror::identityKey() const { return "database " + zone_.zoneName; }
+std::string CloudMirror::cloudKey() const { return "sentTo " + zone_.zoneName; }
+
+bool CloudMirror::marksAreForAnother(ObjectStore& store, const std::string& identity) {
+    // A store of an earlier version did not keep where its records went.
+    return identity.empty() || store.cloudValue(cloudKey()) != identity;
+}
+
+std::optional<StoreError> CloudMirror::sendEverythingTo(ObjectStore& store, const std::string& identity) {
+    // Marked before the database is kept: a crash between the two meets another database again.
+    if (auto e = store.markAllForResend()) return e;
+    if (!identity.empty())
+        if (auto e = store.setCloudValue(cloudKey(), identity)) return e;
+    cloud_ = identity;
+    return std::nullopt;
+}
 
 void CloudMirror::leaveOut(const std::string& name, CloudSyncResult& result) {
     if (unreadable_.insert(name).second) ++result.skipped;
@@ -342,6 +366,16 @@ void CloudMirror::runRequested() {
 
 std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncResult& result) {
     auto db = container_.privateCloudDatabase();
+    // Before a record is marked sent to this database, the store's marks are made to be for it.
+    if (!cloud_) {
+        std::string identity;
+        if (auto e = fetchIdentity(*db, identity)) return e;
+        if (marksAreForAnother(store, identity)) {
+            if (auto e = sendEverythingTo(store, identity)) return e;
+        } else {
+            cloud_ = identity;
+        }
+    }
     // Each record's name is kept here before it first goes out, so that a crash after the server took it
     // but before it was marked sent here sends it again under the same name: an update, never a second copy.
     // A name no server would take (a damaged store) is replaced the same way.
@@ -429,16 +463,14 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     auto db = container_.privateCloudDatabase();
     std::map<std::string, CloudState> byType;
     std::optional<ServerChangeToken> next = token_;
-    // A token names the server database it came from; a database without tokens may have an id of its own.
-    // Another database than the one the rows went to (dropped and made anew, another server, a replaced
-    // file) gave everything it holds, its lack of a record says nothing, and what the old one had goes again.
-    bool otherDatabase = false;
-    const auto identity = db->identity();
-    const auto knownIdentity = identity.empty() ? std::nullopt : store.cloudValue(identityKey());
+    // The database the changes come from: its token names it. Another than the one the sent marks are for (met
+    // here first, or dropped and made anew meanwhile) lacks what went to the other: its lack of a record says
+    // nothing, and everything goes to it again.
+    std::string identity = cloud_.value_or("");
     if (db->tracksChanges()) {
         auto state = fetchChanges(*db, zone_, next);
         if (state.error) return state.error;
-        otherDatabase = token_ && next && next->history != token_->history;
+        if (next && !next->history.empty()) identity = next->history;
         result.received = state.changed.size() + state.deleted.size();
         for (const auto& entity : store.model().entities) {
             auto& typed = byType[recordType(entity.name)];
@@ -447,18 +479,27 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
         }
         for (auto& r : state.changed)
             if (byType.count(r.recordType())) byType[r.recordType()].changed.push_back(std::move(r));
-    } else {
-        otherDatabase = knownIdentity && *knownIdentity != identity;
+    }
+    if (identity.empty())
+        if (auto e = fetchIdentity(*db, identity)) return e;
+    const bool another = identity != cloud_ && marksAreForAnother(store, identity);
+    if (!db->tracksChanges()) {
         for (const auto& entity : store.model().entities) {
             auto state = fetchAll(db, zone_, recordType(entity.name));
             // No zone: a new or replaced database file, whose emptiness says nothing about deletions.
             if (state.error && state.error->code == CloudErrorCode::zoneNotFound) state = CloudState{{}, {}, false, {}};
             if (state.error) return state.error;
-            if (otherDatabase) state.complete = false;
             result.received += state.changed.size();
             byType[recordType(entity.name)] = std::move(state);
         }
     }
+    // Neither what another database lacks nor what was deleted there deletes a record here that went to the
+    // other: it goes there again, and a machine whose deletion is later than it deletes it again.
+    if (another)
+        for (auto& [type, state] : byType) {
+            state.complete = false;
+            state.deleted.clear();
+        }
 
     // The app is closing: what came is asked for again at the next start, as nothing was taken in.
     const auto closing = [] {
@@ -467,8 +508,9 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
                                               "the app is closing"))
                    : std::nullopt;
     };
-    // Doubles are looked for where the cloud gave all it holds, in the order it took them.
-    const bool everything = !db->tracksChanges() || !token_ || otherDatabase;
+    // Doubles are looked for where the cloud gave all it holds, in the order it took them: a token of another
+    // database asks for everything.
+    const bool everything = !db->tracksChanges() || !token_ || (next && next->history != token_->history);
     std::vector<RowChange> changes;
     std::vector<RowChange> times;  // rows that learn the time of the values they hold
     std::vector<ExportMark> later;  // sent rows whose copy here is later than the cloud's
@@ -575,17 +617,17 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
         if (taken) result.imported = true;
     }
     if (auto e = store.sendAgain(later)) return e;
-    // Marked before the token is kept: a crash between the two finds the other database again.
-    if (otherDatabase)
-        if (auto e = store.markAllForResend()) return e;
+    if (another) {
+        if (auto e = sendEverythingTo(store, identity)) return e;
+    } else {
+        cloud_ = identity;
+    }
     // Kept only once what it covers is in the store: a crash before this asks again, and nothing is missed.
     if (next && (!token_ || tokenText(*next) != tokenText(*token_))) {
         if (auto e = store.setCloudValue(tokenKey(), tokenText(*next))) return e;
         token_ = next;
     }
-    if (!identity.empty() && knownIdentity != identity)
-        if (auto e = store.setCloudValue(identityKey(), identity)) return e;
-    if (otherDatabase || !later.empty()) return exportWith(store, result);
+    if (another || !later.empty()) return exportWith(store, result);
     return std::nullopt;
 }
 

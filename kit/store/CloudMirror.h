@@ -12,9 +12,11 @@
 // unreadable records are, and the copy here stays as it was (a deletion is forgotten).
 // Deletions the cloud took are kept, so that they win over older copies sent to it again. Where
 // the cloud's history was read up to is kept in the store, so that a start asks only for what changed.
-// Each record's cloud name is kept before it first goes out, so that it is never sent under two names; a
-// cloud database made anew gets every record again, at the time of its last change, so that whichever
-// machine reaches it first, the later change stays.
+// Each record's cloud name is kept before it first goes out, so that it is never sent under two names.
+// The store keeps which cloud database its records were sent to (by the database's own id): another one (the
+// stand-in after a server, another server, a database made anew) lacks what went to the first, so nothing
+// here is deleted for its lack there, and every record and deletion goes to it again, at the time of its last
+// change, so that whichever machine reaches it first, the later change stays.
 #include "kit/store/CloudDatabase.h"
 #include "kit/store/ObjectModel.h"
 #include "kit/store/StoreError.h"
@@ -62,7 +64,11 @@ private:
     // Counts a cloud record that cannot be read, once per run of the mirror: left out here, left alone there.
     void leaveOut(const std::string& name, CloudSyncResult& result);
     std::string tokenKey() const;
-    std::string identityKey() const;
+    std::string cloudKey() const;
+    // Whether the store's sent marks are for another database than `identity`, or for one not known.
+    bool marksAreForAnother(ObjectStore& store, const std::string& identity);
+    // The store's records and deletions are to go to the database `identity`, all of them again.
+    std::optional<StoreError> sendEverythingTo(ObjectStore& store, const std::string& identity);
     void runRequested();
 
     std::string path_;
@@ -71,6 +77,7 @@ private:
     RecordZoneID zone_;
     std::unique_ptr<ObjectStore> store_;
     std::optional<ServerChangeToken> token_;
+    std::optional<std::string> cloud_;  // the id of the database the sent marks are for, once met in this run
     bool zoneMade_ = false;
     std::set<std::string> unreadable_;  // names of the cloud records left out, each counted once
 

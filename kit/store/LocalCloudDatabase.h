@@ -17,10 +17,9 @@ public:
     LocalCloudDatabase(std::unique_ptr<sqlite::Database> db, std::string container, std::string identity);
     ~LocalCloudDatabase() override;
 
-    std::string identity() const override { return identity_; }
-
 protected:
     std::optional<std::vector<RecordZone>> storedZones() override;
+    std::string storedIdentity() override { return identity_; }
     bool hasZone(const RecordZoneID& zone) override;
     std::vector<Record> storedRecords(const RecordZoneID& zone, const std::string& recordType) override;
     std::optional<StoreError> storeZone(const RecordZone& zone) override;

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "CloudLaunch.h"
+#include "CloudOtherMachine.h"
 #include "CloudWait.h"
 #include "SavedMixes.h"
 #include "CloudTestServer.h"
@@ -24,32 +25,6 @@
 #include <thread>
 
 namespace {
-
-// Another machine of the same user: its own data folder, the same server database.
-struct OtherMachine {
-    std::filesystem::path dir;
-    kit::CloudPersistentContainer container;
-
-    explicit OtherMachine(const std::string& server)
-        : dir(makeDir()),
-          container("DataModel", app::dataModel(), dir.string(),
-                    kit::CloudContainer(kit::CloudContainer::defaultIdentifier,
-                                        std::make_shared<kit::PostgresCloudDatabase>(server, kit::CloudContainer::defaultIdentifier))) {
-        container.loadPersistentStores({});
-    }
-    ~OtherMachine() { std::filesystem::remove_all(dir); }
-    kit::ManagedContext& context() { return *container.viewContext(); }
-
-    static std::filesystem::path makeDir() {
-        char pattern[] = "/tmp/tinctura-other-XXXXXX";
-        return mkdtemp(pattern);
-    }
-};
-
-void settle(kit::ManagedContext& context) {
-    context.waitForCloudSync();
-    kit::RunLoop::main().drainMainQueue();
-}
 
 struct CloudServerSyncTest : AppFixture {
     // With cloud storage on, on the server given, else on the local stand-in.

@@ -41,6 +41,9 @@ public:
         override {
         inner_->fetchAllRecordZones(std::move(completion));
     }
+    void fetchIdentity(std::function<void(std::optional<std::string>, std::optional<kit::StoreError>)> completion) override {
+        inner_->fetchIdentity(std::move(completion));
+    }
     void addOperation(std::shared_ptr<kit::DatabaseOperation> operation) override {
         std::unique_lock lock(mutex_);
         if (released_) {

@@ -584,6 +584,24 @@ void PostgresCloudDatabase::fetchAllRecordZones(
     });
 }
 
+void PostgresCloudDatabase::fetchIdentity(
+    std::function<void(std::optional<std::string>, std::optional<StoreError>)> completion) {
+    auto self = shared_from_this();
+    CloudWorkers::run([self, completion = std::move(completion)] {
+        std::optional<std::string> identity;
+        std::optional<StoreError> error;
+        {
+            // Read anew, not taken from the connection's start: a database dropped since ends the connection here.
+            Session session(*self);
+            if (auto r = session.run("SELECT max(id) FROM tinctura_schema"); r && PQntuples(r.get()) == 1)
+                identity = PQgetvalue(r.get(), 0, 0);
+            error = session.error;
+        }
+        if (error) identity.reset();
+        if (completion) completion(std::move(identity), std::move(error));
+    });
+}
+
 void PostgresCloudDatabase::addOperation(std::shared_ptr<DatabaseOperation> operation) {
     auto self = shared_from_this();
     CloudWorkers::run([self, operation = std::move(operation)] {

@@ -42,6 +42,7 @@ public:
     void close();
 
     bool tracksChanges() const override { return true; }
+    void fetchIdentity(std::function<void(std::optional<std::string>, std::optional<StoreError>)> completion) override;
     void fetchAllRecordZones(
         std::function<void(std::optional<std::vector<RecordZone>>, std::optional<StoreError>)> completion) override;
     void addOperation(std::shared_ptr<DatabaseOperation> operation) override;

@@ -33,6 +33,9 @@ class CloudInBetween : public kit::CloudDatabase {
 public:
     explicit CloudInBetween(std::shared_ptr<kit::CloudDatabase> inner) : inner_(std::move(inner)) {}
     bool tracksChanges() const override { return inner_->tracksChanges(); }
+    void fetchIdentity(std::function<void(std::optional<std::string>, std::optional<kit::StoreError>)> c) override {
+        inner_->fetchIdentity(std::move(c));
+    }
     void fetchAllRecordZones(
         std::function<void(std::optional<std::vector<kit::RecordZone>>, std::optional<kit::StoreError>)> c) override {
         inner_->fetchAllRecordZones(std::move(c));

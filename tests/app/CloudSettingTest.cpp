@@ -1,0 +1,117 @@
+// A cloud.conf that holds no connection the user wrote (what a crash or a full disk leaves: NUL bytes, other
+// control characters, blanks around them) is not used: the app connects to no server at all, not even the one
+// libpq falls back to for a string that names none, keeps the cloud copy of the saved colours in the local
+// stand-in, and says why, as for any other cloud.conf it cannot use.
+#include "AppFixture.h"
+#include "CloudLaunch.h"
+#include "CloudOtherMachine.h"
+
+#include "app/storage/SaveHelpers.h"
+#include "kit/base/Console.h"
+#include "kit/store/ObjectStore.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace {
+namespace fs = std::filesystem;
+
+// Where libpq connects when a connection string names no server: here a socket of the test's own, through
+// the PG variables, which only counts who knocks.
+class FallbackServer {
+public:
+    FallbackServer() {
+        char pattern[] = "/tmp/tinctura-fallback-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, (dir_ / ".s.PGSQL.5432").c_str());
+        listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(fd_, 16) == 0;
+        for (const auto& [name, value] : {std::pair{"PGHOST", dir_.string()}, {"PGPORT", std::string("5432")},
+                                          {"PGCONNECT_TIMEOUT", std::string("2")}}) {
+            const char* before = std::getenv(name);
+            saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            setenv(name, value.c_str(), 1);
+        }
+    }
+    ~FallbackServer() {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name, value->c_str(), 1);
+            else unsetenv(name);
+        }
+        if (fd_ >= 0) ::close(fd_);
+        fs::remove_all(dir_);
+    }
+    bool listening() const { return listening_; }
+    // Whether a connection was made to it since the last look.
+    bool knockedOn() {
+        bool knocked = false;
+        for (int client; (client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            ::close(client);
+            knocked = true;
+        }
+        return knocked;
+    }
+
+private:
+    fs::path dir_;
+    int fd_ = -1;
+    bool listening_ = false;
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+struct CloudSetting : AppFixture {
+    void TearDown() override {
+        AppFixture::TearDown();
+        unsetenv(kit::CloudConfiguration::environmentVariable);
+    }
+};
+
+TEST_F(CloudSetting, AFileThatHoldsNoConnectionTheUserWroteConnectsToNoServerAndIsTold) {
+    FallbackServer fallback;
+    ASSERT_TRUE(fallback.listening());
+    const std::string comment = "# The cloud database server (a libpq connection string)\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } contents[] = {
+        {"NUL bytes alone", std::string(4096, '\0')},
+        {"NUL bytes after the comment line", comment + std::string(64, '\0') + "\n"},
+        {"a connection string cut short by NUL bytes", comment + "host=db.exa" + std::string(16, '\0')},
+        {"other control characters", "\x1b[31m\x07\b\x7f\n"},
+        {"blanks around control characters", " \t\x01 \x0b\x0c \r\n"},
+    };
+    for (const auto& content : contents) {
+        SCOPED_TRACE(content.what);
+        kit::TemporaryDataDir folder;
+        fs::create_directories(kit::CloudConfiguration::file().parent_path());
+        std::ofstream(kit::CloudConfiguration::file(), std::ios::binary) << content.bytes;
+        kit::ConsoleCapture console;
+        appDelegate = launchWithCloud("");
+        auto& context = *appDelegate->persistentContainer().viewContext();
+        loop.advance(2);
+        app::saveSingleColor(kit::Color::redColor());
+        settle(context);
+
+        EXPECT_TRUE(console.contains("Cloud storage setting in " + kit::CloudConfiguration::file().string() +
+                                     " not used: it holds control characters (NUL bytes, say), which no "
+                                     "connection string does"))
+            << ::testing::PrintToString(console.lines());
+        EXPECT_FALSE(fallback.knockedOn());
+        // The colour went to the stand-in.
+        EXPECT_TRUE(fs::exists(folder.path() / "CloudDatabase.sqlite"));
+        for (const auto& entity : context.store()->model().entities)
+            EXPECT_TRUE(context.store()->rowsToExport(entity).empty());
+        EXPECT_EQ(fs::file_size(kit::CloudConfiguration::file()), content.bytes.size());  // left as it is
+        app::setDelegate(nullptr);
+        appDelegate.reset();
+    }
+}
+
+} // namespace
