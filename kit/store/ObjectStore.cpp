@@ -175,7 +175,8 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const std::string& path, const Ob
             store->readOnlyForAFullDisk_ = isDiskFull(*writableError);
         } else {
             // Told as opening it failed, and why it could not be read either.
-            writableError->description += "; for reading: " + (readOnlyError ? readOnlyError->message : error->description);
+            writableError->description +=
+                "; for reading: " + (readOnlyError ? readOnlyError->message : error->description);
             error = writableError;
         }
     }

@@ -75,23 +75,17 @@ TEST_F(SettingsTest, WritersStoreTheirKeysAtOnce) {
 // it back, the next start has the settings it holds. Run as an ordinary user.
 TEST_F(SettingsTest, ASettingsFileTheUserMayNotOpenIsToldInTheWindowAndKept) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root (the test then runs as nobody)";
-    constexpr uid_t nobody = 65534;
+    using kit::testing::ordinaryUser;
     namespace fs = std::filesystem;
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    const auto data = dir.path() / "data";
-    fs::create_directories(data);
-    ASSERT_EQ(::chown(data.c_str(), nobody, nobody), 0);
+    const auto data = kit::testing::ordinaryUsersFolder(dir.path());
+    ASSERT_FALSE(data.empty());
     const auto file = data / "defaults.json";
     const std::string saved = "{\"APP_OPEN_TIMES\": 7, \"COLOR_FORMAT\": 2, \"IS_ADJUSTABLE_SCHEMAS\": false}\n";
     std::ofstream(file) << saved;
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     const auto start = [&] {
-        return kit::testing::runInChild([&] {
-            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) return std::string("still root");
-            kit::Paths::setDataDir(data);
-            app::Alerts::shared().resetRecord();
-            auto delegate = std::make_shared<app::AppDelegate>();
-            app::setDelegate(delegate);
+        return kit::testing::runAsOrdinaryUser([&] {
+            const auto delegate = startOn(data);
             delegate->didFinishLaunching();
             loop.advance(0.1);
             const auto said = app::Alerts::shared().lastToastText().value_or("no notice") + "|" +
@@ -110,7 +104,7 @@ TEST_F(SettingsTest, ASettingsFileTheUserMayNotOpenIsToldInTheWindowAndKept) {
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);  // the format set was not written over it
 
-    ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0);  // sudo chown
+    ASSERT_EQ(::chown(file.c_str(), ordinaryUser, ordinaryUser), 0);  // sudo chown
     EXPECT_EQ(start(), "no notice|2 off");
     kit::Defaults after(file);
     EXPECT_EQ(after.integer("APP_OPEN_TIMES"), 8);

@@ -20,7 +20,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr uid_t nobody = 65534;
+using kit::testing::ordinaryUser;
 
 // What stands beside the store file when the user starts.
 enum class Logs {
@@ -62,18 +62,15 @@ void makeStore(const fs::path& data, Logs logs) {
         EXPECT_EQ(kit::testing::runInChild([&] { save("C0FFEE", true); return std::string(); }, 60), "");
         EXPECT_GT(fs::file_size(store + "-wal"), 32u);
     }
-    for (const auto& entry : fs::directory_iterator(data)) ASSERT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0);
-    ASSERT_EQ(::chown(data.c_str(), nobody, nobody), 0);
+    for (const auto& entry : fs::directory_iterator(data))
+        ASSERT_EQ(::chown(entry.path().c_str(), ordinaryUser, ordinaryUser), 0);
+    ASSERT_EQ(::chown(data.c_str(), ordinaryUser, ordinaryUser), 0);
 }
 
 // A start as the ordinary user on `data`: the notice, the colours shown, and whether a colour saved then was kept.
 std::string startAsTheUser(const fs::path& data) {
-    return kit::testing::runInChild([&] {
-        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) return std::string("still root");
-        kit::Paths::setDataDir(data);
-        app::Alerts::shared().resetRecord();
-        auto delegate = std::make_shared<app::AppDelegate>();
-        app::setDelegate(delegate);
+    return kit::testing::runAsOrdinaryUser([&] {
+        const auto delegate = startOn(data);
         auto& context = *delegate->persistentContainer().viewContext();
         std::string colours;
         for (const auto& colour : mixes(context)) colours += colour;
@@ -102,23 +99,23 @@ TEST_F(StoreFileAccess, AFileTheUserMayNotOpenIsNamedWithWhyAndWhatToDoAndTheRem
     const auto readable = P::owner_read | P::owner_write | P::group_read | P::others_read;
     const std::vector<Case> cases{
         {"the store, another user's, readable", Logs::empty, "", 0, readable, readOnly("", othersFile), "5A7ED0"},
-        {"the store, the user's, read-only", Logs::empty, "", nobody, P::owner_read, readOnly("", noRights), "5A7ED0"},
-        {"the store, the user's, read-only, closed", Logs::none, "", nobody, P::owner_read, readOnly("", noRights),
+        {"the store, the user's, read-only", Logs::empty, "", ordinaryUser, P::owner_read, readOnly("", noRights), "5A7ED0"},
+        {"the store, the user's, read-only, closed", Logs::none, "", ordinaryUser, P::owner_read, readOnly("", noRights),
          "5A7ED0"},
         {"the store, another user's, readable, closed", Logs::none, "", 0, readable, readOnly("", othersFile),
          "5A7ED0"},
-        {"the store, the user's, mode 000", Logs::empty, "", nobody, P::none, unavailable("", noRights), ""},
+        {"the store, the user's, mode 000", Logs::empty, "", ordinaryUser, P::none, unavailable("", noRights), ""},
         {"the store, another user's, private", Logs::empty, "", 0, P::owner_read | P::owner_write,
          unavailable("", othersFile), ""},
         {"the log index, left by a run as root", Logs::empty, "-shm", 0, readable, readOnly("-shm", othersFile),
          "5A7ED0"},
-        {"the log, mode 000", Logs::empty, "-wal", nobody, P::none, readOnly("-wal", noRights), "5A7ED0"},
+        {"the log, mode 000", Logs::empty, "-wal", ordinaryUser, P::none, readOnly("-wal", noRights), "5A7ED0"},
         // The last changes are in the log: read with it, or not shown at all.
-        {"the log with the last changes, mode 000", Logs::lastChanges, "-wal", nobody, P::none,
+        {"the log with the last changes, mode 000", Logs::lastChanges, "-wal", ordinaryUser, P::none,
          unavailable("-wal", noRights), ""},
         {"the log with the last changes, another user's, readable", Logs::lastChanges, "-wal", 0, readable,
          readOnly("-wal", othersFile), "5A7ED0C0FFEE"},
-        {"the log index beside the last changes, mode 000", Logs::lastChanges, "-shm", nobody, P::none,
+        {"the log index beside the last changes, mode 000", Logs::lastChanges, "-shm", ordinaryUser, P::none,
          unavailable("-shm", noRights), ""},
         {"the log index beside the last changes, another user's, private", Logs::lastChanges, "-shm", 0,
          P::owner_read | P::owner_write, unavailable("-shm", othersFile), ""},
@@ -141,14 +138,13 @@ TEST_F(StoreFileAccess, AFileTheUserMayNotOpenIsNamedWithWhyAndWhatToDoAndTheRem
             EXPECT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos) << entry.path();
 
         // The remedy told, done as told: the next start opens the store, with every colour saved.
-        if (c.owner == nobody) {
-            EXPECT_EQ(kit::testing::runInChild([&] {
-                if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) return std::string("still root");
+        if (c.owner == ordinaryUser) {
+            EXPECT_EQ(kit::testing::runAsOrdinaryUser([&] {
                 fs::permissions(changed, P::owner_read | P::owner_write, fs::perm_options::add);
                 return std::string("done");
             }, 60), "done");
         } else {
-            ASSERT_EQ(::chown(changed.c_str(), nobody, nobody), 0);  // sudo chown
+            ASSERT_EQ(::chown(changed.c_str(), ordinaryUser, ordinaryUser), 0);  // sudo chown
         }
         const auto all = c.logs == Logs::lastChanges ? "5A7ED0C0FFEE" : "5A7ED0";
         EXPECT_EQ(startAsTheUser(data), std::string("no notice|") + all + "|saves");

@@ -201,7 +201,7 @@ TEST(Defaults, UnwritableFolderIsReportedOnceAndValuesStayInMemory) {
 // defaults and stay in memory, and once the user can open it again its settings are back. Run as an ordinary user.
 TEST(Defaults, AFileTheUserMayNotOpenIsLeftAsItIsAndNeverWritten) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root (the test then runs as nobody)";
-    constexpr uid_t nobody = 65534;
+    using kit::testing::ordinaryUser;
     struct Case {
         const char* what;
         uid_t owner;
@@ -209,21 +209,18 @@ TEST(Defaults, AFileTheUserMayNotOpenIsLeftAsItIsAndNeverWritten) {
         bool othersFile;
     };
     for (const auto& c : {Case{"another user's", 0, fs::perms::owner_read | fs::perms::owner_write, true},
-                          Case{"the user's, mode 000", nobody, fs::perms::none, false}}) {
+                          Case{"the user's, mode 000", ordinaryUser, fs::perms::none, false}}) {
         SCOPED_TRACE(c.what);
         kit::TemporaryDataDir dir;
-        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-        const auto data = dir.path() / "data";
-        fs::create_directories(data);
-        ASSERT_EQ(::chown(data.c_str(), nobody, nobody), 0);
+        const auto data = kit::testing::ordinaryUsersFolder(dir.path());
+        ASSERT_FALSE(data.empty());
         const auto file = data / "defaults.json";
         const std::string saved = "{\"A\": 5}\n";
         std::ofstream(file) << saved;
         ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner), 0);
         fs::permissions(file, c.mode);
 
-        const auto said = kit::testing::runInChild([&] {
-            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) return std::string("still root");
+        const auto said = kit::testing::runAsOrdinaryUser([&] {
             kit::ConsoleCapture console;
             Defaults d(file);
             const auto closed = d.closedFile();
@@ -237,7 +234,8 @@ TEST(Defaults, AFileTheUserMayNotOpenIsLeftAsItIsAndNeverWritten) {
         EXPECT_EQ(said, "0|" + file.string() + "|" + (c.othersFile ? "another's" : "the user's") +
                             "|3|Defaults: cannot read " + file.string() +
                             " (it cannot be opened (Permission denied), as " +
-                            (c.othersFile ? "it belongs to another user" : "its permissions do not let you read and write it") +
+                            (c.othersFile ? "it belongs to another user"
+                                          : "its permissions do not let you read and write it") +
                             "); it was left as it is: the defaults are used, and changes are not saved to it|1");
         struct stat st {};
         ASSERT_EQ(::lstat(file.c_str(), &st), 0);
@@ -246,10 +244,9 @@ TEST(Defaults, AFileTheUserMayNotOpenIsLeftAsItIsAndNeverWritten) {
         EXPECT_EQ(readFile(file), saved);
         EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 
-        ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(::chown(file.c_str(), ordinaryUser, ordinaryUser), 0);
         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(kit::testing::runInChild([&] {
-            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) return std::string("still root");
+        EXPECT_EQ(kit::testing::runAsOrdinaryUser([&] {
             Defaults d(file);
             return std::to_string(d.integer("A")) + (d.closedFile() ? " closed" : "");
         }, 60), "5");

@@ -279,8 +279,8 @@ TEST_F(StoreFixture, AStoreWhoseLastChangesAreInALogItCannotUseIsNotShownOlder) 
         std::optional<kit::StoreError> error;
         c.loadPersistentStores([&](auto&, auto& e) { error = e; });
         ASSERT_TRUE(error);
-        EXPECT_NE(error->description.find("the changes in " + (crashed / "Test.sqlite-wal").string() + " cannot be read"),
-                  std::string::npos)
+        const auto log = (crashed / "Test.sqlite-wal").string();
+        EXPECT_NE(error->description.find("the changes in " + log + " cannot be read"), std::string::npos)
             << error->text();
         EXPECT_FALSE(c.viewContext()->store());
     }
