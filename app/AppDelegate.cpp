@@ -5,6 +5,7 @@
 #include "app/storage/StoreNotices.h"
 #include "app/ui/Alerts.h"
 #include "kit/base/Console.h"
+#include "kit/runtime/DispatchQueue.h"
 #include "kit/store/Defaults.h"
 #include "kit/store/ObjectStore.h"
 #include "kit/store/Paths.h"
@@ -122,6 +123,11 @@ void AppDelegate::pinQueryGeneration() {
 
 bool AppDelegate::didFinishLaunching() {
     auto& defaults = kit::Defaults::standard();
+    // Told once the first screen shows: there is no window to show it on yet.
+    if (const auto& closed = defaults.closedFile())
+        kit::DispatchQueue::main().async([text = settingsFileClosedText(*closed)] {
+            Alerts::shared().showToast(text, false, ToastLength::read);
+        });
     const auto opened = defaults.integer(Keys::appOpenTimes);
     // The count comes from a file the user owns: at its ceiling it stays there, and the app starts.
     if (opened < std::numeric_limits<std::int64_t>::max()) defaults.set(opened + 1, Keys::appOpenTimes);

@@ -26,12 +26,25 @@ std::string setAsideText(const std::string& file, const std::string& unreadable,
            (kept.copied ? kit::localizedString("and a copy of it took its place.") : started);
 }
 
-std::string closedStoreFileText(const kit::ClosedStoreFile& closed, bool readable) {
-    return kit::localizedString(readable ? "Saving is off: the file" : "Saved colors are not available: the file") +
-           " " + closed.path + " " + kit::localizedString("cannot be opened, as") + " " +
-           kit::localizedString(closed.why()) + ". " +
-           kit::localizedString(closed.remedy()) +
+namespace {
+
+// "<opening> <file> cannot be opened, as <why>. <remedy>"
+std::string closedFileText(const char* opening, const kit::ClosedFile& closed) {
+    return kit::localizedString(opening) + " " + closed.path + " " + kit::localizedString("cannot be opened, as") +
+           " " + kit::localizedString(closed.why()) + ". " + kit::localizedString(closed.remedy());
+}
+
+} // namespace
+
+std::string closedStoreFileText(const kit::ClosedFile& closed, bool readable) {
+    return closedFileText(readable ? "Saving is off: the file" : "Saved colors are not available: the file", closed) +
            (readable ? " " + kit::localizedString("Saved colors can still be viewed.") : std::string());
+}
+
+std::string settingsFileClosedText(const kit::ClosedFile& closed) {
+    return closedFileText("Your settings could not be read: the file", closed) + " " +
+           kit::localizedString("Until then the default settings are used, and changes last only until Tinctura "
+                                "ends.");
 }
 
 std::string storeReadOnlyText(const std::string& storePath) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the user is told about the store beyond a failed save: a fetch that failed (shown as an empty
 // list it would read as "nothing saved"), a store that can only be read, cloud storage that cannot be used
-// at all, and saved colors of the cloud that were left out because they cannot be read.
+// at all, and saved colors of the cloud that were left out because they cannot be read; and a settings file
+// that cannot be opened.
 #include "kit/store/CloudMirror.h"
 #include "kit/store/MoveAside.h"
 #include "kit/store/StoreError.h"
@@ -24,7 +25,9 @@ void reportFetchFailure(const kit::StoreError& error);
 std::string storeReadOnlyText(const std::string& storePath);
 // A file of the store the user may not open: which, why and what to do; `readable` when the saved colors could
 // still be read.
-std::string closedStoreFileText(const kit::ClosedStoreFile& closed, bool readable);
+std::string closedStoreFileText(const kit::ClosedFile& closed, bool readable);
+// The settings file the user may not open: which, why and what to do, and that the defaults are used meanwhile.
+std::string settingsFileClosedText(const kit::ClosedFile& closed);
 // The same two notices when the cause is a full disk: freeing space mends it.
 std::string storeDiskFullText(const std::string& storePath);
 std::string notSavedDiskFullText();

@@ -15,14 +15,26 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace kit {
 namespace {
 
 using Cause = DataFolderLock::Refusal::Cause;
 
-// What makes the lock file unfit for the lock, if anything: only a regular file of this user's is written.
-std::optional<std::string> unfitness(const struct stat& st) {
+// What stands at the lock file's name when it is no file the lock may be written to: only a regular file of
+// this user's is. Told by its name alone: a device is never opened, as opening one may act, nor a pipe, which
+// might hold the start.
+std::optional<std::string> unfitness(const struct stat& st, const std::filesystem::path& path) {
+    if (S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(path, ec);
+        return "a symbolic link" + (ec ? std::string() : " to " + target.string());
+    }
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a named pipe";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
     if (!S_ISREG(st.st_mode)) return "not a regular file";
     if (st.st_uid != ::geteuid()) return "owned by another user";
     return std::nullopt;
@@ -32,13 +44,34 @@ DataFolderLock::Refusal failure(const std::filesystem::path& lockFile, int error
     return {Cause::cannotLock, lockFile, std::nullopt, std::strerror(error), error};
 }
 
-// The process id a holder wrote in its lock file.
-std::optional<long> pidWrittenIn(int fd) {
-    char text[32] = {};
+// The folder's identity, as a holder writes it in the lock file: "<device>:<inode>".
+std::string folderIdentity(int folderFd) {
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0) return {};
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// What a holder wrote in its lock file: its process id, then the identity of the folder it holds (an earlier
+// version wrote the process id alone).
+struct Holder {
+    std::optional<long> pid;
+    std::string folder;
+};
+
+Holder writtenIn(int fd) {
+    char text[64] = {};
     const auto n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return {};
+    const std::string_view written(text, static_cast<std::size_t>(n));
+    Holder holder;
     long pid = 0;
-    if (n > 0 && std::from_chars(text, text + n, pid).ec == std::errc{} && pid > 0) return pid;
-    return std::nullopt;
+    if (std::from_chars(written.data(), written.data() + written.size(), pid).ec == std::errc{} && pid > 0)
+        holder.pid = pid;
+    if (const auto line = written.find('\n'); line != std::string_view::npos) {
+        const auto folder = written.substr(line + 1);
+        holder.folder = folder.substr(0, folder.find('\n'));
+    }
+    return holder;
 }
 
 // The process that holds a lock on this folder, as the system lists it (the lock file that names it too
@@ -78,32 +111,61 @@ std::optional<std::string> danglingLinkOn(const std::filesystem::path& folder) {
 
 constexpr const char* hardLink = "a hard link to a file elsewhere, which the lock would write over";
 
-// The lock file opened and locked (`flags` may add O_EXCL), or an invalid descriptor and the refusal. No link is
-// followed (one would have the process id written over the file it names, or a file made where a dangling one
-// points), and a FIFO put there must not hold the start. Close-on-exec: a program the app starts (a browser)
-// must not keep the folder after the app ends.
-FileDescriptor lockedFile(const std::filesystem::path& path, int flags,
-                          std::optional<DataFolderLock::Refusal>& refusal) {
-    FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | flags, 0600));
-    if (!file) {
-        const int error = errno;
-        if (error == ELOOP) refusal = DataFolderLock::Refusal{Cause::unsafeLockFile, path, std::nullopt, "a symbolic link"};
-        else if (error == EISDIR) refusal = DataFolderLock::Refusal{Cause::unsafeLockFile, path, std::nullopt, "a folder"};
-        else refusal = failure(path, error);
-        return file;
-    }
+DataFolderLock::Refusal unsafe(const std::filesystem::path& lockFile, std::string what) {
+    return {Cause::unsafeLockFile, lockFile, std::nullopt, std::move(what)};
+}
+
+// Removes the lock file's name when it is a hard link, with a line saying what it was: the file stays as it is
+// at its other names, and the lock goes on in a new file of this name.
+bool removeLinkedName(const std::filesystem::path& path, const std::string& what) {
+    if (::unlink(path.c_str()) != 0) return false;
+    warn("The lock file " + path.string() + " was " + what +
+         "; that name was removed (the file is untouched at its other names) and a new lock file made there");
+    return true;
+}
+
+// A hard link to the lock file of another folder (a copy of a running app's folder made with `cp -al`): that file
+// is the other folder's lock, held or not, and this folder's name for it goes before anything is locked.
+void leaveAnotherFoldersLockFile(const std::filesystem::path& path, const std::string& folder) {
+    struct stat named {}, opened {};
+    if (::lstat(path.c_str(), &named) != 0 || unfitness(named, path) || named.st_nlink < 2) return;
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!file || ::fstat(file.get(), &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return;
+    const auto holder = writtenIn(file.get());
+    if (!holder.folder.empty() && holder.folder != folder)
+        removeLinkedName(path, "a hard link to the lock file of another data folder");
+}
+
+// The lock file opened and locked, or an invalid descriptor and the refusal. Only a regular file of this user's is
+// opened, as its name shows it (see unfitness), or made when nothing stands there. No link is followed (one would
+// have the process id written over the file it names, or a file made where a dangling one points); what was opened
+// is checked again, in case the name changed meanwhile. Close-on-exec: a program the app starts (a browser) must not
+// keep the folder after the app ends.
+FileDescriptor lockedFile(const std::filesystem::path& path, std::optional<DataFolderLock::Refusal>& refusal) {
     struct stat st {};
-    if (::fstat(file.get(), &st) != 0) {
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
         refusal = failure(path, errno);
         return FileDescriptor(-1);
     }
-    if (auto unfit = unfitness(st)) {
-        refusal = DataFolderLock::Refusal{Cause::unsafeLockFile, path, std::nullopt, std::move(*unfit)};
+    if (auto unfit = exists ? unfitness(st, path) : std::nullopt) {
+        refusal = unsafe(path, std::move(*unfit));
+        return FileDescriptor(-1);
+    }
+    const int make = exists ? 0 : O_CREAT | O_EXCL;
+    FileDescriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | make, 0600));
+    if (!file || ::fstat(file.get(), &st) != 0) {
+        refusal = failure(path, errno);
+        return FileDescriptor(-1);
+    }
+    if (auto unfit = unfitness(st, path)) {
+        refusal = unsafe(path, std::move(*unfit));
         return FileDescriptor(-1);
     }
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) refusal = failure(path, errno);
-        else refusal = DataFolderLock::Refusal{Cause::heldByAnother, path, pidWrittenIn(file.get()), {}};
+        else refusal = DataFolderLock::Refusal{Cause::heldByAnother, path, writtenIn(file.get()).pid, {}};
         return FileDescriptor(-1);
     }
     return file;
@@ -189,25 +251,25 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
     }
     // The file as well: it names the holder for the message of a second start, and holds the folder against
     // an earlier version, which locks only the file.
-    auto file = lockedFile(path, 0, refusal);
+    const auto identity = folderIdentity(folderLock.get());
+    leaveAnotherFoldersLockFile(path, identity);
+    auto file = lockedFile(path, refusal);
     if (!file) return nullptr;
     struct stat st {};
     if (::fstat(file.get(), &st) == 0 && st.st_nlink > 1) {
         // A hard link: the process id would be written over the file of its other names, perhaps outside the
-        // folder (a backup made with `cp -al` links it as well). That file is left as it is, at its other names,
-        // and the lock goes on in a new file of this name.
-        if (::unlink(path.c_str()) != 0) {
-            refusal = Refusal{Cause::unsafeLockFile, path, std::nullopt, hardLink};
+        // folder.
+        if (!removeLinkedName(path, hardLink)) {
+            refusal = unsafe(path, hardLink);
             return nullptr;
         }
-        warn("The lock file " + path.string() + " was " + hardLink +
-             "; that name was removed (the file is untouched at its other names) and a new lock file made there");
-        file = lockedFile(path, O_EXCL, refusal);
+        file = lockedFile(path, refusal);
         if (!file) return nullptr;
     }
-    // The holder's process id, for the message of a second start (which does without it if this fails).
-    const auto pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(file.get(), 0) == 0) (void)!::pwrite(file.get(), pid.data(), pid.size(), 0);
+    // The holder, for the message of a second start (which does without it if this fails), and its folder, which
+    // a copy of the file in another folder is then known not to be.
+    const auto written = std::to_string(::getpid()) + "\n" + identity + "\n";
+    if (::ftruncate(file.get(), 0) == 0) (void)!::pwrite(file.get(), written.data(), written.size(), 0);
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(std::move(folderLock), std::move(file)));
 }
 

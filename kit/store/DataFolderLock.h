@@ -38,11 +38,13 @@ public:
 
     // Takes the folder (making it when missing, but never where a dangling link points: that may be a disk not
     // mounted). Anything short of holding the lock is a refusal: another
-    // process holding it, a lock file that is anything but a regular file of this user's (it is never
-    // followed to another file, nor made through a dangling link), and any failure to make, open or lock it.
+    // process holding it, a lock file that is anything but a regular file of this user's (told by its name, never
+    // opened: not a device, a pipe, nor a link, which is never followed to another file nor made through), and any
+    // failure to make, open or lock it.
     // A hard link at the lock file's name is not written through either: that name goes, the file stays at its
-    // other names, and a new lock file is made. The hold does not depend on the lock file staying: deleting it
-    // lets no second process in.
+    // other names, and a new lock file is made; first of all when it is another folder's lock file (a copy of a
+    // running app's folder made with `cp -al`), which its holder keeps. The hold does not depend on the lock file
+    // staying: deleting it lets no second process in.
     static std::unique_ptr<DataFolderLock> acquire(const std::filesystem::path& folder, std::optional<Refusal>& refusal);
 
     static constexpr const char* fileName = "tinctura.lock";

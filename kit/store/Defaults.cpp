@@ -182,15 +182,24 @@ void Defaults::rebind(fs::path file) {
     stored_ = Value::object();
     registered_ = Value::object();
     writable_ = true;
+    closed_.reset();
     reportedWriteFailure_ = false;
     load();
 }
 
 void Defaults::load() {
     std::string problem;
+    int error = 0;
     // A pipe, a folder or a device at the name is no settings file either, and is set aside as a damaged one.
-    if (const auto bytes = readSettingsFile(file_, maximumFileSize, problem)) problem = parse(*bytes, stored_);
+    if (const auto bytes = readSettingsFile(file_, maximumFileSize, problem, &error)) problem = parse(*bytes, stored_);
     if (problem.empty()) return;
+    // Nothing says it is damaged: it is what the user set, kept until the user can open it again.
+    if ((closed_ = kit::closedFile(file_.string(), error))) {
+        writable_ = false;
+        warn("Defaults: cannot read " + file_.string() + " (" + problem + ", as " + closed_->why() +
+             "); it was left as it is: the defaults are used, and changes are not saved to it");
+        return;
+    }
 
     // Keep the user's file for inspection and start afresh beside it.
     std::error_code ec;

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/store/StoreFileAccess.h"
+
 namespace kit {
 
 class Defaults {
@@ -58,6 +60,10 @@ public:
     void registerDefaults(const Value& map);
 
     const std::filesystem::path& file() const { return file_; }
+    // The settings file, when the user may not open it (another user's, or without the user's read bit): it is
+    // left at its name as it is and never written, since it holds the user's settings; the values come from the
+    // defaults, and changes are kept until the process ends.
+    const std::optional<ClosedFile>& closedFile() const { return closed_; }
 
 private:
     void load();
@@ -70,8 +76,9 @@ private:
     mutable std::recursive_mutex mutex_;
     Value stored_ = Value::object();
     Value registered_ = Value::object();
-    // False when an unreadable file could not be moved aside: it is then never overwritten.
+    // False when an unreadable file could not be moved aside, or may not be opened: it is then never overwritten.
     bool writable_ = true;
+    std::optional<ClosedFile> closed_;
     bool reportedWriteFailure_ = false;
 };
 

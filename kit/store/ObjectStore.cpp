@@ -171,8 +171,14 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const std::string& path, const Ob
         std::optional<sqlite::Error> readOnlyError;
         std::optional<StoreError> writableError = error;
         store = opened(sqlite::Database::openReadOnly(path, readOnlyError), readOnlyError);
-        if (!store) error = writableError;
-        else store->readOnlyForAFullDisk_ = isDiskFull(*writableError);
+        if (store) {
+            store->readOnlyForAFullDisk_ = isDiskFull(*writableError);
+        } else {
+            // Told as opening it failed, and why it could not be read either.
+            writableError->description +=
+                "; for reading: " + (readOnlyError ? readOnlyError->message : error->description);
+            error = writableError;
+        }
     }
     return store;
 }

@@ -14,8 +14,14 @@
 namespace kit {
 
 std::optional<std::string> readSettingsFile(const std::filesystem::path& file, std::size_t limit,
-                                            std::string& problem) {
+                                            std::string& problem, int* error) {
     problem.clear();
+    if (error) *error = 0;
+    const auto failed = [&](const char* what) {
+        if (error) *error = errno;
+        problem = std::string("it cannot be ") + what + " (" + std::strerror(errno) + ")";
+        return std::nullopt;
+    };
     // Looked at through links before opening: a device is never opened, as opening one may act.
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return std::nullopt;
@@ -25,15 +31,9 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path& file, s
     }
     // Without blocking and checked again on what was opened: a pipe may have taken the name meanwhile.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        problem = std::string("it cannot be opened (") + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
+    if (fd < 0) return failed("opened");
     const FileDescriptor opened{fd};
-    if (::fstat(fd, &st) != 0) {
-        problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
+    if (::fstat(fd, &st) != 0) return failed("read");
     if (const auto kind = notARegularFile(st.st_mode)) {
         problem = "it is " + describe(*kind);
         return std::nullopt;
@@ -43,10 +43,7 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path& file, s
     while (got < bytes.size()) {
         const auto n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            problem = std::string("it cannot be read (") + std::strerror(errno) + ")";
-            return std::nullopt;
-        }
+        if (n < 0) return failed("read");
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +32,47 @@ std::string inRealFolder(const std::string& path) {
     std::error_code ec;
     const auto folder = fs::canonical(file.has_parent_path() ? file.parent_path() : fs::path("."), ec);
     return ec ? path : (folder / file.filename()).string();
+}
+
+constexpr std::array<const char*, 3> sideFiles{"-wal", "-shm", "-journal"};
+
+// The mode of each side file of the store at `path` (log, log index, journal), as its name shows it; none where
+// nothing regular stands.
+using SideFileModes = std::array<std::optional<mode_t>, sideFiles.size()>;
+
+SideFileModes sideFileModes(const std::string& path) {
+    SideFileModes modes;
+    for (std::size_t i = 0; i < sideFiles.size(); ++i) {
+        struct stat st {};
+        if (::lstat((path + sideFiles[i]).c_str(), &st) == 0 && S_ISREG(st.st_mode)) modes[i] = st.st_mode;
+    }
+    return modes;
+}
+
+// SQLite gives a side file it makes, or finds empty, the store file's permissions. Made while the store can only be
+// read (mode 0400), it would keep the user out once the store has its rights back, as the notice asks: the remedy
+// would fail at the next start. Those that the open made or changed get the user's read and write bits; a file
+// found as it is (the user's choice, or a fault the notice names) is left alone.
+void giveUserRightsToSideFilesMadeSince(const std::string& path, const SideFileModes& before) {
+    const auto after = sideFileModes(path);
+    for (std::size_t i = 0; i < sideFiles.size(); ++i) {
+        constexpr mode_t userRights = S_IRUSR | S_IWUSR;
+        if (!after[i] || after[i] == before[i] || (*after[i] & userRights) == userRights) continue;
+        struct stat st {};
+        const auto file = path + sideFiles[i];
+        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::chmod(file.c_str(), (st.st_mode & 07777) | userRights);
+    }
+}
+
+// A log beside the store that holds changes (a log of more than its header, a journal at all): the store file
+// read as it stands on disk, past it, would show older values as the saved ones.
+std::optional<std::string> logWithChanges(const std::string& path) {
+    for (const auto& [suffix, header] : {std::pair{"-wal", 32}, std::pair{"-journal", 0}}) {
+        struct stat st {};
+        if (::lstat((path + suffix).c_str(), &st) == 0 && st.st_size > header) return path + suffix;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -83,7 +126,11 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::optional<
     // A link at the file's name is never created through (O_EXCL) nor opened.
     if (path == ":memory:" || path.empty()) return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
-    return openWith(inRealFolder(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, error);
+    const auto before = sideFileModes(path);
+    auto db = openWith(inRealFolder(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, error);
+    // A store file the user may only read opens for reading here too.
+    giveUserRightsToSideFilesMadeSince(path, before);
+    return db;
 }
 
 std::unique_ptr<Database> Database::openReadOnly(const std::string& path, std::optional<Error>& error) {
@@ -99,7 +146,15 @@ std::unique_ptr<Database> Database::openReadOnly(const std::string& path, std::o
         }
     }
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
-    if (auto db = openWith(uri + "?mode=ro", flags, error)) return db;
+    const auto before = sideFileModes(path);
+    auto db = openWith(uri + "?mode=ro", flags, error);
+    giveUserRightsToSideFilesMadeSince(path, before);
+    if (db) return db;
+    if (const auto log = logWithChanges(path)) {
+        error = Error{SQLITE_CANTOPEN, "the changes in " + *log + " cannot be read, and without them older values "
+                                       "would show as the saved ones"};
+        return nullptr;
+    }
     error.reset();
     return openWith(uri + "?immutable=1", flags, error);
 }

@@ -51,9 +51,12 @@ class Database {
 public:
     // Opens (or creates) the file; a file that is not a database is reported here, not at first use. A
     // symbolic link at the file's name is neither opened nor created through (SQLITE_CANTOPEN), here and below.
+    // A side file (log, log index) that this or the next open makes while the file can only be read keeps the
+    // user's read and write bits: a store given its rights back then opens for writing at the next start.
     static std::unique_ptr<Database> open(const std::string& path, std::optional<Error>& error);
-    // Opens an existing file for reading only. Where even its lock and log files cannot be made (a
-    // read-only folder), it is read as it stands on disk.
+    // Opens an existing file for reading only, with its log. Where the log's index cannot be made (a read-only
+    // folder) or opened, the file is read as it stands on disk, but only while no log beside it holds changes:
+    // it would show older values as the saved ones.
     static std::unique_ptr<Database> openReadOnly(const std::string& path, std::optional<Error>& error);
     ~Database();
     Database(const Database&) = delete;

@@ -10,24 +10,30 @@
 
 namespace kit {
 
-std::string ClosedStoreFile::why() const {
+std::string ClosedFile::why() const {
     return othersFile ? "it belongs to another user" : "its permissions do not let you read and write it";
 }
 
-std::string ClosedStoreFile::remedy() const {
+std::string ClosedFile::remedy() const {
     return othersFile ? "Make it yours again (for example with sudo chown) and restart Tinctura."
                       : "Give yourself the right to read and write it (chmod u+rw) and restart Tinctura.";
 }
 
-std::optional<ClosedStoreFile> closedStoreFile(const std::string& storePath) {
+std::optional<ClosedFile> closedFile(const std::string& path, int error) {
+    struct stat st {};
+    if ((error != EACCES && error != EPERM) || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return ClosedFile{path, st.st_uid != ::geteuid(), error};
+}
+
+std::optional<ClosedFile> closedStoreFile(const std::string& storePath) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const auto path = storePath + suffix;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         // Opened as SQLite opens it, changing nothing; never waiting, should a pipe take the name meanwhile.
         const FileDescriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (file || (errno != EACCES && errno != EPERM)) continue;
-        return ClosedStoreFile{path, st.st_uid != ::geteuid(), errno};
+        if (file) continue;
+        if (auto closed = closedFile(path, errno)) return closed;
     }
     return std::nullopt;
 }

@@ -8,6 +8,15 @@
 
 #include <gtest/gtest.h>
 
+// A new delegate on the data folder `data`, as a new start of the app would have it (in a child process).
+inline std::shared_ptr<app::AppDelegate> startOn(const std::filesystem::path& data) {
+    kit::Paths::setDataDir(data);
+    app::Alerts::shared().resetRecord();
+    auto delegate = std::make_shared<app::AppDelegate>();
+    app::setDelegate(delegate);
+    return delegate;
+}
+
 struct AppFixture : ::testing::Test {
     kit::TemporaryDataDir dir;
     kit::ManualRunLoopScope loop;

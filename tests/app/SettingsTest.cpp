@@ -1,7 +1,14 @@
 #include "AppFixture.h"
 
 #include "app/SavedData.h"
+#include "app/storage/StoreNotices.h"
 #include "kit/store/Defaults.h"
+#include "kit/store/InChild.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -61,6 +68,47 @@ TEST_F(SettingsTest, WritersStoreTheirKeysAtOnce) {
     EXPECT_EQ(app::rawValue(ColorNameFormat::oilPaint), "Oil Paint");
     EXPECT_EQ(app::colorNameFormatFromRaw("Wikipedia"), ColorNameFormat::wikipedia);
     EXPECT_EQ(app::colorNameFormatFromRaw("wikipedia"), std::nullopt);
+}
+
+// The settings file of another user's (a run as root on the user's folder leaves it so): the start tells in the
+// window which file, why and what to do, runs on the defaults, and leaves the file as it is; once the user has
+// it back, the next start has the settings it holds. Run as an ordinary user.
+TEST_F(SettingsTest, ASettingsFileTheUserMayNotOpenIsToldInTheWindowAndKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root (the test then runs as nobody)";
+    using kit::testing::ordinaryUser;
+    namespace fs = std::filesystem;
+    const auto data = kit::testing::ordinaryUsersFolder(dir.path());
+    ASSERT_FALSE(data.empty());
+    const auto file = data / "defaults.json";
+    const std::string saved = "{\"APP_OPEN_TIMES\": 7, \"COLOR_FORMAT\": 2, \"IS_ADJUSTABLE_SCHEMAS\": false}\n";
+    std::ofstream(file) << saved;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    const auto start = [&] {
+        return kit::testing::runAsOrdinaryUser([&] {
+            const auto delegate = startOn(data);
+            delegate->didFinishLaunching();
+            loop.advance(0.1);
+            const auto said = app::Alerts::shared().lastToastText().value_or("no notice") + "|" +
+                              std::to_string(delegate->outputMode) + " " +
+                              (delegate->savedData.isAdjustableSchemas ? "on" : "off");
+            app::setColorFormat(5);
+            return said;
+        }, 60);
+    };
+    const kit::ClosedFile closed{file.string(), true, EACCES};
+    EXPECT_EQ(start(), app::settingsFileClosedText(closed) + "|0 on");
+    EXPECT_EQ(app::settingsFileClosedText(closed),
+              "Your settings could not be read: the file " + file.string() + " cannot be opened, as it belongs to "
+              "another user. Make it yours again (for example with sudo chown) and restart Tinctura. Until then the "
+              "default settings are used, and changes last only until Tinctura ends.");
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);  // the format set was not written over it
+
+    ASSERT_EQ(::chown(file.c_str(), ordinaryUser, ordinaryUser), 0);  // sudo chown
+    EXPECT_EQ(start(), "no notice|2 off");
+    kit::Defaults after(file);
+    EXPECT_EQ(after.integer("APP_OPEN_TIMES"), 8);
+    EXPECT_EQ(after.integer("COLOR_FORMAT"), 5);
 }
 
 } // namespace

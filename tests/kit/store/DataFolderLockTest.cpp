@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -103,54 +106,104 @@ TEST(DataFolderLock, HoldsTheFolderWhateverBecomesOfItsLockFile) {
     }
 }
 
-// Whatever stands at the lock file's name that is not the user's own plain file is refused, named, and left as it was.
-TEST(DataFolderLock, RefusesALockFileThatIsNoPlainFileOfTheUsers) {
+// Whatever stands at the lock file's name that is not the user's own plain file is refused, named, left as it
+// was, and never opened (a device may act when opened, a pipe may hold the start).
+TEST(DataFolderLock, RefusesALockFileThatIsNoPlainFileOfTheUsersWithoutOpeningIt) {
     struct Case {
         const char* what;
-        std::function<void(const fs::path& lock, const fs::path& outside)> make;
-        const char* said;
+        std::function<bool(const fs::path& lock, const fs::path& outside)> make;  // false: cannot be made here
+        std::string said;
     };
+    const auto device = [](const fs::path& at) { return ::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; };
     const std::vector<Case> cases{
         {"link to a file", [](const fs::path& lock, const fs::path& outside) {
              std::ofstream(outside) << "precious";
              fs::create_symlink(outside, lock);
-         }, "a symbolic link"},
-        {"dangling link", [](const fs::path& lock, const fs::path& outside) { fs::create_symlink(outside, lock); },
-         "a symbolic link"},
-        {"folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }, "a folder"},
-        {"pipe", [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); },
-         "not a regular file"},
+             return true;
+         }, "a symbolic link to "},
+        {"dangling link", [](const fs::path& lock, const fs::path& outside) {
+             fs::create_symlink(outside, lock);
+             return true;
+         }, "a symbolic link to "},
+        {"folder", [](const fs::path& lock, const fs::path&) { return fs::create_directory(lock); }, "a folder"},
+        {"pipe", [](const fs::path& lock, const fs::path&) { return ::mkfifo(lock.c_str(), 0600) == 0; },
+         "a named pipe"},
+        {"device", [&](const fs::path& lock, const fs::path&) { return device(lock); }, "a device"},
+        {"link to a device", [&](const fs::path& lock, const fs::path& outside) {
+             fs::create_symlink(outside, lock);
+             return device(outside);
+         }, "a symbolic link to "},
+        {"link to the terminal", [](const fs::path& lock, const fs::path&) {
+             fs::create_symlink("/dev/tty", lock);
+             return true;
+         }, "a symbolic link to /dev/tty"},
         {"another user's file", [](const fs::path& lock, const fs::path&) {
              std::ofstream(lock) << "1\n";
-             ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+             return ::chown(lock.c_str(), 65534, 65534) == 0;
          }, "owned by another user"},
     };
     for (const auto& c : cases) {
-        if (std::string(c.what) == "another user's file" && ::geteuid() != 0) continue;  // only root can give it away
         SCOPED_TRACE(c.what);
         kit::TemporaryDataDir dir;
         const auto folder = dir.path() / "data";
         fs::create_directories(folder);
         const auto lock = folder / DataFolderLock::fileName;
-        const auto outside = dir.path() / "elsewhere.txt";
-        c.make(lock, outside);
+        const auto outside = dir.path() / "elsewhere";
+        if (!c.make(lock, outside)) continue;  // devices and other users' files need root
+        // Whatever stands there, or where its link points, reports being opened.
+        const kit::FileDescriptor opens(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        ASSERT_TRUE(opens);
+        const bool watched = fs::exists(lock) && fs::weakly_canonical(lock).string().starts_with(dir.path().string());
+        if (watched) {
+            ASSERT_GE(::inotify_add_watch(opens.get(), lock.c_str(), IN_OPEN), 0);
+        }
 
         std::optional<DataFolderLock::Refusal> refusal;
         EXPECT_FALSE(DataFolderLock::acquire(folder, refusal));
         ASSERT_TRUE(refusal);
         const auto text = refusal->message();
-        EXPECT_NE(text.find(lock.string()), std::string::npos) << text;
-        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_NE(text.find("The lock file " + lock.string() + " is " + c.said), std::string::npos) << text;
         EXPECT_NE(text.find("Remove it"), std::string::npos) << text;
         // A second refusal for the same reason: nothing was taken over meanwhile.
         EXPECT_FALSE(DataFolderLock::acquire(folder, refusal));
+        char events[4096];
+        if (watched) {
+            EXPECT_LT(::read(opens.get(), events, sizeof events), 0) << "it was opened";
+        }
         if (!fs::is_symlink(lock)) continue;
         if (fs::exists(outside)) {
-            EXPECT_EQ(readFile(outside), "precious");
+            if (fs::is_regular_file(outside)) {
+                EXPECT_EQ(readFile(outside), "precious");
+            }
         } else {
             EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));  // nothing made where a dangling link points
         }
     }
+}
+
+// A copy of a running app's data folder made with `cp -al` (a backup, say) links its lock file: a start on the copy
+// opens it as a folder of its own, its name for that file replaced by a new lock file before anything is locked,
+// while the app on the first folder keeps its lock, its lock file as it was, and refuses a second start as before.
+TEST(DataFolderLock, ACopyOfARunningAppsFolderMadeWithHardLinksIsAFolderOfItsOwn) {
+    kit::TemporaryDataDir dir;
+    const auto first = dir.path() / "A", copy = dir.path() / "B";
+    std::optional<DataFolderLock::Refusal> refusal;
+    const auto held = DataFolderLock::acquire(first, refusal);
+    ASSERT_TRUE(held);
+    const auto lock = first / DataFolderLock::fileName;
+    const auto written = readFile(lock);
+    ASSERT_EQ(std::system(("cp -al '" + first.string() + "' '" + copy.string() + "'").c_str()), 0);
+    ASSERT_EQ(fs::hard_link_count(lock), 2u);
+
+    EXPECT_EQ(takenByAnotherProcess(copy), "held");
+    EXPECT_EQ(fs::hard_link_count(lock), 1u);
+    EXPECT_EQ(readFile(lock), written);
+    EXPECT_EQ(fs::hard_link_count(copy / DataFolderLock::fileName), 1u);
+    const auto second = takenByAnotherProcess(first);
+    EXPECT_NE(second.find("Tinctura is already open on this data folder. The data folder " + first.string() +
+                          " is in use by process " + std::to_string(::getpid()) + "."),
+              std::string::npos)
+        << second;
 }
 
 // A hard link at the lock file's name (to a file outside the folder, or a backup made with `cp -al`): nothing is
@@ -179,7 +232,7 @@ TEST(DataFolderLock, AHardLinkedLockFileIsLeftAsItWasAndANewOneHoldsTheFolder) {
     EXPECT_EQ(readFile(outside), "precious");
     EXPECT_EQ(fs::hard_link_count(outside), 1u);
     EXPECT_EQ(fs::hard_link_count(lock), 1u);
-    EXPECT_EQ(readFile(lock), std::to_string(::getpid()) + "\n");
+    EXPECT_EQ(readFile(lock).rfind(std::to_string(::getpid()) + "\n", 0), 0u);
     EXPECT_TRUE(console.contains("The lock file " + lock.string() + " was a hard link to a file elsewhere"));
     const auto second = takenByAnotherProcess(folder);
     EXPECT_EQ(second.rfind("Tinctura is already open|", 0), 0u) << second;

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "kit/base/Console.h"
+#include "kit/store/InChild.h"
 #include "kit/store/Paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using kit::Defaults;
 namespace fs = std::filesystem;
@@ -190,4 +194,61 @@ TEST(Defaults, UnwritableFolderIsReportedOnceAndValuesStayInMemory) {
     EXPECT_EQ(d.integer("A"), 2);
     EXPECT_EQ(console.lines().size(), 1u);
     EXPECT_TRUE(console.contains("cannot save"));
+}
+
+// A settings file the user may not open (another user's, as a run as root leaves it, or the user's own without its
+// read bit) is no damaged file: it stays at its name as it was, never written, the values of this run come from the
+// defaults and stay in memory, and once the user can open it again its settings are back. Run as an ordinary user.
+TEST(Defaults, AFileTheUserMayNotOpenIsLeftAsItIsAndNeverWritten) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root (the test then runs as nobody)";
+    using kit::testing::ordinaryUser;
+    struct Case {
+        const char* what;
+        uid_t owner;
+        fs::perms mode;
+        bool othersFile;
+    };
+    for (const auto& c : {Case{"another user's", 0, fs::perms::owner_read | fs::perms::owner_write, true},
+                          Case{"the user's, mode 000", ordinaryUser, fs::perms::none, false}}) {
+        SCOPED_TRACE(c.what);
+        kit::TemporaryDataDir dir;
+        const auto data = kit::testing::ordinaryUsersFolder(dir.path());
+        ASSERT_FALSE(data.empty());
+        const auto file = data / "defaults.json";
+        const std::string saved = "{\"A\": 5}\n";
+        std::ofstream(file) << saved;
+        ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner), 0);
+        fs::permissions(file, c.mode);
+
+        const auto said = kit::testing::runAsOrdinaryUser([&] {
+            kit::ConsoleCapture console;
+            Defaults d(file);
+            const auto closed = d.closedFile();
+            std::string out = std::to_string(d.integer("A")) + "|" + (closed ? closed->path : "not closed") + "|" +
+                              (closed && closed->othersFile ? "another's" : "the user's");
+            d.set(3, "A");
+            d.set(true, "B");
+            return out + "|" + std::to_string(d.integer("A")) + "|" + console.lines().front() + "|" +
+                   std::to_string(console.lines().size());
+        }, 60);
+        EXPECT_EQ(said, "0|" + file.string() + "|" + (c.othersFile ? "another's" : "the user's") +
+                            "|3|Defaults: cannot read " + file.string() +
+                            " (it cannot be opened (Permission denied), as " +
+                            (c.othersFile ? "it belongs to another user"
+                                          : "its permissions do not let you read and write it") +
+                            "); it was left as it is: the defaults are used, and changes are not saved to it|1");
+        struct stat st {};
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_mode & 07777, static_cast<unsigned>(c.mode));
+        EXPECT_EQ(readFile(file), saved);
+        EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+
+        ASSERT_EQ(::chown(file.c_str(), ordinaryUser, ordinaryUser), 0);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(kit::testing::runAsOrdinaryUser([&] {
+            Defaults d(file);
+            return std::to_string(d.integer("A")) + (d.closedFile() ? " closed" : "");
+        }, 60), "5");
+    }
 }

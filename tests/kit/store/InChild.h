@@ -2,9 +2,11 @@
 // Runs a step that might wait for good in a child process, so that a test fails on it instead of hanging:
 // the child is ended after `seconds`.
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -34,6 +36,27 @@ inline std::string runInChild(const std::function<std::string()>& step, unsigned
         return "still waiting after " + std::to_string(seconds) + " s";
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed, status " + std::to_string(status);
     return said;
+}
+
+// The user "nobody": tests run as root, who opens any file, and play the user whose files they are with it.
+inline constexpr uid_t ordinaryUser = 65534;
+
+// A folder "data" of the ordinary user's in `parent` (a temporary folder of root's, opened for them to pass).
+inline std::filesystem::path ordinaryUsersFolder(const std::filesystem::path& parent) {
+    namespace fs = std::filesystem;
+    fs::permissions(parent, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const auto data = parent / "data";
+    fs::create_directories(data);
+    if (::chown(data.c_str(), ordinaryUser, ordinaryUser) != 0) return {};
+    return data;
+}
+
+// As runInChild, with the step run as the ordinary user.
+inline std::string runAsOrdinaryUser(const std::function<std::string()>& step, unsigned seconds) {
+    return runInChild([&] {
+        if (::setgid(ordinaryUser) != 0 || ::setuid(ordinaryUser) != 0) return std::string("still root");
+        return step();
+    }, seconds);
 }
 
 } // namespace kit::testing

@@ -257,6 +257,38 @@ TEST_F(StoreFixture, AStoreThatCannotBeWrittenBesideIsOpenedForReadingOnly) {
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+// The last changes only in the log, as a crash leaves them, in a folder where the log's index cannot be made: the
+// store is not shown as it stood before them. Once the folder can be written, every change is there.
+TEST_F(StoreFixture, AStoreWhoseLastChangesAreInALogItCannotUseIsNotShownOlder) {
+    insert("custom", 1);
+    ASSERT_FALSE(context().save());
+    container = open();  // the first change is in the store file itself now
+    insert("custom", 2);
+    insert("custom", 3);
+    ASSERT_FALSE(context().save());
+    const auto crashed = dir.path() / "crashed";
+    std::filesystem::create_directory(crashed);
+    for (const char* name : {"Test.sqlite", "Test.sqlite-wal"})
+        std::filesystem::copy_file(dir.path() / name, crashed / name);
+    ASSERT_GT(std::filesystem::file_size(crashed / "Test.sqlite-wal"), 32u);
+    container.reset();
+    {
+        kit::testing::ReadOnlyFolder readOnly(crashed);
+        if (!readOnly.made()) GTEST_SKIP() << "making a folder read-only for root needs a mount";
+        kit::PersistentContainer c("Test", model(), crashed.string());
+        std::optional<kit::StoreError> error;
+        c.loadPersistentStores([&](auto&, auto& e) { error = e; });
+        ASSERT_TRUE(error);
+        const auto log = (crashed / "Test.sqlite-wal").string();
+        EXPECT_NE(error->description.find("the changes in " + log + " cannot be read"), std::string::npos)
+            << error->text();
+        EXPECT_FALSE(c.viewContext()->store());
+    }
+    kit::PersistentContainer c("Test", model(), crashed.string());
+    c.loadPersistentStores([](auto&, auto& error) { ASSERT_FALSE(error) << error->text(); });
+    EXPECT_EQ(c.viewContext()->fetch(kit::FetchRequest("Item")).size(), 3u);
+}
+
 TEST(ContextWithoutStore, FetchesReportTheMissingStoreRatherThanFindNothing) {
     kit::ManagedContext context(std::make_shared<kit::ObjectModel>(model()), nullptr, nullptr);
     std::optional<kit::StoreError> error;
