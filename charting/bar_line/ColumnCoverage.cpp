@@ -21,10 +21,6 @@ constexpr int kInkSlices = 2 * kSlices;
 // Heights beyond this many pixels from the clip are all the same to it: a segment to a point far away
 // is inked up to there, in numbers a float holds.
 constexpr double kFarOff = 1 << 24;
-// Set-aside ranges are joined once there are this many, or this many a half slice where there are more
-// of those, and then again once there are twice as many as were left: a line of many passes that
-// overlap keeps few of them, one of many passes apart (a spiral) is not sorted twice.
-constexpr std::size_t kCompactFrom = 1 << 20, kCompactFromPerHalfSlice = 64;
 // A join that covers less than this share of a pixel is left out: the antialiasing of the segments'
 // ends differs by about as much.
 constexpr double kLeastJoin = 1.0 / 32;
@@ -49,7 +45,6 @@ std::int64_t roundToInteger(double v) {
 void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect& deviceClip) {
     mask_.reset(0, 0, 0, 0);
     held_.clear();
-    setAside_.clear();
     inStrand_ = false;
     direction_ = 0;
     inking_ = lineWidth > 0 && !deviceClip.isEmpty() && std::isfinite(deviceClip.width()) && std::isfinite(deviceClip.height());
@@ -64,7 +59,6 @@ void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect&
     last_ = static_cast<std::int64_t>(std::ceil(deviceClip.maxX())) + reach;
     inkSpan_ = static_cast<std::size_t>((last_ - first_ + 1) * kInkSlices);
     inkBase_ = static_cast<double>(first_ * kInkSlices);
-    compactAt_ = std::max(kCompactFrom, kCompactFromPerHalfSlice * inkSpan_);
     inkTop_.assign(inkSpan_, kNone);
     inkBottom_.assign(inkSpan_, -kNone);
     touchedFrom_ = inkSpan_;
@@ -72,6 +66,8 @@ void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect&
     held_.assign(inkSpan_, HeldInk{{kNone, kNone}, {-kNone, -kNone}});
     heldFrom_ = inkSpan_;
     heldTo_ = 0;
+    const double top = std::floor(deviceClip.minY());
+    sampled_.begin(inkSpan_, inkBase_, top, static_cast<std::size_t>(std::ceil(deviceClip.maxY()) - top));
 }
 
 std::size_t ColumnCoverage::stretchesUpTo() const {
@@ -113,10 +109,53 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     const double top = clip_.minY() - kFarOff, bottom = clip_.maxY() + kFarOff;
     a.y = std::clamp(a.y, top, bottom);
     b.y = std::clamp(b.y, top, bottom);
-    inkBand<Ink::apart>(a.x, a.y, b.x, b.y);
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0)) return;
+    if (std::abs(dy) > std::abs(dx)) {
+        inkBand<Ink::apart>(a.x, a.y, b.x, b.y);
+        return;
+    }
+    // A flat segment crosses more half slices than rows of samples: it is sampled a row at a time.
+    const kit::Point n{-dy / length * halfWidth_, dx / length * halfWidth_};
+    const std::array<kit::Point, 4> band{kit::Point{a.x + n.x, a.y + n.y}, kit::Point{b.x + n.x, b.y + n.y},
+                                         kit::Point{b.x - n.x, b.y - n.y}, kit::Point{a.x - n.x, a.y - n.y}};
+    sampled_.markConvex(band);
 }
 
-[[gnu::always_inline]] inline void ColumnCoverage::take(std::size_t i, float top, float bottom) {
+void ColumnCoverage::addCap(kit::Point at, std::optional<kit::Point> outward, kit::LineCap cap) {
+    if (!inking_ || cap == kit::LineCap::butt) return;
+    const double hw = halfWidth_;
+    const double length = outward ? std::hypot(outward->x, outward->y) : 0.0;
+    if (outward && !(length > 0 && std::isfinite(length))) return;
+    const kit::Point u = outward ? kit::Point{outward->x / length, outward->y / length} : kit::Point{1, 0};
+    if (cap == kit::LineCap::square) {
+        // Half the line's width beyond the end, square to the line; a dot's square is centred on it.
+        const kit::Point n{-u.y * hw, u.x * hw};
+        const kit::Point from = outward ? at : kit::Point{at.x - u.x * hw, at.y - u.y * hw};
+        const kit::Point to{from.x + u.x * (outward ? hw : 2 * hw), from.y + u.y * (outward ? hw : 2 * hw)};
+        const std::array<kit::Point, 4> square{kit::Point{from.x + n.x, from.y + n.y}, kit::Point{to.x + n.x, to.y + n.y},
+                                               kit::Point{to.x - n.x, to.y - n.y}, kit::Point{from.x - n.x, from.y - n.y}};
+        trace(square);
+        return;
+    }
+    // The half of the disc of the line's width beyond the end, or all of it for a dot.
+    constexpr double none = std::numeric_limits<double>::infinity();
+    inkMiddles<Ink::meet>(middlesBetween(at.x - hw, at.x + hw), [&](double x) {
+        const double dx = x - at.x, across = hw * hw - dx * dx;
+        if (!(across >= 0)) return std::pair{none, -none};
+        const double dy = std::sqrt(across);
+        double top = at.y - dy, bottom = at.y + dy;
+        if (outward) {
+            // Where (x, y) - at runs along u, on the outer side.
+            if (u.y > 0) top = std::max(top, at.y - u.x * dx / u.y);
+            else if (u.y < 0) bottom = std::min(bottom, at.y - u.x * dx / u.y);
+            else if (u.x * dx < 0) return std::pair{none, -none};
+        }
+        return std::pair{top, bottom};
+    });
+}
+
+[[gnu::always_inline]] inline bool ColumnCoverage::hold(std::size_t i, float top, float bottom) {
     HeldInk& held = held_[i];
     // Joined to a held range it meets, and the two held ranges joined when that makes them meet.
     for (int r = 0; r < 2; ++r) {
@@ -130,24 +169,25 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
                 held.top[other] = kNone;
                 held.bottom[other] = -kNone;
             }
-            return;
+            return true;
         }
     }
-    // Else held apart in a free place, or the second held range is set aside for it.
+    // Else held apart in a free place.
     for (int r = 0; r < 2; ++r) {
         if (!(held.top[r] <= held.bottom[r])) {
             held.top[r] = top;
             held.bottom[r] = bottom;
-            return;
+            return true;
         }
     }
-    setAside_.push_back({static_cast<std::uint32_t>(i), held.top[1], held.bottom[1]});
-    held.top[1] = top;
-    held.bottom[1] = bottom;
-    if (setAside_.size() >= compactAt_) {
-        compactSetAside();
-        compactAt_ = std::max(compactAt_, 2 * setAside_.size());
-    }
+    return false;
+}
+
+void ColumnCoverage::Apart::flush() {
+    if (!any_) return;
+    ink_.sampled_.markPixelColumn(column_ * kInkSlices, ranges_);
+    ranges_.fill({kNone, -kNone});
+    any_ = false;
 }
 
 [[gnu::always_inline]] inline void ColumnCoverage::widen(double x, float y) {
@@ -175,10 +215,11 @@ template <ColumnCoverage::Ink ink, class Heights>
     if (from >= to) return;
     if constexpr (ink == Ink::apart) {
         const double first = double(from) + 0.5 + inkBase_;
+        Apart apart(*this);
         for (std::int64_t k = 0; k < to - from; ++k) {
             const auto [high, low] = heights((first + double(k)) / kInkSlices);
             const auto top = static_cast<float>(high), bottom = static_cast<float>(low);
-            if (top <= bottom) take(static_cast<std::size_t>(from + k), top, bottom);
+            if (top <= bottom) apart.add(static_cast<std::size_t>(from + k), top, bottom);
         }
         heldFrom_ = std::min(heldFrom_, static_cast<std::size_t>(from));
         heldTo_ = std::max(heldTo_, static_cast<std::size_t>(to));
@@ -203,10 +244,11 @@ template <ColumnCoverage::Ink ink, class Heights>
         }
         const bool any = std::memchr(apart, 1, apart_.size()) != nullptr;
         if (any) {
+            Apart held(*this);
             for (std::int32_t k = 0; k < count; ++k) {
                 if (!apart[k]) continue;
                 const auto [high, low] = heights((first + double(k)) / kInkSlices);
-                take(static_cast<std::size_t>(from + k), static_cast<float>(high), static_cast<float>(low));
+                held.add(static_cast<std::size_t>(from + k), static_cast<float>(high), static_cast<float>(low));
             }
             heldFrom_ = std::min(heldFrom_, static_cast<std::size_t>(from));
             heldTo_ = std::max(heldTo_, static_cast<std::size_t>(to));
@@ -335,12 +377,13 @@ void ColumnCoverage::endStrand() {
     inStrand_ = false;
     direction_ = 0;
     if (touchedFrom_ >= touchedTo_) return;
+    Apart apart(*this);
     for (std::size_t i = touchedFrom_; i < touchedTo_; ++i) {
         const float top = inkTop_[i], bottom = inkBottom_[i];
         if (!(top <= bottom)) continue;
         inkTop_[i] = kNone;
         inkBottom_[i] = -kNone;
-        take(i, top, bottom);
+        apart.add(i, top, bottom);
     }
     heldFrom_ = std::min(heldFrom_, touchedFrom_);
     heldTo_ = std::max(heldTo_, touchedTo_);
@@ -348,43 +391,13 @@ void ColumnCoverage::endStrand() {
     touchedTo_ = 0;
 }
 
-void ColumnCoverage::compactSetAside() {
-    // Sorted by their tops' pixel rows, then by half slice, each by counting: linear in their number.
-    // Ranges whose tops share a row may come in either order: joined, a gap between them within that
-    // row is taken in, a part of a pixel's row in a sixteenth of its width.
-    const double firstRow = std::floor(clip_.minY()) - 1;
-    const auto rows = static_cast<std::size_t>(std::ceil(clip_.maxY()) - firstRow) + 2;
-    const auto rowOf = [&](float top) {
-        return static_cast<std::size_t>(std::clamp(double(top) - firstRow, 0.0, double(rows - 1)));
-    };
-    countAt_.assign(std::max(rows, inkSpan_) + 1, 0);
-    for (const SetAside& s : setAside_) ++countAt_[rowOf(s.top) + 1];
-    for (std::size_t i = 1; i <= rows; ++i) countAt_[i] += countAt_[i - 1];
-    sorted_.resize(setAside_.size());
-    for (const SetAside& s : setAside_) sorted_[countAt_[rowOf(s.top)]++] = s;
-    countAt_.assign(inkSpan_ + 1, 0);
-    for (const SetAside& s : sorted_) ++countAt_[s.at + 1];
-    for (std::size_t i = 1; i <= inkSpan_; ++i) countAt_[i] += countAt_[i - 1];
-    for (const SetAside& s : sorted_) setAside_[countAt_[s.at]++] = s;
-    // Then each half slice's ranges joined where they overlap, top to bottom.
-    joined_.clear();
-    for (std::size_t k = 0; k < setAside_.size(); ++k) {
-        const SetAside& s = setAside_[k];
-        if (joined_.empty() || joined_.back().at != s.at || s.top > joined_.back().bottom) {
-            joined_.push_back(s);
-            continue;
-        }
-        joined_.back().top = std::min(joined_.back().top, s.top);
-        joined_.back().bottom = std::max(joined_.back().bottom, s.bottom);
-    }
-    setAside_.swap(joined_);
-}
-
 const kit::AlphaMask& ColumnCoverage::finish() {
     mask_.reset(0, 0, 0, 0);
     if (!inking_) return mask_;
     endStrand();
     inking_ = false;
+    heldFrom_ = std::min(heldFrom_, sampled_.from());
+    heldTo_ = std::max(heldTo_, sampled_.to());
     if (heldFrom_ >= heldTo_) return mask_;
     float minY = kNone, maxY = -kNone;
     for (std::size_t i = heldFrom_; i < heldTo_; ++i)
@@ -392,10 +405,8 @@ const kit::AlphaMask& ColumnCoverage::finish() {
             minY = std::min(minY, held_[i].top[r]);
             maxY = std::max(maxY, held_[i].bottom[r]);
         }
-    for (const SetAside& ink : setAside_) {
-        minY = std::min(minY, ink.top);
-        maxY = std::max(maxY, ink.bottom);
-    }
+    minY = std::min(minY, static_cast<float>(sampled_.top()));
+    maxY = std::max(maxY, static_cast<float>(sampled_.bottom()));
     const double clipTop = std::floor(clip_.minY()), clipBottom = std::ceil(clip_.maxY());
     const auto clipLeft = static_cast<std::int64_t>(std::floor(clip_.minX()));
     const auto clipRight = static_cast<std::int64_t>(std::ceil(clip_.maxX()));
@@ -405,19 +416,10 @@ const kit::AlphaMask& ColumnCoverage::finish() {
     if (!(y0 < y1) || x0 > x1) return mask_;
     mask_.reset(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0));
 
-    // The set-aside ranges by pixel column, by counting: linear in their number, and the columns few
-    // enough that the places they go to stay at hand. Each column's are sorted by half slice below.
-    const auto columns = static_cast<std::size_t>(last_ - first_ + 1);
-    countAt_.assign(columns + 1, 0);
-    for (const SetAside& s : setAside_) ++countAt_[s.at / kInkSlices + 1];
-    for (std::size_t c = 1; c <= columns; ++c) countAt_[c] += countAt_[c - 1];
-    sorted_.resize(setAside_.size());
-    for (const SetAside& s : setAside_) sorted_[countAt_[s.at / kInkSlices]++] = s;
-
     // Each pixel column: the half slices' ink, a sixteenth of the pixel's width each, summed per row.
     // A row inside a half slice's ink gets a sixteenth from it, counted by a running sum of where the
     // inks start and end; a row where one ends part-way gets that sixteenth less the share of the row
-    // it leaves out.
+    // it leaves out. A sampled half slice gives a row a sixteenth of the share of its samples set there.
     const auto height = static_cast<std::size_t>(mask_.height);
     inkEdges_.assign(height + 1, 0);
     leftOut_.assign(height, 0.0);
@@ -434,41 +436,27 @@ const kit::AlphaMask& ColumnCoverage::finish() {
             touchedFrom = std::min(touchedFrom, r0);
             touchedTo = std::max(touchedTo, r1);
         };
-        // The column's set-aside ranges by half slice, by counting.
         const auto c = static_cast<std::size_t>(px - first_);
-        const std::size_t columnFrom = c == 0 ? 0 : countAt_[c - 1], columnTo = countAt_[c];
-        std::array<std::uint32_t, kInkSlices + 1> startAt{};
-        for (std::size_t a = columnFrom; a < columnTo; ++a) ++startAt[sorted_[a].at % kInkSlices + 1];
-        for (int k = 1; k <= kInkSlices; ++k) startAt[k] += startAt[k - 1];
-        inColumn_.resize(columnTo - columnFrom);
-        std::array<std::uint32_t, kInkSlices> placeAt{};
-        std::copy_n(startAt.begin(), kInkSlices, placeAt.begin());
-        for (std::size_t a = columnFrom; a < columnTo; ++a) inColumn_[placeAt[sorted_[a].at % kInkSlices]++] = sorted_[a];
-        for (int k = 0; k < kInkSlices; ++k) {
-            const auto i = c * kInkSlices + static_cast<std::size_t>(k);
-            const HeldInk& held = held_[i];
-            if (startAt[k] == startAt[k + 1]) {
+        if (!sampled_.sampled(c * kInkSlices)) {
+            for (std::size_t i = c * kInkSlices; i < (c + 1) * kInkSlices; ++i) {
                 // The held ranges lie apart.
-                addInk(held.top[0], held.bottom[0]);
-                addInk(held.top[1], held.bottom[1]);
-                continue;
+                addInk(held_[i].top[0], held_[i].bottom[0]);
+                addInk(held_[i].top[1], held_[i].bottom[1]);
             }
-            // Ranges set aside as the line passed through the half slice apart: all of its ranges joined
-            // where they overlap.
-            const auto aside = std::span(inColumn_).subspan(startAt[k], startAt[k + 1] - startAt[k]);
-            group_.assign(aside.begin(), aside.end());
-            for (int r = 0; r < 2; ++r)
-                if (held.top[r] <= held.bottom[r]) group_.push_back({std::uint32_t(i), held.top[r], held.bottom[r]});
-            std::ranges::sort(group_, {}, &SetAside::top);
-            SetAside open = group_.front();
-            for (const SetAside& ink : std::span(group_).subspan(1)) {
-                if (ink.top > open.bottom) {
-                    addInk(open.top, open.bottom);
-                    open = ink;
-                }
-                open.bottom = std::max(open.bottom, ink.bottom);
-            }
-            addInk(open.top, open.bottom);
+        } else {
+            std::array<SampledInk::Range, 2 * kInkSlices> ranges;
+            for (std::size_t k = 0; k < kInkSlices; ++k)
+                for (int r = 0; r < 2; ++r) ranges[2 * k + r] = {held_[c * kInkSlices + k].top[r], held_[c * kInkSlices + k].bottom[r]};
+            sampled_.markPixelColumn(c * kInkSlices, ranges);
+            // The sampled rows from the mask's first row.
+            const auto skipped = static_cast<std::size_t>(y0 - std::floor(clip_.minY()));
+            sampled_.forEachRow(c * kInkSlices, [&](std::size_t row, int count) {
+                if (row < skipped || row - skipped >= height) return;
+                const std::size_t r = row - skipped;
+                leftOut_[r] -= double(count) / SampledInk::kDown;
+                touchedFrom = std::min(touchedFrom, r);
+                touchedTo = std::max(touchedTo, r + 1);
+            });
         }
         const auto column = static_cast<std::size_t>(px - x0);
         int inside = 0;

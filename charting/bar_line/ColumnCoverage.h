@@ -18,14 +18,18 @@
 // crosses them there. Whatever lies off that run (a join, a miter's spur, a segment to a column far
 // away) and each strand as it ends are added to the ink apart: joined to a range held there that they
 // meet, or held beside it. A half slice holds two ranges at hand (a curve traced many times passes a
-// column above and below), and a third sets one of them aside; ink is never spread over the white
-// between two of them. So time and memory grow with the line's points and with its pieces that stay
-// apart.
+// column above and below); ink is never spread over the white
+// between two of them. A half slice the line passes apart more often keeps its ink as samples
+// (SampledInk). So time grows with the line's points and the columns its pieces cross, and memory with
+// the columns and the half slices sampled.
 #include "charting/bar_line/PixelPolyline.h"
+#include "charting/bar_line/SampledInk.h"
 #include "kit/base/Geometry.h"
 #include "kit/graphics/AlphaMask.h"
+#include "kit/graphics/Context.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -40,6 +44,9 @@ public:
     void addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
                    std::span<const MiterTurn> turns) override;
     void addSegment(kit::Point from, kit::Point to) override;
+    // The cap at an end of the line at `at` (device pixels), which the line leaves in the direction
+    // `outward`; for a dot (no direction), a round cap is a disc and a square one an upright square.
+    void addCap(kit::Point at, std::optional<kit::Point> outward, kit::LineCap cap);
     // The pieces on both sides of a break are inked apart, as passes are.
     void breakLine() override {
         if (inking_) endStrand();
@@ -81,12 +88,35 @@ private:
         touchedFrom_ = std::min(touchedFrom_, from);
         touchedTo_ = std::max(touchedTo_, to);
     }
-    // Adds the heights top..bottom to the ink of half slice i, apart.
-    void take(std::size_t i, float top, float bottom);
+    // Adds the heights top..bottom to the ranges half slice i holds, unless it holds two apart from them.
+    bool hold(std::size_t i, float top, float bottom);
+    // Ranges added apart in one pass over the half slices, in order: each held where it can be, the rest
+    // sampled a pixel column at a time.
+    class Apart {
+    public:
+        explicit Apart(ColumnCoverage& ink) : ink_(ink) { ranges_.fill({kEmpty, -kEmpty}); }
+        Apart(const Apart&) = delete;
+        Apart& operator=(const Apart&) = delete;
+        ~Apart() { flush(); }
+        void add(std::size_t i, float top, float bottom) {
+            if (ink_.hold(i, top, bottom)) return;
+            const std::size_t column = i / SampledInk::kAcross, k = 2 * (i % SampledInk::kAcross);
+            if (any_ && (column != column_ || ranges_[k].top <= ranges_[k].bottom)) flush();
+            column_ = column;
+            ranges_[k] = {top, bottom};
+            any_ = true;
+        }
+
+    private:
+        static constexpr float kEmpty = std::numeric_limits<float>::infinity();
+        void flush();
+        ColumnCoverage& ink_;
+        std::array<SampledInk::Range, 2 * SampledInk::kAcross> ranges_;
+        std::size_t column_ = 0;
+        bool any_ = false;
+    };
     // Adds the open strand's ink apart.
     void endStrand();
-    // Joins the set-aside ranges that overlap in a half slice, once there are very many of them.
-    void compactSetAside();
 
     kit::AlphaMask mask_;
     double halfWidth_ = 0, miterLimit_ = 1;
@@ -106,21 +136,16 @@ private:
     int direction_ = 0;
     bool inStrand_ = false;
     // The ink a half slice holds at hand: two height ranges apart, each empty while its top lies below its
-    // bottom; the half slices any ink reached; and the ranges set aside from them.
+    // bottom; the half slices any ink reached; and the ink of those the line passes apart more often,
+    // sampled.
     struct HeldInk {
         float top[2], bottom[2];
     };
     std::vector<HeldInk> held_;
     std::size_t heldFrom_ = 0, heldTo_ = 0;
-    struct SetAside {
-        std::uint32_t at;
-        float top, bottom;
-    };
-    std::vector<SetAside> setAside_, sorted_, joined_, inColumn_, group_;
+    SampledInk sampled_;
     // The half slices of a piece that went apart.
     std::vector<std::uint8_t> apart_;
-    std::vector<std::uint32_t> countAt_;
-    std::size_t compactAt_ = 0;
     // Per row of the pixel column being summed: where half slices' inks start (+1) and end (-1), and
     // how much of the row, in half slices' widths, the inks that end in it part-way leave out.
     std::vector<int> inkEdges_;

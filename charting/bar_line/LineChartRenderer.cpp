@@ -3,6 +3,7 @@
 #include "charting/bar_line/LineChartData.h"
 #include "charting/bar_line/LineChartView.h"
 #include "charting/bar_line/ColumnCoverage.h"
+#include "charting/bar_line/LineEnds.h"
 #include "charting/bar_line/PixelPolyline.h"
 #include "charting/bar_line/WideVectorClones.h"
 #include "charting/core/ContentLine.h"
@@ -319,27 +320,27 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
     // A dash pattern runs along the drawn length, so a dashed line keeps every point; a gradient colours
     // the stroke of the reduced points. A line in one colour with a point every device pixel column or
-    // more is inked from its pixel columns, whatever the order of its x: its stroke would cost more, and
-    // far more where it crosses itself. A sparser one is stroked, as exactly, at no more cost, and so is
-    // one whose ends are capped round or square (the ink ends square at the line's ends, as a butt cap
-    // does).
+    // more is inked from its pixel columns, with the caps at its ends, whatever the order of its x: its
+    // stroke would cost more, and far more where it crosses itself. A sparser one is stroked, as exactly,
+    // at no more cost.
     const kit::AffineTransform toDevice = context.deviceTransform();
     const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
-    const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
+    const bool manyPoints = (std::getenv("FORCEINK") || double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth) && !std::getenv("FORCESTROKE");
     const bool solid = context.lineDash().isSolid();
     const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
     PixelPolyline::Reduction reduction = solid ? PixelPolyline::Reduction::sliceExtremes : PixelPolyline::Reduction::everyPoint;
-    if (solid && !dataSet.isDrawLineWithGradientEnabled() && manyPoints && context.lineCap() == kit::LineCap::butt) {
+    if (solid && !dataSet.isDrawLineWithGradientEnabled() && manyPoints) {
         lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()));
         reduction = PixelPolyline::Reduction::columns;
     }
-    reduceLine(dataSet, matrix, toDevice, reduction, miterLimit);
+    reduceLine(dataSet, matrix, toDevice, reduction, miterLimit, context.lineCap());
     return linePoints_.finish();
 }
 
 TINCTURA_WIDE_VECTOR_CLONES
 void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix,
-                                   const kit::AffineTransform& toDevice, PixelPolyline::Reduction reduction, double miterLimit) {
+                                   const kit::AffineTransform& toDevice, PixelPolyline::Reduction reduction, double miterLimit,
+                                   kit::LineCap cap) {
     const double phaseY = animator().phaseY();
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
     // Entries are read in place: a shared-pointer copy per entry would cost more than the drawing.
@@ -352,7 +353,21 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
     // and a batch is small enough that reading the entries from memory goes on while it is reduced.
     std::array<kit::Point, 64> batch;
     std::size_t batched = 0;
+    // The ink has the caps of the pieces' ends drawn on it as each piece ends.
+    const bool capped = reduction == PixelPolyline::Reduction::columns && cap != kit::LineCap::butt;
+    LineEnds ends;
+    const auto capEnds = [&] {
+        ends.close([&](const LineEnds::End& end) {
+            std::optional<kit::Point> outward;
+            if (end.outward) outward = kit::Point{toDevice.a * end.outward->x, toDevice.d * end.outward->y};
+            lineInk_.addCap(toDevice.apply(end.at), outward, cap);
+        });
+    };
     const auto add = [&](kit::Point p) {
+        if (capped) {
+            if (kit::isFinite(p)) ends.add(p);
+            else capEnds();
+        }
         batch[batched++] = p;
         if (batched == batch.size()) {
             linePoints_.add(std::span(batch.data(), batched));
@@ -387,6 +402,7 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
         afterPoint = true;
     }
     linePoints_.add(std::span(batch.data(), batched));
+    if (capped) capEnds();
 }
 
 void LineChartRenderer::drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& spline,

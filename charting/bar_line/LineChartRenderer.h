@@ -79,9 +79,10 @@ private:
     // linePoints_ takes it in columns) its ink, in lineInk_.
     const std::vector<kit::Point>& linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                               const kit::AffineTransform& matrix);
-    // Hands the visible stretch's points to linePoints_ with the reduction.
+    // Hands the visible stretch's points to linePoints_ with the reduction (and, in columns, the caps of
+    // its ends to lineInk_).
     void reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix, const kit::AffineTransform& toDevice,
-                    PixelPolyline::Reduction reduction, double miterLimit);
+                    PixelPolyline::Reduction reduction, double miterLimit, kit::LineCap cap);
     // A line with at least a point every this many device pixel columns is inked: a sparser line's
     // stroke costs no more than its ink.
     static constexpr double kColumnsAPoint = 1;
