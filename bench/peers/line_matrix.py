@@ -4,7 +4,8 @@ case and tool once a round, in turn, so that machine noise spreads over all), ea
 by `timeout`. Prints a markdown table: per case the best draw of each tool (best of REPEATS in a process, the
 lowest over the rounds), its ratio to matplotlib's, the first draw of a process (median over the rounds), the
 peak memory of a process (highest over the rounds) and its ratio to matplotlib's; then, per shape, the time at
-10 x the points over the time at N. A run cut off by the timeout shows as ">T s" and is not run again.
+10 x the points over the time at N. A process cut off by the timeout is not run again; its draws, alike, took
+more than TIMEOUT / REPEATS each, shown as ">T s" with T that bound.
 
 Usage: line_matrix.py   with, in the environment:
   PROBES   name=path ... (chartprobe builds; required)
@@ -69,7 +70,7 @@ def run_all():
                 _, status, usage = os.wait4(p.pid, 0)
                 code = os.waitstatus_to_exitcode(status)
                 run = {"round": r, "case": case["name"], "tool": tool, "wall": time.perf_counter() - start,
-                       "rss_mb": usage.ru_maxrss / 1024, "code": code, "limit": timeout}
+                       "rss_mb": usage.ru_maxrss / 1024, "code": code, "limit": timeout / repeats}
                 run.update({k: float(v) for k, v in re.findall(r"(draw_first_ms|draw_best_ms)=([0-9.]+)", err)})
                 if code == 124 or code == -9 or code == 137:
                     run["timeout"] = True
@@ -79,7 +80,7 @@ def run_all():
                 with open(runs_file, "a") as f:
                     f.write(json.dumps(run) + "\n")
                 print(f"# round {r + 1} {case['name']} {tool}: " +
-                      (f">{timeout:g} s" if run.get("timeout") else f"best {run.get('draw_best_ms', float('nan')):.1f} ms"),
+                      (f">{timeout / repeats:g} s a draw" if run.get("timeout") else f"best {run.get('draw_best_ms', float('nan')):.1f} ms"),
                       file=sys.stderr)
     print(f"# done; load average {open('/proc/loadavg').read().split()[:3]}", file=sys.stderr)
 
@@ -88,8 +89,9 @@ def summary():
     runs = [json.loads(l) for l in open(runs_file)]
     names = list(dict.fromkeys(r["case"] for r in runs))
     used = list(dict.fromkeys(r["tool"] for r in runs))
+    # From here on `timeout` is the bound on a draw of a process that was cut off.
     global timeout
-    timeout = max([r.get("limit", timeout) for r in runs], default=timeout)
+    timeout = max([r.get("limit", timeout / repeats) for r in runs], default=timeout / repeats)
     s = {}
     for name in names:
         for tool in used:
@@ -104,7 +106,7 @@ def summary():
 
 
 def cell(v, fmt="{:.1f}"):
-    return fmt.format(v["best"]) if v["best"] is not None else (f">{timeout * 1000:.0f}" if v["timeout"] else "-")
+    return fmt.format(v["best"]) if v["best"] is not None else (f">{timeout:g} s" if v["timeout"] else "-")
 
 
 def ratio(a, b, key):
