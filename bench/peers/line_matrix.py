@@ -4,7 +4,7 @@ case and tool once a round, in turn, so that machine noise spreads over all), ea
 by `timeout`. Prints a markdown table: per case the best draw of each tool (best of REPEATS in a process, the
 lowest over the rounds), its ratio to matplotlib's, the first draw of a process (median over the rounds), the
 peak memory of a process (highest over the rounds) and its ratio to matplotlib's; then, per shape, the time at
-10 x the points over the time at N. A process cut off by the timeout is not run again; its draws, alike, took
+more points over the time at fewer (the next count up, and 10 x). A process cut off by the timeout is not run again; its draws, alike, took
 more than TIMEOUT / REPEATS each, shown as ">T s" with T that bound.
 
 Usage: line_matrix.py   with, in the environment:
@@ -149,17 +149,19 @@ def tables():
     lines = []
     for (shape, width, scale, cap), members in groups.items():
         members.sort()
-        for (n, a), (n10, b) in zip(members, members[1:]):
-            if n10 != 10 * n:
-                continue
+        counts = dict(members)
+        # Each count beside the next one up, and beside 10 x it where that is not the next.
+        pairs = set(zip(members, members[1:])) | {((n, a), (10 * n, counts[10 * n])) for n, a in members if 10 * n in counts}
+        for (n, a), (m, b) in sorted(pairs):
             cells = []
             for t in used:
                 lo, hi = s[a, t], s[b, t]
                 cells.append(f"{hi['best'] / lo['best']:.1f}" if lo["best"] and hi["best"] is not None
                              else (f">{timeout * 1000 / lo['best']:.0f}" if lo["best"] and hi["timeout"] else "-"))
-            lines.append(f"| {shape} @{width}x{scale}{'' if cap == 'butt' else ' ' + cap} | {n:.0e} → {n10:.0e} | " + " | ".join(cells) + " |")
+            lines.append(f"| {shape} @{width}x{scale}{'' if cap == 'butt' else ' ' + cap} | {n:.0e} → {m:.0e} ({m / n:g} x) | "
+                         + " | ".join(cells) + " |")
     if lines:
-        print("\nTime at 10 x the points (best draw over best draw):\n")
+        print("\nTime at more points over the time at fewer (best draw over best draw):\n")
         print("| shape | points | " + " | ".join(used) + " |")
         print("|---|---|" + "---:|" * len(used))
         print("\n".join(lines))
