@@ -3,9 +3,9 @@
 case and tool once a round, in turn, so that machine noise spreads over all), each run its own process capped
 by `timeout`. Prints a markdown table: per case the best draw of each tool (best of REPEATS in a process, the
 lowest over the rounds), its ratio to matplotlib's, the first draw of a process (median over the rounds), the
-peak memory of a process (highest over the rounds) and its ratio to matplotlib's; then, per shape, the time at
-more points over the time at fewer (the next count up, and 10 x). A process cut off by the timeout is not run again; its draws, alike, took
-more than TIMEOUT / REPEATS each, shown as ">T s" with T that bound.
+peak memory of a process (highest over the rounds) and its ratio to matplotlib's; then, per shape, the time
+at more points over the time at fewer (the next count up, and 10 x). A process cut off by the timeout is not
+run again; its draws, alike, took more than TIMEOUT / REPEATS each, shown as ">T s" with T that bound.
 
 Usage: line_matrix.py   with, in the environment:
   PROBES   name=path ... (chartprobe builds; required)
