@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""Runs linefaith builds over a list of cases and prints a markdown table: per case and build, the pixels
+black where the stroke of every point is white and white where it is black, the device columns where that
+stroke reaches more than 2 px further than the line (and the most it does), the share of pixels off by more
+than 1/8, and the time of the line's draw and of the reference.
+
+Usage: faith_matrix.py   with, in the environment:
+  FAITH    name=path ... (linefaith builds; required)
+  FCASES   DATA@WIDTHxSCALE[:CAP][:dash][:colours][:bare] ...  e.g. walkback_100000@8x1:bare walkin_100000@3x2:round:bare
+           (dash: 6 on, 3 off; colours: the line in 2 colours, both black; DATA names a file of gen_data.py)
+  DATA     the folder of gen_data.py's files (default /tmp/tinctura-lines/data; written when missing)
+  OUT      where the PNGs go, with PNG=1 (default /tmp/tinctura-lines/faith)
+  REF_MAX_POINTS, REF_TIMEOUT   passed to linefaith (the reference is skipped past them; default none, 300 s)"""
+import os, re, subprocess, sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+env = os.environ.get
+data = env("DATA", "/tmp/tinctura-lines/data")
+out = env("OUT", "/tmp/tinctura-lines/faith")
+builds = [b.split("=", 1) for b in env("FAITH", "").split()]
+cases = env("FCASES", "").split()
+if not builds or not cases:
+    sys.exit("set FAITH (name=path ...) and FCASES (see the docstring)")
+
+
+def arguments(case):
+    m = re.fullmatch(r"([\w.]+?)(?:@([\d.]+)x([\d.]+))?((?::\w+)*)", case)
+    if not m:
+        sys.exit(f"bad case {case!r}")
+    args = [f"{data}/{m[1]}.bin", "--width", m[2] or "1", "--scale", m[3] or "1"]
+    for flag in filter(None, m[4].split(":")):
+        if flag in ("butt", "round", "square"):
+            args += ["--cap", flag]
+        elif flag == "dash":
+            args += ["--dash", "6,3"]
+        elif flag == "colours":
+            args += ["--colours", "2"]
+        elif flag == "bare":
+            args.append("--bare")
+        else:
+            sys.exit(f"bad flag {flag!r} in {case!r}")
+    if env("REF_MAX_POINTS"):
+        args += ["--ref-max-points", env("REF_MAX_POINTS")]
+    args += ["--ref-timeout", env("REF_TIMEOUT", "300")]
+    return m[1], args
+
+
+if any(not os.path.exists(arguments(c)[1][0]) for c in cases):
+    subprocess.run(["/usr/bin/python3", f"{HERE}/gen_data.py", data], check=True)
+os.makedirs(out, exist_ok=True)
+print("| case | build | black where white | white where black | columns short (most px) | off > 1/8 | line ms | reference ms |")
+print("|---|---|---:|---:|---:|---:|---:|---:|")
+for case in cases:
+    for name, path in builds:
+        _, args = arguments(case)
+        if env("PNG") == "1":
+            args += ["--png", f"{out}/{name}_{case.replace(':', '_')}"]
+        p = subprocess.run([path] + args, capture_output=True, text=True)
+        v = dict(re.findall(r"(\w+)=(\S+)", p.stdout))
+        if "black_where_white" in v:
+            cells = [v["black_where_white"], v["white_where_black"], f"{v['short_columns']} ({v['short_max_px']})",
+                     f"{float(v['differing_pct']):.3f} %", v["ours_ms"], v["reference_ms"]]
+        else:
+            why = v.get("reference", f"exit {p.returncode} {p.stderr.strip()[-120:]}")
+            cells = ["-"] * 4 + [v.get("ours_ms", "-"), why]
+        print(f"| {case} | {name} | " + " | ".join(cells) + " |", flush=True)
