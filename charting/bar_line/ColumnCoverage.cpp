@@ -42,7 +42,8 @@ std::int64_t roundToInteger(double v) {
 
 } // namespace
 
-void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect& deviceClip) {
+void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect& deviceClip, bool pointByPoint) {
+    pointByPoint_ = pointByPoint;
     mask_.reset(0, 0, 0, 0);
     held_.clear();
     inStrand_ = false;
@@ -89,6 +90,10 @@ void ColumnCoverage::addColumn(const PixelColumn& column, std::span<const PixelC
     for (const MiterTurn& turn : turns) addJoin(turn.at(), turn.in(), turn.out(), true);
 }
 
+void ColumnCoverage::strokeJoin(kit::Point before, kit::Point at, kit::Point after) {
+    if (inking_) addJoint({before, at, after}, true);
+}
+
 void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     if (!inking_) return;
     // A segment of its own, inked apart: it steps from one column to another far away.
@@ -111,11 +116,12 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     b.y = std::clamp(b.y, top, bottom);
     const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0)) return;
-    if (std::abs(dy) > std::abs(dx)) {
+    const double across = halfWidth_ * 2 / length;
+    if (isTall(std::abs(dx) + std::abs(dy) * across, std::abs(dy) + std::abs(dx) * across)) {
         inkBand<Ink::apart>(a.x, a.y, b.x, b.y);
         return;
     }
-    // A flat segment crosses more half slices than rows of samples: it is sampled a row at a time.
+    // Else it crosses more half slices than rows of samples: it is sampled a row at a time.
     const kit::Point n{-dy / length * halfWidth_, dx / length * halfWidth_};
     const std::array<kit::Point, 4> band{kit::Point{a.x + n.x, a.y + n.y}, kit::Point{b.x + n.x, b.y + n.y},
                                          kit::Point{b.x - n.x, b.y - n.y}, kit::Point{a.x - n.x, a.y - n.y}};
@@ -495,17 +501,19 @@ void ColumnCoverage::addJoin(kit::Point v, kit::Point in, kit::Point out, bool m
     trace(miter);
 }
 
-void ColumnCoverage::addJoint(const Joint& joint) {
+void ColumnCoverage::addJoint(const Joint& joint) { addJoint(joint, false); }
+
+void ColumnCoverage::addJoint(const Joint& joint, bool everyMiter) {
     const double inX = joint.at.x - joint.before.x, inY = joint.at.y - joint.before.y;
     const double outX = joint.after.x - joint.at.x, outY = joint.after.y - joint.at.y;
     const double inLength = std::sqrt(inX * inX + inY * inY), outLength = std::sqrt(outX * outX + outY * outY);
     if (!(inLength > 0) || !(outLength > 0) || !std::isfinite(inLength) || !std::isfinite(outLength)) return;
-    // The miters of turns by 30 degrees or more are the mitred turns', found between the line's own
-    // points, where the points here may be a straight run's ends; a slighter turn's miter reaches
-    // little beyond its bevel (3.5 % of the half width at 30 degrees), where the stroke mitres it.
+    // In columns, the miters of turns by 30 degrees or more are the mitred turns', found between the
+    // line's own points, where the points here may be a straight run's ends; a slighter turn's miter
+    // reaches little beyond its bevel (3.5 % of the half width at 30 degrees), where the stroke mitres it.
     const kit::Point in{inX / inLength, inY / inLength}, out{outX / outLength, outY / outLength};
     const double dot = in.x * out.x + in.y * out.y;
-    addJoin(joint.at, in, out, dot > kSlightTurn && 2.0 <= (1.0 + dot) * miterLimit_ * miterLimit_);
+    addJoin(joint.at, in, out, (everyMiter || dot > kSlightTurn) && 2.0 <= (1.0 + dot) * miterLimit_ * miterLimit_);
 }
 
 TINCTURA_WIDE_VECTOR_CLONES
@@ -524,6 +532,18 @@ void ColumnCoverage::trace(std::span<const kit::Point> corners) {
         maxX = std::max(maxX, p.x);
     }
     if (!(area != 0) || !std::isfinite(area)) return;
+    // Where the ink is sampled already (or a line drawn point by point is), the outline is too, a row of
+    // samples at a time, unless it is tall.
+    double minY = corners[0].y, maxY = minY;
+    for (const kit::Point& c : corners) {
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    const bool sampledThere = pointByPoint_ || (sampled_.sampled(halfSliceAt(minX)) && sampled_.sampled(halfSliceAt(maxX)));
+    if (sampledThere && !isTall(maxX - minX, maxY - minY)) {
+        sampled_.markConvex(corners);
+        return;
+    }
     for (std::size_t e = 0; e < corners.size() && e < most; ++e) {
         const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
         if (p.x == q.x) continue;

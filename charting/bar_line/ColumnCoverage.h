@@ -39,11 +39,15 @@ namespace charting {
 class ColumnCoverage final : public ColumnSink {
 public:
     // Starts a line `lineWidth` device pixels wide, stroked with `miterLimit` (1 for joins that are not
-    // mitred); only pixels inside `deviceClip` are computed.
-    void begin(double lineWidth, double miterLimit, const kit::Rect& deviceClip);
+    // mitred); only pixels inside `deviceClip` are computed. A line whose points lie apart on the device
+    // is drawn `pointByPoint`: its segments (addSegment) and joins (strokeJoin) are added one by one, and
+    // sampled, where a line of crowded columns is reduced to them (addColumn).
+    void begin(double lineWidth, double miterLimit, const kit::Rect& deviceClip, bool pointByPoint = false);
     void addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
                    std::span<const MiterTurn> turns) override;
     void addSegment(kit::Point from, kit::Point to) override;
+    // The join at `at` between the segments from `before` and to `after`, as the stroke joins them.
+    void strokeJoin(kit::Point before, kit::Point at, kit::Point after);
     // The cap at an end of the line at `at` (device pixels), which the line leaves in the direction
     // `outward`; for a dot (no direction), a round cap is a disc and a square one an upright square.
     void addCap(kit::Point at, std::optional<kit::Point> outward, kit::LineCap cap);
@@ -82,8 +86,17 @@ private:
         kit::Point before, at, after;
     };
     void addJoint(const Joint& joint);
+    // With `everyMiter`, each turn within the miter limit is mitred here (no mitred turns come apart).
+    void addJoint(const Joint& joint, bool everyMiter);
+    // Whether an outline this wide and high (device pixels) costs less a half slice at a time than a row
+    // of samples at a time: a row of samples costs a few half slices' worth.
+    static bool isTall(double width, double height) { return height > 4 * width; }
     // Widens the ink of the half slices under a convex outline by its height range in each.
     void trace(std::span<const kit::Point> corners);
+    // The half slice that device x falls in, within those inked.
+    std::size_t halfSliceAt(double x) const {
+        return static_cast<std::size_t>(std::clamp(x * SampledInk::kAcross - inkBase_, 0.0, double(inkSpan_ - 1)));
+    }
     void touch(std::size_t from, std::size_t to) {
         touchedFrom_ = std::min(touchedFrom_, from);
         touchedTo_ = std::max(touchedTo_, to);
@@ -121,7 +134,7 @@ private:
     kit::AlphaMask mask_;
     double halfWidth_ = 0, miterLimit_ = 1;
     int halfReach_ = 1;
-    bool inking_ = false;
+    bool inking_ = false, pointByPoint_ = false;
     // The pixel columns inked, and where they start in half slices: the clip's, widened by the reach
     // of ink into it from outside (half the line's width, and a miter up to the limit's half widths).
     std::int64_t first_ = 0, last_ = 0;

@@ -4,6 +4,7 @@
 #include "charting/bar_line/LineChartView.h"
 #include "charting/bar_line/ColumnCoverage.h"
 #include "charting/bar_line/LineEnds.h"
+#include "charting/bar_line/PointByPoint.h"
 #include "charting/bar_line/PixelPolyline.h"
 #include "charting/bar_line/WideVectorClones.h"
 #include "charting/core/ContentLine.h"
@@ -237,7 +238,7 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
 
     if (!dataSet.entryForIndex(xBounds_.min)) return;
     const std::vector<kit::Point>& points = linePoints(context, dataSet, matrix);
-    if (linePoints_.inColumns()) {
+    if (lineInked_) {
         // The line's one outline, inked as one: a translucent line is as thick as an opaque one.
         context.setFillColor(dataSet.color(0));
         context.fillMask(lineInk_.finish());
@@ -315,46 +316,79 @@ kit::Path LineChartRenderer::generateFilledPath(const LineChartDataSet& dataSet,
     return path;
 }
 
+namespace {
+
+// Whether most of the line's steps move it a device pixel or more across: the columns it passes hold few
+// of its points each, which are better added to the ink one by one. A few hundred steps spread over the
+// line tell.
+bool stepsApart(const std::vector<EntryPtr>& entries, std::int64_t from, std::int64_t to, const kit::AffineTransform& toDevice) {
+    if (std::getenv("FORCEPBP")) return true;
+    if (std::getenv("FORCECOL")) return false;
+    constexpr std::int64_t samples = 255;
+    std::array<double, samples> steps;
+    std::size_t count = 0;
+    const std::int64_t last = std::min<std::int64_t>(to, static_cast<std::int64_t>(entries.size()) - 1);
+    if (last - from < 1) return false;
+    for (std::int64_t k = 0; k < samples; ++k) {
+        const std::int64_t i = from + (last - from - 1) * k / (samples - 1);
+        const ChartDataEntry* a = entries[static_cast<std::size_t>(i)].get();
+        const ChartDataEntry* b = entries[static_cast<std::size_t>(i + 1)].get();
+        const double step = std::abs(toDevice.a * (b->x() - a->x()));
+        if (std::isfinite(step)) steps[count++] = step;
+    }
+    if (count == 0) return false;
+    std::nth_element(steps.begin(), steps.begin() + count / 2, steps.begin() + count);
+    return steps[count / 2] >= 1.0;
+}
+
+} // namespace
+
 const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                                              const kit::AffineTransform& matrix) {
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
     // A dash pattern runs along the drawn length, so a dashed line keeps every point; a gradient colours
     // the stroke of the reduced points. A line in one colour with a point every device pixel column or
-    // more is inked from its pixel columns, with the caps at its ends, whatever the order of its x: its
-    // stroke would cost more, and far more where it crosses itself. A sparser one is stroked, as exactly,
-    // at no more cost.
+    // more is inked, with the caps at its ends, whatever the order of its x: its stroke would cost more,
+    // and far more where it crosses itself. It is inked from its pixel columns where its steps are short,
+    // else point by point. A sparser one is stroked, as exactly, at no more cost.
     const kit::AffineTransform toDevice = context.deviceTransform();
     const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
-    const bool manyPoints = (std::getenv("FORCEINK") || double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth) && !std::getenv("FORCESTROKE");
+    const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
     const bool solid = context.lineDash().isSolid();
     const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
     PixelPolyline::Reduction reduction = solid ? PixelPolyline::Reduction::sliceExtremes : PixelPolyline::Reduction::everyPoint;
-    if (solid && !dataSet.isDrawLineWithGradientEnabled() && manyPoints) {
-        lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()));
-        reduction = PixelPolyline::Reduction::columns;
+    lineInked_ = solid && !dataSet.isDrawLineWithGradientEnabled() && manyPoints;
+    bool pointByPoint = false;
+    if (lineInked_) {
+        const kit::AffineTransform userToDevice = matrix.concat(toDevice);
+        pointByPoint = stepsApart(dataSet.entries(), xBounds_.min, xBounds_.min + xBounds_.range, userToDevice);
+        lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()),
+                       pointByPoint);
+        reduction = pointByPoint ? PixelPolyline::Reduction::everyPoint : PixelPolyline::Reduction::columns;
     }
-    reduceLine(dataSet, matrix, toDevice, reduction, miterLimit, context.lineCap());
+    reduceLine(dataSet, matrix, toDevice, reduction, miterLimit, context.lineCap(), pointByPoint);
     return linePoints_.finish();
 }
 
 TINCTURA_WIDE_VECTOR_CLONES
 void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix,
                                    const kit::AffineTransform& toDevice, PixelPolyline::Reduction reduction, double miterLimit,
-                                   kit::LineCap cap) {
+                                   kit::LineCap cap, bool pointByPoint) {
     const double phaseY = animator().phaseY();
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
     // Entries are read in place: a shared-pointer copy per entry would cost more than the drawing.
     const auto& entries = dataSet.entries();
     const std::int64_t count = dataSet.entryCount();
     const auto at = [&](std::int64_t i) { return i < 0 || i >= count ? nullptr : entries[static_cast<std::size_t>(i)].get(); };
-    linePoints_.begin(toDevice, reduction, static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1), miterLimit,
-                      &lineInk_);
+    linePoints_.begin(toDevice, reduction, pointByPoint ? 0 : static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1),
+                      miterLimit, &lineInk_);
+    PointByPoint strokes(lineInk_, toDevice);
     // Points are handed over a batch at a time: the reduction keeps its state at hand through a batch,
     // and a batch is small enough that reading the entries from memory goes on while it is reduced.
     std::array<kit::Point, 64> batch;
     std::size_t batched = 0;
     // The ink has the caps of the pieces' ends drawn on it as each piece ends.
-    const bool capped = reduction == PixelPolyline::Reduction::columns && cap != kit::LineCap::butt;
+    const bool capped = (reduction == PixelPolyline::Reduction::columns || pointByPoint) && cap != kit::LineCap::butt;
     LineEnds ends;
     const auto capEnds = [&] {
         ends.close([&](const LineEnds::End& end) {
@@ -367,6 +401,10 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
         if (capped) {
             if (kit::isFinite(p)) ends.add(p);
             else capEnds();
+        }
+        if (pointByPoint) {
+            strokes.add(p);
+            return;
         }
         batch[batched++] = p;
         if (batched == batch.size()) {

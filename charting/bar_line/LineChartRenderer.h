@@ -75,14 +75,14 @@ private:
     using CurveBuilder = std::function<bool(Curve& curve, const kit::AffineTransform& matrix, double phaseY)>;
     // A curved line (cubic or horizontal Bézier) with the area under it when the set is filled.
     void drawCurve(kit::Context& context, const LineChartDataSet& dataSet, const CurveBuilder& build);
-    // The visible stretch of a linear or stepped set as device-reduced points in pixels, or (when
-    // linePoints_ takes it in columns) its ink, in lineInk_.
+    // The visible stretch of a linear or stepped set as device-reduced points in pixels, or (lineInked_)
+    // its ink, in lineInk_.
     const std::vector<kit::Point>& linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                               const kit::AffineTransform& matrix);
-    // Hands the visible stretch's points to linePoints_ with the reduction (and, in columns, the caps of
-    // its ends to lineInk_).
+    // Hands the visible stretch's points to linePoints_ with the reduction, or to lineInk_ one by one
+    // (`pointByPoint`); when inked, the caps of its ends go to lineInk_ too.
     void reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix, const kit::AffineTransform& toDevice,
-                    PixelPolyline::Reduction reduction, double miterLimit, kit::LineCap cap);
+                    PixelPolyline::Reduction reduction, double miterLimit, kit::LineCap cap, bool pointByPoint);
     // A line with at least a point every this many device pixel columns is inked: a sparser line's
     // stroke costs no more than its ink.
     static constexpr double kColumnsAPoint = 1;
@@ -101,6 +101,8 @@ private:
     // memory freed and taken again at the top of the heap goes back to the system and faults in again.
     kit::Path linePath_;
     ColumnCoverage lineInk_;
+    // Whether the last line drawn by linePoints() went to lineInk_.
+    bool lineInked_ = false;
     // User space to device pixels of the context the fill is drawn in.
     kit::AffineTransform deviceTransform_;
 };

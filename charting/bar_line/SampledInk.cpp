@@ -50,6 +50,7 @@ void SampledInk::markPixelColumn(std::size_t h, std::span<const Range, 2 * kAcro
     std::size_t count = 0;
     const std::size_t shift = h % kTile;
     for (std::size_t k = 0; k < ranges.size(); ++k) {
+        if (!(ranges[k].top <= ranges[k].bottom)) continue;
         const auto [from, to] = rowsWithin(ranges[k].top, ranges[k].bottom);
         if (from >= to) continue;
         const std::uint64_t bit = std::uint64_t(1) << (shift + k / 2);
@@ -57,7 +58,9 @@ void SampledInk::markPixelColumn(std::size_t h, std::span<const Range, 2 * kAcro
         toggles[count++] = {to, bit};
     }
     if (count == 0) return;
-    std::sort(toggles.begin(), toggles.begin() + count, [](const Toggle& a, const Toggle& b) { return a.row < b.row; });
+    // Few, and often nearly in order: sorted by insertion.
+    for (std::size_t t = 1; t < count; ++t)
+        for (std::size_t u = t; u > 0 && toggles[u].row < toggles[u - 1].row; --u) std::swap(toggles[u], toggles[u - 1]);
     std::uint64_t held = 0;
     std::uint64_t* words = nullptr;
     for (std::size_t t = 0; t + 1 < count; ++t) {
@@ -82,10 +85,22 @@ void SampledInk::markSpan(std::size_t s, std::size_t from, std::size_t to) {
 }
 
 void SampledInk::markConvex(std::span<const kit::Point> corners) {
+    // Each edge that rises or falls: where it starts in y, where it ends, its x there and its run a unit
+    // of height.
+    struct Edge {
+        double fromY, toY, x, run;
+    };
+    constexpr std::size_t most = 8;
+    std::array<Edge, most> edges;
+    std::size_t count = 0;
     double minY = corners[0].y, maxY = minY;
-    for (const kit::Point& c : corners) {
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
+    for (std::size_t e = 0; e < corners.size() && count < most; ++e) {
+        const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        if (p.y == q.y) continue;
+        const kit::Point low = p.y < q.y ? p : q, high = p.y < q.y ? q : p;
+        edges[count++] = {low.y, high.y, low.x, (high.x - low.x) / (high.y - low.y)};
     }
     const auto [sFrom, sTo] = rowsWithin(minY, maxY);
     std::size_t spanFrom = halfSlices_, spanTo = 0;
@@ -93,10 +108,9 @@ void SampledInk::markConvex(std::span<const kit::Point> corners) {
         // Where the outline's edges cross the middle of the row of samples.
         const double y = top_ + (double(s) + 0.5) / kDown;
         double left = std::numeric_limits<double>::infinity(), right = -left;
-        for (std::size_t e = 0; e < corners.size(); ++e) {
-            const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
-            if ((y < p.y && y < q.y) || (y > p.y && y > q.y) || p.y == q.y) continue;
-            const double x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+        for (std::size_t e = 0; e < count; ++e) {
+            if (y < edges[e].fromY || y > edges[e].toY) continue;
+            const double x = edges[e].x + (y - edges[e].fromY) * edges[e].run;
             left = std::min(left, x);
             right = std::max(right, x);
         }

@@ -67,8 +67,8 @@ TEST(LineChartRenderer, PathsByMode) {
 
 TEST(LineChartRenderer, ALineOfManyPointsIsInkedWholeOrStrokedWhole) {
     // Points a pixel apart on a 300 pixel wide chart are inked as one mask, nothing stroked beside it,
-    // also where x turns back; a line with a point every 10 pixels is stroked, as is one whose ends are
-    // capped round or square or that is dashed (the ink ends square).
+    // also where x turns back and whatever its caps; a line with a point every 10 pixels is stroked, as is
+    // one that is dashed.
     struct Row {
         double spacing;
         kit::LineCap cap;
@@ -78,8 +78,8 @@ TEST(LineChartRenderer, ALineOfManyPointsIsInkedWholeOrStrokedWhole) {
     };
     const Row rows[] = {{1, kit::LineCap::butt, false, true},
                         {10, kit::LineCap::butt, false, false},
-                        {1, kit::LineCap::round, false, false},
-                        {1, kit::LineCap::square, false, false},
+                        {1, kit::LineCap::round, false, true},
+                        {1, kit::LineCap::square, false, true},
                         {1, kit::LineCap::butt, true, false},
                         {1, kit::LineCap::butt, false, true, true}};
     for (const Row& row : rows) {
