@@ -2,10 +2,10 @@
 
 #include "app/storage/CloudSync.h"
 #include "app/storage/DataModel.h"
+#include "app/storage/LaunchNotices.h"
 #include "app/storage/StoreNotices.h"
 #include "app/ui/Alerts.h"
 #include "kit/base/Console.h"
-#include "kit/runtime/DispatchQueue.h"
 #include "kit/store/Defaults.h"
 #include "kit/store/ObjectStore.h"
 #include "kit/store/Paths.h"
@@ -23,19 +23,16 @@ void handleStoreLoadError(kit::PersistentContainer& container, const std::option
         kit::warn("Unresolved error " + error->text());
         const auto& path = container.persistentStoreDescriptions().front().path;
         const auto closed = kit::closedStoreFile(path);
-        Alerts::shared().showToast(closed ? closedStoreFileText(*closed, false) : storeUnavailableText(), false,
-                                   ToastLength::read);
+        tellNotice(closed ? closedStoreFileText(*closed, false) : storeUnavailableText());
         return;
     }
     if (const auto& store = container.viewContext()->store(); store && store->isReadOnly()) {
         kit::warn("The store " + store->path() + " can only be read: saving is off");
-        Alerts::shared().showToast(store->isReadOnlyForAFullDisk() ? storeDiskFullText(store->path())
-                                                                   : storeReadOnlyText(store->path()),
-                                   false, ToastLength::read);
+        tellNotice(store->isReadOnlyForAFullDisk() ? storeDiskFullText(store->path()) : storeReadOnlyText(store->path()));
     }
     if (const auto& kept = container.setAsideStore()) {
         kit::warn(storeMovedAsideText(*kept));
-        Alerts::shared().showToast(storeMovedAsideText(*kept), false, ToastLength::read);
+        tellNotice(storeMovedAsideText(*kept));
     }
 }
 
@@ -122,12 +119,11 @@ void AppDelegate::pinQueryGeneration() {
 }
 
 bool AppDelegate::didFinishLaunching() {
+    // What the settings file and the store (opened here when cloud storage is on) have to say waits for the
+    // first screen.
+    LaunchNotices launching;
     auto& defaults = kit::Defaults::standard();
-    // Told once the first screen shows: there is no window to show it on yet.
-    if (const auto& closed = defaults.closedFile())
-        kit::DispatchQueue::main().async([text = settingsFileClosedText(*closed)] {
-            Alerts::shared().showToast(text, false, ToastLength::read);
-        });
+    if (const auto& closed = defaults.closedFile()) tellNotice(settingsFileClosedText(*closed));
     const auto opened = defaults.integer(Keys::appOpenTimes);
     // The count comes from a file the user owns: at its ceiling it stays there, and the app starts.
     if (opened < std::numeric_limits<std::int64_t>::max()) defaults.set(opened + 1, Keys::appOpenTimes);

@@ -1,5 +1,6 @@
 #include "app/storage/CloudSync.h"
 
+#include "app/storage/LaunchNotices.h"
 #include "app/storage/StoreNotices.h"
 #include "app/ui/Alerts.h"
 #include "kit/base/Console.h"
@@ -103,7 +104,7 @@ void watchCloudSync(kit::ManagedContext& context) {
 
 void tellIfCloudFileWasSetAside() {
     if (auto kept = kit::CloudContainer::takeMovedAsideFile())
-        Alerts::shared().showToast(cloudFileSetAsideText(*kept), false, ToastLength::read);
+        tellNotice(cloudFileSetAsideText(*kept));
 }
 
 } // namespace app

@@ -104,6 +104,10 @@ public:
     // whose deletion is, is not saved or deleted, nor reported so: the server's copy comes here instead, before
     // the completion. Databases with one writer save every record.
     std::function<void(const Record& serverRecord)> serverRecordChangedBlock;
+    // A record to save that the server deleted at a later time than its change (or at the same time), on another
+    // machine, is not saved, nor reported so: its id comes here instead, before the completion. Databases with
+    // one writer keep no deletions.
+    std::function<void(const RecordID& deletedRecord)> serverRecordDeletedBlock;
     std::function<void(std::optional<std::vector<Record>>, std::optional<std::vector<RecordID>>,
                        std::optional<StoreError>)>
         modifyRecordsCompletionBlock;

@@ -220,20 +220,27 @@ struct LostToUnreadable {
 };
 
 // Takes in the server's copies of sent rows and deletions that it refused as older changes: its copy is the
-// later one. A copy taken in under the name of a deletion forgets the deletion in the same transaction.
-std::optional<StoreError> takeServerCopies(
+// later one. A copy taken in under the name of a deletion forgets the deletion in the same transaction. Sent
+// rows the server refused for a later deletion of theirs are deleted here, unless they changed again since.
+std::optional<StoreError> takeServerChanges(
     ObjectStore& store, const std::vector<std::pair<const EntityDescription*, StoreRow>>& sent,
-    const std::vector<Tombstone>& deletions, const std::vector<Record>& copies, CloudSyncResult& result,
+    const std::vector<Tombstone>& deletions, const std::vector<Record>& copies,
+    const std::set<std::string>& deletedThere, CloudSyncResult& result,
     LostToUnreadable& lost) {
     // The rows and deletions stay unsent until the copy is in: a crash before sends them again, and they are
     // refused again.
-    if (copies.empty()) return std::nullopt;
+    if (copies.empty() && deletedThere.empty()) return std::nullopt;
+    std::vector<RowChange> changes;
     std::map<std::string, const std::pair<const EntityDescription*, StoreRow>*> byName;
-    for (const auto& row : sent) byName.emplace(*row.second.cloudName, &row);
+    for (const auto& row : sent) {
+        byName.emplace(*row.second.cloudName, &row);
+        if (deletedThere.count(*row.second.cloudName))
+            changes.push_back({RowChange::Kind::Delete, row.first, row.second.pk, {}, row.second.cloudName,
+                               row.second.changedAt});
+    }
     std::map<std::string, std::pair<const EntityDescription*, const Tombstone*>> deleted;
     for (const auto& t : deletions)
         if (const auto* entity = store.model().entity(t.entity)) deleted.emplace(t.cloudName, std::pair{entity, &t});
-    std::vector<RowChange> changes;
     for (const auto& copy : copies) {
         const auto& name = copy.recordID().recordName;
         const auto it = byName.find(name);
@@ -412,6 +419,7 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
     std::optional<StoreError> error;
     std::unordered_set<std::string> deleted;
     std::vector<Record> laterOnServer;
+    std::set<std::string> deletedThere;
     for (std::size_t from = 0; from < std::max<std::size_t>(toSave.size(), 1) && !error; from += uploadBatch) {
         const std::size_t to = std::min(toSave.size(), from + uploadBatch);
         std::vector<Record> batch(toSave.begin() + static_cast<std::ptrdiff_t>(from),
@@ -421,6 +429,7 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
                                                            from == 0 ? std::move(toDelete) : std::vector<RecordID>{});
         if (from == 0) op->deleteOnlyIfNotLaterThan = std::move(deletedAt);
         op->serverRecordChangedBlock = [&](const Record& copy) { laterOnServer.push_back(copy); };
+        op->serverRecordDeletedBlock = [&](const RecordID& id) { deletedThere.insert(id.recordName); };
         std::promise<void> done;
         op->modifyRecordsCompletionBlock = [&](auto s, auto d, std::optional<StoreError> e) {
             // Marked only now: a row changed again meanwhile stays marked for the next sync.
@@ -452,7 +461,8 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
         if (deleted.count(t.cloudName)) sent.push_back(t);
     if (auto e = store.markTombstonesSent(sent); e && !error) error = e;
     LostToUnreadable lost;
-    if (auto e = takeServerCopies(store, saveRows, tombstones, laterOnServer, result, lost); e && !error) error = e;
+    if (auto e = takeServerChanges(store, saveRows, tombstones, laterOnServer, deletedThere, result, lost); e && !error)
+        error = e;
     if (auto e = store.forgetTombstones(lost.deletions); e && !error) error = e;
     if (auto e = store.markExported(lost.rows); e && !error) error = e;
     for (const auto& name : lost.names) leaveOut(name, result);

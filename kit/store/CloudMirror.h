@@ -16,7 +16,8 @@
 // The store keeps which cloud database its records were sent to (by the database's own id): another one (the
 // stand-in after a server, another server, a database made anew) lacks what went to the first, so nothing
 // here is deleted for its lack there, and every record and deletion goes to it again, at the time of its last
-// change, so that whichever machine reaches it first, the later change stays.
+// change, so that whichever machine reaches it first, the later change stays: a record the server refuses for
+// a later deletion of its own (made on another machine meanwhile) is deleted here.
 #include "kit/store/CloudDatabase.h"
 #include "kit/store/ObjectModel.h"
 #include "kit/store/StoreError.h"

@@ -125,8 +125,11 @@ TEST_F(CloudJourney, SavedColoursFollowTheUserFromTheStandInToAServerAndBackAndA
     expectNothingUnsent(context());
 
     // Back on the server: the 3 go up, the other machine's changes come down, and the deletion, later than
-    // the colour it deleted, holds everywhere once both have synced.
+    // the colour it deleted, holds from the first sync here: the colour is not sent back.
     start(server.connectionString());
+    EXPECT_EQ(colours(context()), saved);
+    EXPECT_EQ(onServer(), std::to_string(saved.size()));
+    expectNothingUnsent(context());
     saveHere(6, 1);
     syncThere(other);
     syncHere();

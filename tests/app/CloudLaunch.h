@@ -1,6 +1,7 @@
 #pragma once
 // Starts the app with cloud storage on: on the server given, or on the local stand-in for "".
 #include "app/AppDelegate.h"
+#include "kit/runtime/RunLoop.h"
 #include "kit/store/CloudConfiguration.h"
 #include "kit/store/Defaults.h"
 
@@ -15,5 +16,7 @@ inline std::shared_ptr<app::AppDelegate> launchWithCloud(const std::string& serv
     auto delegate = std::make_shared<app::AppDelegate>();
     app::setDelegate(delegate);
     delegate->didFinishLaunching();
+    // As a host goes on once the first screen shows: the notices of the launch come then.
+    kit::RunLoop::main().drainMainQueue();
     return delegate;
 }

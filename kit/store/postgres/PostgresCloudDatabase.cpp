@@ -119,24 +119,27 @@ Record readRecord(std::string type, RecordID id, const char* fields, const char*
     return record;
 }
 
-// Marks each record of `gone` (container, owner, zone, name, type) deleted.
-const std::string markGone = "INSERT INTO tinctura_deletions (container, owner, zone, name, type) SELECT * FROM gone ON "
-                             "CONFLICT (container, owner, zone, name) DO UPDATE SET type = excluded.type, change = "
-                             "nextval('tinctura_change_seq')";
+// Marks each record of `gone` (container, owner, zone, name, type, and when it was deleted: 0 when that is not
+// known) deleted.
+const std::string markGone =
+    "INSERT INTO tinctura_deletions (container, owner, zone, name, type, deleted) SELECT * FROM gone ON CONFLICT "
+    "(container, owner, zone, name) DO UPDATE SET type = excluded.type, deleted = excluded.deleted, change = "
+    "nextval('tinctura_change_seq')";
 
-// Deletes the records that meet `condition` (after container $1 and owner $2) and marks each deleted.
+// Deletes the records that meet `condition` (after container $1 and owner $2) and marks each deleted, at no
+// known time.
 std::string deleteAndMark(const std::string& condition) {
     return "WITH gone AS (DELETE FROM tinctura_records WHERE container = $1 AND owner = $2 AND " + condition +
-           " RETURNING container, owner, zone, name, type) " + markGone;
+           " RETURNING container, owner, zone, name, type, 0::float8) " + markGone;
 }
 
 // Deletes the records of zone $3 named in $4 whose copy is no later than the deletion's time in $5, marking
-// each deleted; gives the copies that are later, which stay. One statement: the copies it gives are those it
-// did not delete.
+// each deleted at that time; gives the copies that are later, which stay. One statement: the copies it gives
+// are those it did not delete.
 const std::string deleteNoLaterAndGiveTheLater =
     "WITH d AS (SELECT * FROM unnest($4::text[], $5::float8[]) AS d(n, t)), gone AS (DELETE FROM tinctura_records r "
     "USING d WHERE r.container = $1 AND r.owner = $2 AND r.zone = $3 AND r.name = d.n AND r.modified <= d.t "
-    "RETURNING r.container, r.owner, r.zone, r.name, r.type), marked AS (" +
+    "RETURNING r.container, r.owner, r.zone, r.name, r.type, d.t), marked AS (" +
     markGone +
     ") SELECT r.name, r.type, r.fields, r.modified, r.change FROM tinctura_records r JOIN d ON r.name = d.n WHERE "
     "r.container = $1 AND r.owner = $2 AND r.zone = $3 AND r.modified > d.t";
@@ -534,6 +537,10 @@ private:
                 run("DELETE FROM tinctura_schema");
                 run("INSERT INTO tinctura_schema (version) VALUES ($1)", {std::to_string(schemaVersion)});
             }
+            // When each deletion was made, kept since this version (earlier deletions count as made at no known
+            // time): a copy no later than a deletion is not taken again. Earlier versions leave the column alone.
+            if (!present.count("tinctura_deletions.deleted"))
+                run("ALTER TABLE tinctura_deletions ADD COLUMN IF NOT EXISTS deleted double precision NOT NULL DEFAULT 0");
             // The database's own id, made with its tables (or on the first connect of this version): a database
             // dropped and made anew under the same name has another, and its change numbers start again.
             if (!present.count("tinctura_schema.id")) run("ALTER TABLE tinctura_schema ADD COLUMN id text");
@@ -716,7 +723,7 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
     std::map<RecordZoneID, std::vector<const Record*>> saves;
     std::map<RecordZoneID, std::vector<const RecordID*>> deletions;
     std::vector<Record> saved, laterOnServer;
-    std::vector<RecordID> deleted;
+    std::vector<RecordID> deleted, deletedOnServer;
     std::vector<std::string> failures;
     std::optional<StoreError> error;
     for (const auto& r : op.recordsToSave) {
@@ -740,6 +747,7 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
             bool zoneFound = true;
             std::set<std::string> deletedAtChange, taken, keptLater;
             std::vector<Record> refused;
+            std::vector<RecordID> deletedLater;
             session.transaction([&] {
                 auto found = session.run("SELECT 1 FROM tinctura_zones WHERE container = $1 AND owner = $2 AND "
                                          "zone = $3 FOR SHARE",
@@ -760,11 +768,14 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                     params.push_back(arrayLiteral(fields));
                     params.push_back(arrayLiteral(modified));
                     // An older change than the server's copy does not replace it: the later change wins, and
-                    // the sender gets the server's copy back.
+                    // the sender gets the server's copy back. Nor does one no later than the record's deletion
+                    // bring it back: the sender hears of the deletion.
                     auto upserted = session.run(
                         "INSERT INTO tinctura_records AS r (container, owner, zone, name, type, fields, modified) "
                         "SELECT $1, $2, $3, n, t, f, m FROM unnest($4::text[], $5::text[], $6::text[], "
-                        "$7::float8[]) AS i(n, t, f, m) ON CONFLICT (container, owner, zone, name) DO UPDATE SET "
+                        "$7::float8[]) AS i(n, t, f, m) WHERE NOT EXISTS (SELECT 1 FROM tinctura_deletions g WHERE "
+                        "g.container = $1 AND g.owner = $2 AND g.zone = $3 AND g.name = i.n AND g.deleted > 0 AND "
+                        "g.deleted >= i.m) ON CONFLICT (container, owner, zone, name) DO UPDATE SET "
                         "type = excluded.type, fields = excluded.fields, modified = excluded.modified, "
                         "change = nextval('tinctura_change_seq') WHERE r.modified <= excluded.modified RETURNING name",
                         params);
@@ -777,10 +788,16 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                         auto r = session.run("SELECT name, type, fields, modified, change FROM tinctura_records WHERE "
                                              "container = $1 AND owner = $2 AND zone = $3 AND name = ANY($4::text[])",
                                              {key[0], key[1], key[2], arrayLiteral(notTaken)});
-                        for (int i = 0; r && i < PQntuples(r.get()); ++i)
+                        std::set<std::string> held;
+                        for (int i = 0; r && i < PQntuples(r.get()); ++i) {
+                            held.insert(PQgetvalue(r.get(), i, 0));
                             refused.push_back(readRecord(PQgetvalue(r.get(), i, 1), RecordID{PQgetvalue(r.get(), i, 0), zone},
                                                          PQgetvalue(r.get(), i, 2), PQgetvalue(r.get(), i, 3),
                                                          PQgetvalue(r.get(), i, 4)));
+                        }
+                        // Not taken and not held: a later deletion kept it out.
+                        for (const auto& name : notTaken)
+                            if (r && !held.count(name)) deletedLater.push_back(RecordID{name, zone});
                     }
                     session.run("DELETE FROM tinctura_deletions WHERE container = $1 AND owner = $2 AND zone = $3 "
                                 "AND name = ANY($4::text[])",
@@ -831,6 +848,7 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                 for (const auto* r : saves[zone]) failures.push_back(r->recordID().recordName + ": Zone not found");
             }
             laterOnServer.insert(laterOnServer.end(), refused.begin(), refused.end());
+            deletedOnServer.insert(deletedOnServer.end(), deletedLater.begin(), deletedLater.end());
             // A record already gone from the zone needs no deletion either; one deleted only at a change is
             // reported only when that change was deleted, and one whose copy is later than its deletion is not.
             for (const auto* id : deletions[zone])
@@ -842,6 +860,8 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
     }
     if (!error && op.serverRecordChangedBlock)
         for (const auto& r : laterOnServer) op.serverRecordChangedBlock(r);
+    if (!error && op.serverRecordDeletedBlock)
+        for (const auto& id : deletedOnServer) op.serverRecordDeletedBlock(id);
     if (!op.modifyRecordsCompletionBlock) return;
     if (!error && !failures.empty())
         error = cloudError(CloudErrorCode::partialFailure, "Some records could not be changed", joined(failures));

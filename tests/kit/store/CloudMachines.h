@@ -79,6 +79,21 @@ private:
     void stepInto(kit::FetchRecordZoneChangesOperation&) override { std::raise(SIGKILL); }
 };
 
+// Two machines' clocks: each reads the world's time plus an offset of its own, and time passes alike for all.
+struct Clocks {
+    double world = 1'700'000'000;
+    std::shared_ptr<kit::ManualClock> a = std::make_shared<kit::ManualClock>(world);
+    std::shared_ptr<kit::ManualClock> b = std::make_shared<kit::ManualClock>(world);
+
+    void advance(double seconds) {
+        world += seconds;
+        a->advance(seconds);
+        b->advance(seconds);
+    }
+    // From now on the clock reads the world's time plus `offset`: set wrong, or put right with 0.
+    void set(kit::ManualClock& clock, double offset) const { clock.setWallTime(world + offset); }
+};
+
 // One machine: a store of its own, mirrored to the cloud database given, its changes timed by its own clock
 // (the process's when none is given).
 struct Machine {

@@ -1,6 +1,7 @@
 // A store mirrored to one cloud database, then to another, whatever their kinds (the local stand-in, a server,
 // another of either): the store knows which database its sent records went to, so nothing here is deleted for
-// the other's lack of it and everything goes there; a start on the same database sends nothing again.
+// the other's lack of it and everything goes there; a start on the same database sends nothing again. What
+// goes there again never undoes a later deletion another machine made there meanwhile.
 #include "CloudMachines.h"
 
 #include <gtest/gtest.h>
@@ -97,5 +98,91 @@ INSTANTIATE_TEST_SUITE_P(
         // An earlier version kept no note of where its records went.
         Journey{"AStoreOfAnEarlierVersionMeetsTheStandIn", {{Cloud::server, true}, {Cloud::standIn, true}}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the machine away on the stand-in does to the record that the machine on the server deletes meanwhile.
+enum class Away { nothing, editsBeforeTheDeletion, editsAfterTheDeletion };
+
+struct Comeback {
+    const char* name;
+    Away away;
+    double offsetB;  // how far the deleting machine's clock is off, in seconds
+    bool deletionHolds;
+};
+
+constexpr Comeback comebacks[] = {
+    {"ADeletionMeanwhileHolds", Away::nothing, 0, true},
+    {"ADeletionByAMachineAnHourBehindHolds", Away::nothing, -3600, true},
+    {"AnEditAwayBeforeTheDeletionLosesToIt", Away::editsBeforeTheDeletion, 0, true},
+    {"AnEditAwayAfterTheDeletionWinsOverIt", Away::editsAfterTheDeletion, 0, false},
+};
+
+struct ComebackRun {
+    Comeback changes;
+    bool awayFirst;  // the machine back from the stand-in syncs first, else the one that deleted
+};
+
+void PrintTo(const ComebackRun& run, std::ostream* out) { *out << run.changes.name; }
+
+struct BackFromAnotherCloud : ::testing::TestWithParam<ComebackRun> {};
+
+// A leaves the server for the stand-in; B, on the server, deletes a record meanwhile; A comes back. The later of
+// the deletion and A's last change to the record holds, and an earlier change of A's never shows again: not on the
+// server, not on B, and on A not past its first sync back.
+TEST_P(BackFromAnotherCloud, NeverUndoesALaterDeletionMadeThere) {
+    const auto& [changes, awayFirst] = GetParam();
+    cloudtest::Database server;
+    SKIP_WITHOUT_SERVER(server);
+    Folder folder;
+    Clocks clocks;
+    clocks.set(*clocks.b, changes.offsetB);
+    Machine a(folder.path / "a", openServer(server), clocks.a), b(folder.path / "b", openServer(server), clocks.b);
+    a.save({"kept", "gone"});
+    ASSERT_FALSE(a.sync());
+    ASSERT_FALSE(b.sync());
+    clocks.advance(60);
+    std::optional<kit::StoreError> error;
+    a.connect(kit::LocalCloudDatabase::open((folder.path / "stand-in.sqlite").string(), "c", error));
+    ASSERT_FALSE(a.sync());
+    const auto isGone = [](const kit::StoreRow& row) { return std::get<std::string>(row.values[0]) == "gone"; };
+    if (changes.away == Away::editsBeforeTheDeletion) {
+        a.edit(isGone, "edited");
+        ASSERT_FALSE(a.sync());
+    }
+    clocks.advance(60);
+    b.remove("gone");
+    ASSERT_FALSE(b.sync());
+    clocks.advance(60);
+    if (changes.away == Away::editsAfterTheDeletion) {
+        a.edit(isGone, "edited");
+        ASSERT_FALSE(a.sync());
+    }
+
+    a.connect(openServer(server));
+    const std::multiset<std::string> expected =
+        changes.deletionHolds ? std::multiset<std::string>{"kept"} : std::multiset<std::string>{"kept", "edited"};
+    auto cloud = openServer(server);
+    for (int round = 0; round < 2; ++round)
+        for (auto* machine : awayFirst ? std::vector{&a, &b} : std::vector{&b, &a}) {
+            ASSERT_FALSE(machine->sync()) << machine->dir;
+            if (!changes.deletionHolds) continue;
+            EXPECT_EQ(cloudTags(*cloud), expected) << "after a sync of " << machine->dir;
+            EXPECT_EQ(b.tags(), expected) << "after a sync of " << machine->dir;
+            if (machine == &a) {
+                EXPECT_EQ(a.tags(), expected);
+            }
+        }
+    expectOneValueEverywhere(*cloud, {&a, &b}, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackFromAnotherCloud, ::testing::ValuesIn([] {
+                             std::vector<ComebackRun> runs;
+                             for (const auto& changes : comebacks)
+                                 for (bool awayFirst : {true, false}) runs.push_back({changes, awayFirst});
+                             return runs;
+                         }()),
+                         [](const auto& info) {
+                             return std::string(info.param.changes.name) +
+                                    (info.param.awayFirst ? "_TheOneBackSyncsFirst" : "_TheOneThatDeletedSyncsFirst");
+                         });
 
 } // namespace

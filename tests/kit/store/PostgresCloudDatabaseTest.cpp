@@ -159,6 +159,54 @@ TEST_F(PostgresZoneTest, KeepsTheLaterChangeAndReportsChangesSinceAToken) {
     EXPECT_TRUE(changes(*db, next.token).changed.empty());
 }
 
+// A deletion made at a known time keeps out any copy sent again that is no later (a machine back from another
+// cloud sends all it holds): the copy is not saved and the sender hears of the deletion, which other machines still
+// fetch. A later copy is taken, and a deletion of no known time (an earlier version's) keeps nothing out. A
+// database made by an earlier version gets the deletions' times at the first connect.
+TEST_F(PostgresZoneTest, KeepsOutACopyNoLaterThanTheDeletionAndSaysSo) {
+    server.value("ALTER TABLE tinctura_deletions DROP COLUMN deleted");
+    db = open(server);
+    struct Case {
+        const char* name;
+        std::optional<double> deletedAt;
+        double sentAt;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"older", 200, 150, false},
+        {"as old", 200, 200, false},
+        {"later", 200, 250, true},
+        {"untimed", std::nullopt, 150, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(modify(*db, {record(c.name, 100)}));
+        const auto before = changes(*db, std::nullopt).token;
+        auto remove = std::make_shared<kit::ModifyRecordsOperation>(std::vector<Record>{}, std::vector{RecordID{c.name, zone}});
+        if (c.deletedAt) remove->deleteOnlyIfNotLaterThan[RecordID{c.name, zone}] = kit::CloudDate{*c.deletedAt};
+        std::promise<void> removed;
+        remove->modifyRecordsCompletionBlock = [&](auto, auto, auto) { removed.set_value(); };
+        db->addOperation(remove);
+        removed.get_future().get();
+
+        auto resend = std::make_shared<kit::ModifyRecordsOperation>(std::vector{record(c.name, c.sentAt)}, std::vector<RecordID>{});
+        std::vector<std::string> saved, deletedThere;
+        std::promise<std::optional<kit::StoreError>> done;
+        resend->serverRecordDeletedBlock = [&](const RecordID& id) { deletedThere.push_back(id.recordName); };
+        resend->modifyRecordsCompletionBlock = [&](auto s, auto, auto e) {
+            for (const auto& r : s.value_or(std::vector<Record>{})) saved.push_back(r.recordID().recordName);
+            done.set_value(e);
+        };
+        db->addOperation(resend);
+        ASSERT_FALSE(done.get_future().get());
+        EXPECT_EQ(saved, c.saved ? std::vector<std::string>{c.name} : std::vector<std::string>{});
+        EXPECT_EQ(deletedThere, c.saved ? std::vector<std::string>{} : std::vector<std::string>{c.name});
+        const auto since = changes(*db, before);
+        EXPECT_EQ(since.changed.count(c.name), c.saved ? 1u : 0u);
+        EXPECT_EQ(since.deleted.count(c.name), c.saved ? 0u : 1u);
+    }
+}
+
 // Tables another program or a person left broken: the server is refused as it is, nothing on it is changed.
 TEST(PostgresCloudDatabase, RefusesTablesThatAreDamagedOrOfANewerVersionAndLeavesThemAlone) {
     struct Case {
