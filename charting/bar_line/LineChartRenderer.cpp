@@ -3,6 +3,7 @@
 #include "charting/bar_line/LineChartData.h"
 #include "charting/bar_line/LineChartView.h"
 #include "charting/bar_line/ColumnCoverage.h"
+#include "charting/bar_line/DashedLine.h"
 #include "charting/bar_line/LineEnds.h"
 #include "charting/bar_line/PointByPoint.h"
 #include "charting/bar_line/PixelPolyline.h"
@@ -346,34 +347,35 @@ bool stepsApart(const std::vector<EntryPtr>& entries, std::int64_t from, std::in
 const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                                              const kit::AffineTransform& matrix) {
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
-    // A dash pattern runs along the drawn length, so a dashed line keeps every point; a gradient colours
-    // the stroke of the reduced points. A line in one colour with a point every device pixel column or
-    // more is inked, with the caps at its ends, whatever the order of its x: its stroke would cost more,
-    // and far more where it crosses itself. It is inked from its pixel columns where its steps are short,
-    // else point by point. A sparser one is stroked, as exactly, at no more cost.
+    // A gradient colours the stroke of the reduced points. A line in one colour with a point every device
+    // pixel column or more is inked, with its dashes and the caps at its ends, whatever the order of its x:
+    // its stroke would cost more, and far more where it crosses itself. It is inked from its pixel columns
+    // where its steps are short, else (and where it is dashed: a dash pattern runs along the drawn length)
+    // point by point. A sparser one is stroked, as exactly, at no more cost; dashed, with every point.
     const kit::AffineTransform toDevice = context.deviceTransform();
     const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
     const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
     const bool solid = context.lineDash().isSolid();
     const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
     PixelPolyline::Reduction reduction = solid ? PixelPolyline::Reduction::sliceExtremes : PixelPolyline::Reduction::everyPoint;
-    lineInked_ = solid && !dataSet.isDrawLineWithGradientEnabled() && manyPoints;
+    lineInked_ = !dataSet.isDrawLineWithGradientEnabled() && manyPoints;
     bool pointByPoint = false;
     if (lineInked_) {
         const kit::AffineTransform userToDevice = matrix.concat(toDevice);
-        pointByPoint = stepsApart(dataSet.entries(), xBounds_.min, xBounds_.min + xBounds_.range, userToDevice);
+        pointByPoint = !solid || stepsApart(dataSet.entries(), xBounds_.min, xBounds_.min + xBounds_.range, userToDevice);
         lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()),
                        pointByPoint);
         reduction = pointByPoint ? PixelPolyline::Reduction::everyPoint : PixelPolyline::Reduction::columns;
     }
-    reduceLine(dataSet, matrix, toDevice, reduction, miterLimit, context.lineCap(), pointByPoint);
+    reduceLine(dataSet, matrix, toDevice, reduction, miterLimit, {context.lineCap(), context.lineDash()}, pointByPoint);
     return linePoints_.finish();
 }
 
 TINCTURA_WIDE_VECTOR_CLONES
 void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix,
                                    const kit::AffineTransform& toDevice, PixelPolyline::Reduction reduction, double miterLimit,
-                                   kit::LineCap cap, bool pointByPoint) {
+                                   const LineStyle& style, bool pointByPoint) {
+    const kit::LineCap cap = style.cap;
     const double phaseY = animator().phaseY();
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
     // Entries are read in place: a shared-pointer copy per entry would cost more than the drawing.
@@ -382,30 +384,35 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
     const auto at = [&](std::int64_t i) { return i < 0 || i >= count ? nullptr : entries[static_cast<std::size_t>(i)].get(); };
     linePoints_.begin(toDevice, reduction, pointByPoint ? 0 : static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1),
                       miterLimit, &lineInk_);
-    PointByPoint strokes(lineInk_, toDevice);
+    PointByPoint strokes(lineInk_);
     // Points are handed over a batch at a time: the reduction keeps its state at hand through a batch,
     // and a batch is small enough that reading the entries from memory goes on while it is reduced.
     std::array<kit::Point, 64> batch;
     std::size_t batched = 0;
-    // The ink has the caps of the pieces' ends drawn on it as each piece ends.
+    // The ink has the caps of the pieces' ends (in device pixels) drawn on it as each piece ends.
     const bool capped = (reduction == PixelPolyline::Reduction::columns || pointByPoint) && cap != kit::LineCap::butt;
     LineEnds ends;
-    const auto capEnds = [&] {
-        ends.close([&](const LineEnds::End& end) {
-            std::optional<kit::Point> outward;
-            if (end.outward) outward = kit::Point{toDevice.a * end.outward->x, toDevice.d * end.outward->y};
-            lineInk_.addCap(toDevice.apply(end.at), outward, cap);
-        });
+    const auto capEnds = [&] { ends.close([&](const LineEnds::End& end) { lineInk_.addCap(end.at, end.outward, cap); }); };
+    const auto end = [&](kit::Point device) {
+        if (kit::isFinite(device)) ends.add(device);
+        else capEnds();
     };
+    const auto stroke = [&](kit::Point device) {
+        if (capped) end(device);
+        strokes.add(device);
+    };
+    // An inked line's dashes are laid along it, in device pixels: the pattern's lengths are the line
+    // width's units.
+    std::optional<DashedLine> dashes;
+    if (pointByPoint && !style.dash.isSolid()) dashes.emplace(style.dash.lengths, style.dash.phase, std::abs(toDevice.a));
     const auto add = [&](kit::Point p) {
-        if (capped) {
-            if (kit::isFinite(p)) ends.add(p);
-            else capEnds();
-        }
         if (pointByPoint) {
-            strokes.add(p);
+            const kit::Point device = PointByPoint::onGrid(toDevice.apply(p));
+            if (dashes) dashes->add(device, stroke);
+            else stroke(device);
             return;
         }
+        if (capped) end(toDevice.apply(p));
         batch[batched++] = p;
         if (batched == batch.size()) {
             linePoints_.add(std::span(batch.data(), batched));

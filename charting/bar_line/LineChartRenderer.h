@@ -80,9 +80,13 @@ private:
     const std::vector<kit::Point>& linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                               const kit::AffineTransform& matrix);
     // Hands the visible stretch's points to linePoints_ with the reduction, or to lineInk_ one by one
-    // (`pointByPoint`); when inked, the caps of its ends go to lineInk_ too.
+    // (`pointByPoint`, with its dashes); when inked, the caps of its ends go to lineInk_ too.
+    struct LineStyle {
+        kit::LineCap cap;
+        kit::LineDash dash;
+    };
     void reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix, const kit::AffineTransform& toDevice,
-                    PixelPolyline::Reduction reduction, double miterLimit, kit::LineCap cap, bool pointByPoint);
+                    PixelPolyline::Reduction reduction, double miterLimit, const LineStyle& style, bool pointByPoint);
     // A line with at least a point every this many device pixel columns is inked: a sparser line's
     // stroke costs no more than its ink.
     static constexpr double kColumnsAPoint = 1;

@@ -1,8 +1,7 @@
 #pragma once
 // A line handed to the ink a segment and a join at a time, for a line whose points lie apart on the
-// device: its points in user space, a point that is not finite breaking it.
+// device: its points in device pixels, a point that is not finite breaking it.
 #include "charting/bar_line/ColumnCoverage.h"
-#include "kit/base/AffineTransform.h"
 #include "kit/base/Geometry.h"
 
 #include <algorithm>
@@ -12,10 +11,17 @@ namespace charting {
 
 class PointByPoint {
 public:
-    PointByPoint(ColumnCoverage& ink, const kit::AffineTransform& toDevice) : ink_(ink), toDevice_(toDevice) {}
+    explicit PointByPoint(ColumnCoverage& ink) : ink_(ink) {}
 
-    void add(kit::Point user) {
-        const kit::Point p = onGrid(toDevice_.apply(user));
+    // The rasteriser strokes points rounded to 1/256 of a device pixel: where a join is mitred or
+    // bevelled, and where a dash ends, is found there, as the stroke finds it.
+    static kit::Point onGrid(kit::Point p) {
+        constexpr double grid = 256, most = 0x1p50;
+        if (!kit::isFinite(p)) return p;
+        return {std::round(std::clamp(p.x * grid, -most, most)) / grid, std::round(std::clamp(p.y * grid, -most, most)) / grid};
+    }
+
+    void add(kit::Point p) {
         if (!kit::isFinite(p)) {
             count_ = 0;
             return;
@@ -29,16 +35,7 @@ public:
     }
 
 private:
-    // The rasteriser strokes points rounded to 1/256 of a device pixel: where a join is mitred or bevelled
-    // is decided there, as the stroke decides it.
-    static kit::Point onGrid(kit::Point p) {
-        constexpr double grid = 256, most = 0x1p50;
-        if (!kit::isFinite(p)) return p;
-        return {std::round(std::clamp(p.x * grid, -most, most)) / grid, std::round(std::clamp(p.y * grid, -most, most)) / grid};
-    }
-
     ColumnCoverage& ink_;
-    kit::AffineTransform toDevice_;
     kit::Point beforeLast_, last_;
     // Distinct points of the open piece so far (counted up to two).
     int count_ = 0;

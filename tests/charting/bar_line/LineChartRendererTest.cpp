@@ -67,8 +67,8 @@ TEST(LineChartRenderer, PathsByMode) {
 
 TEST(LineChartRenderer, ALineOfManyPointsIsInkedWholeOrStrokedWhole) {
     // Points a pixel apart on a 300 pixel wide chart are inked as one mask, nothing stroked beside it,
-    // also where x turns back and whatever its caps; a line with a point every 10 pixels is stroked, as is
-    // one that is dashed.
+    // also where x turns back, dashed and whatever its caps; a line with a point every 10 pixels is
+    // stroked.
     struct Row {
         double spacing;
         kit::LineCap cap;
@@ -80,7 +80,7 @@ TEST(LineChartRenderer, ALineOfManyPointsIsInkedWholeOrStrokedWhole) {
                         {10, kit::LineCap::butt, false, false},
                         {1, kit::LineCap::round, false, true},
                         {1, kit::LineCap::square, false, true},
-                        {1, kit::LineCap::butt, true, false},
+                        {1, kit::LineCap::butt, true, true},
                         {1, kit::LineCap::butt, false, true, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.spacing) + " " + std::to_string(int(row.cap)) + (row.dashed ? " dashed" : "") +
