@@ -58,6 +58,11 @@ kit::Point mapped(const kit::AffineTransform& m, double x, double y) { return m.
 
 bool hasValues(const ChartDataEntry& e) { return std::isfinite(e.x()) && std::isfinite(e.y()); }
 
+std::optional<kit::Rect> boundsOf(const kit::Path& path) {
+    if (path.isEmpty()) return std::nullopt;
+    return path.boundingBox();
+}
+
 } // namespace
 
 void LineChartRenderer::drawCubicBezier(kit::Context& context, const LineChartDataSet& dataSet) {
@@ -145,7 +150,9 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
     kit::SavedState saved(context);
     if (dataSet.isDrawFilledEnabled()) drawCubicFill(context, dataSet, curve, matrix, xBounds_);
     if (dataSet.isDrawLineWithGradientEnabled()) {
-        drawGradientLine(context, dataSet, curve.path, matrix);
+        drawGradientLine(context, dataSet, boundsOf(curve.path), matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
+            context.strokeWithGradient(curve.path, g, from, to, kit::GradientExtend{});
+        });
     } else {
         context.beginPath();
         context.addPath(curve.path);
@@ -241,8 +248,15 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
     const std::vector<kit::Point>& points = linePoints(context, dataSet, matrix);
     if (lineInked_) {
         // The line's one outline, inked as one: a translucent line is as thick as an opaque one.
-        context.setFillColor(dataSet.color(0));
-        context.fillMask(lineInk_.finish());
+        const kit::AlphaMask& ink = lineInk_.finish();
+        if (!dataSet.isDrawLineWithGradientEnabled()) {
+            context.setFillColor(dataSet.color(0));
+            context.fillMask(ink);
+            return;
+        }
+        drawGradientLine(context, dataSet, lineBounds_, matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
+            context.fillMask(ink, g, from, to, kit::GradientExtend{});
+        });
         return;
     }
     kit::Path& path = linePath_;
@@ -256,7 +270,9 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
         for (std::size_t i = from + 1; i < to; ++i) path.lineTo(points[i]);
     }
     if (dataSet.isDrawLineWithGradientEnabled()) {
-        drawGradientLine(context, dataSet, path, matrix);
+        drawGradientLine(context, dataSet, boundsOf(path), matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
+            context.strokeWithGradient(path, g, from, to, kit::GradientExtend{});
+        });
         return;
     }
     context.beginPath();
@@ -347,18 +363,18 @@ bool stepsApart(const std::vector<EntryPtr>& entries, std::int64_t from, std::in
 const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
                                                              const kit::AffineTransform& matrix) {
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
-    // A gradient colours the stroke of the reduced points. A line in one colour with a point every device
-    // pixel column or more is inked, with its dashes and the caps at its ends, whatever the order of its x:
-    // its stroke would cost more, and far more where it crosses itself. It is inked from its pixel columns
-    // where its steps are short, else (and where it is dashed: a dash pattern runs along the drawn length)
-    // point by point. A sparser one is stroked, as exactly, at no more cost; dashed, with every point.
+    // A line in one colour or a gradient with a point every device pixel column or more is inked, with its
+    // dashes and the caps at its ends, whatever the order of its x: its stroke would cost more, and far
+    // more where it crosses itself. It is inked from its pixel columns where its steps are short, else
+    // (and where it is dashed: a dash pattern runs along the drawn length) point by point. A sparser one
+    // is stroked, as exactly, at no more cost; dashed, with every point.
     const kit::AffineTransform toDevice = context.deviceTransform();
     const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
     const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
     const bool solid = context.lineDash().isSolid();
     const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
     PixelPolyline::Reduction reduction = solid ? PixelPolyline::Reduction::sliceExtremes : PixelPolyline::Reduction::everyPoint;
-    lineInked_ = !dataSet.isDrawLineWithGradientEnabled() && manyPoints;
+    lineInked_ = manyPoints;
     bool pointByPoint = false;
     if (lineInked_) {
         const kit::AffineTransform userToDevice = matrix.concat(toDevice);
@@ -405,7 +421,16 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
     // width's units.
     std::optional<DashedLine> dashes;
     if (pointByPoint && !style.dash.isSolid()) dashes.emplace(style.dash.lengths, style.dash.phase, std::abs(toDevice.a));
+    // A gradient spans the points' bounds.
+    const bool bounded = dataSet.isDrawLineWithGradientEnabled();
+    double left = std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
     const auto add = [&](kit::Point p) {
+        if (bounded && kit::isFinite(p)) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
         if (pointByPoint) {
             const kit::Point device = PointByPoint::onGrid(toDevice.apply(p));
             if (dashes) dashes->add(device, stroke);
@@ -448,13 +473,15 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
     }
     linePoints_.add(std::span(batch.data(), batched));
     if (capped) capEnds();
+    lineBounds_.reset();
+    if (left <= right) lineBounds_ = kit::Rect{left, top, right - left, bottom - top};
 }
 
-void LineChartRenderer::drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& spline,
-                                         const kit::AffineTransform& matrix) {
+void LineChartRenderer::drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const std::optional<kit::Rect>& bounds,
+                                         const kit::AffineTransform& matrix, const GradientPaint& paint) {
     const auto& positions = dataSet.gradientPositions();
-    if (!positions || spline.isEmpty()) return;
-    const kit::Rect box = spline.boundingBox().insetBy(-dataSet.lineWidth() / 2.0, -dataSet.lineWidth() / 2.0);
+    if (!positions || !bounds) return;
+    const kit::Rect box = bounds->insetBy(-dataSet.lineWidth() / 2.0, -dataSet.lineWidth() / 2.0);
     if (!std::isfinite(box.width()) || !std::isfinite(box.height()) || box.isEmpty()) return;
 
     // Colours and positions are paired from the last one back; extra ones on either side are left out.
@@ -473,7 +500,7 @@ void LineChartRenderer::drawGradientLine(kit::Context& context, const LineChartD
     const auto gradient = kit::Gradient::make(stopColors, locations);
     if (!gradient) return;
     kit::SavedState saved(context);
-    context.strokeWithGradient(spline, *gradient, {0, box.minY()}, {0, box.maxY()}, kit::GradientExtend{});
+    paint(*gradient, {0, box.minY()}, {0, box.maxY()});
 }
 
 } // namespace charting

@@ -8,9 +8,11 @@
 #include "charting/bar_line/PixelPolyline.h"
 #include "charting/core/LineScatterCandleRadarRenderer.h"
 #include "kit/base/Geometry.h"
+#include "kit/graphics/Gradient.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -67,8 +69,11 @@ protected:
     void drawCircles(kit::Context& context);
 
 private:
-    void drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& spline,
-                          const kit::AffineTransform& matrix);
+    // The line's gradient over its bounds (points, before the line's width), which `paint` draws with
+    // (the gradient, and where it starts and ends); nothing without bounds.
+    using GradientPaint = std::function<void(const kit::Gradient&, kit::Point, kit::Point)>;
+    void drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const std::optional<kit::Rect>& bounds,
+                          const kit::AffineTransform& matrix, const GradientPaint& paint);
     void fillArea(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path);
     // Lays a curve through the visible entries (in pixels, given the value-to-pixel matrix and phaseY);
     // false when an entry it needs is missing and nothing is drawn.
@@ -105,8 +110,10 @@ private:
     // memory freed and taken again at the top of the heap goes back to the system and faults in again.
     kit::Path linePath_;
     ColumnCoverage lineInk_;
-    // Whether the last line drawn by linePoints() went to lineInk_.
+    // Whether the last line drawn by linePoints() went to lineInk_, and (for a gradient) its points'
+    // bounds in pixels.
     bool lineInked_ = false;
+    std::optional<kit::Rect> lineBounds_;
     // User space to device pixels of the context the fill is drawn in.
     kit::AffineTransform deviceTransform_;
 };

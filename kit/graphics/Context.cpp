@@ -545,26 +545,49 @@ void Context::fillMask(const AlphaMask& mask) {
                std::to_string(mask.x) + ',' + std::to_string(mask.y) + ' ' + describe(state().fill);
     });
     cairo_save(cr_);
-    cairo_identity_matrix(cr_);
     applySource(state().fill);
+    paintThrough(mask);
+    cairo_restore(cr_);
+}
+
+void Context::fillMask(const AlphaMask& mask, const Gradient& g, Point start, Point end, GradientExtend extend) {
+    if (mask.isEmpty() || !isDrawable() || !finite(start) || !finite(end)) return;
+    record([&] {
+        return "fillMask " + std::to_string(mask.width) + 'x' + std::to_string(mask.height) + " at " + std::to_string(mask.x) +
+               ',' + std::to_string(mask.y) + ' ' + describe(start) + ' ' + describe(end) + ' ' + stopsText(g) + ' ' +
+               extendText(extend);
+    });
+    cairo_pattern_t* p = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    for (const auto& s : g.stops())
+        cairo_pattern_add_color_stop_rgba(p, s.location, s.color.red(), s.color.green(), s.color.blue(), s.color.alpha() * state().alpha);
+    cairo_pattern_set_extend(p, extend.beforeStart || extend.afterEnd ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_save(cr_);
+    // The gradient lies in user space, where it is set; the mask in device pixels.
+    cairo_set_source(cr_, p);
+    paintThrough(mask);
+    cairo_restore(cr_);
+    cairo_pattern_destroy(p);
+}
+
+void Context::paintThrough(const AlphaMask& mask) {
+    cairo_identity_matrix(cr_);
     // Cairo puts a mask that reaches into pixels the clip cuts through the clip as a whole: a copy of
     // it the size of the mask, in fresh memory on a first draw. The part within a rectangular clip's
     // whole pixels needs no clip: it is painted on its own, the strips along cut edges apart.
     const std::optional<Rect>& clip = state().deviceClip;
     if (!state().rectangularClip || !clip) {
         maskWithPart(cr_, mask, 0, 0, mask.width, mask.height);
-    } else {
-        const auto column = [&](double x) { return static_cast<int>(std::clamp(x - mask.x, 0.0, double(mask.width))); };
-        const auto row = [&](double y) { return static_cast<int>(std::clamp(y - mask.y, 0.0, double(mask.height))); };
-        const int left = column(std::ceil(clip->minX())), right = std::max(left, column(std::floor(clip->maxX())));
-        const int top = row(std::ceil(clip->minY())), bottom = std::max(top, row(std::floor(clip->maxY())));
-        maskWithPart(cr_, mask, 0, 0, mask.width, top);
-        maskWithPart(cr_, mask, 0, top, left, bottom - top);
-        maskWithPart(cr_, mask, left, top, right - left, bottom - top);
-        maskWithPart(cr_, mask, right, top, mask.width - right, bottom - top);
-        maskWithPart(cr_, mask, 0, bottom, mask.width, mask.height - bottom);
+        return;
     }
-    cairo_restore(cr_);
+    const auto column = [&](double x) { return static_cast<int>(std::clamp(x - mask.x, 0.0, double(mask.width))); };
+    const auto row = [&](double y) { return static_cast<int>(std::clamp(y - mask.y, 0.0, double(mask.height))); };
+    const int left = column(std::ceil(clip->minX())), right = std::max(left, column(std::floor(clip->maxX())));
+    const int top = row(std::ceil(clip->minY())), bottom = std::max(top, row(std::floor(clip->maxY())));
+    maskWithPart(cr_, mask, 0, 0, mask.width, top);
+    maskWithPart(cr_, mask, 0, top, left, bottom - top);
+    maskWithPart(cr_, mask, left, top, right - left, bottom - top);
+    maskWithPart(cr_, mask, right, top, mask.width - right, bottom - top);
+    maskWithPart(cr_, mask, 0, bottom, mask.width, mask.height - bottom);
 }
 
 void Context::drawImage(const Image& image, const Rect& in) {

@@ -124,6 +124,8 @@ public:
 
     // The fill colour painted through `mask`, in device pixels whatever the transform; the clip applies.
     void fillMask(const AlphaMask& mask);
+    // A linear gradient from `start` to `end` (user space) painted through `mask`, likewise.
+    void fillMask(const AlphaMask& mask, const Gradient& g, Point start, Point end, GradientExtend extend = {});
 
     // The image scaled into `r`, upright; tiled repeats it with one tile at `r` over the clip.
     void drawImage(const Image& image, const Rect& r);
@@ -190,6 +192,8 @@ private:
     template <class F> void strokeShape(F&& addShape);
     void appendPath(const Path& path);
     void paintGradient(const Gradient& g, Point p0, double r0, Point p1, double r1, bool radial, GradientExtend extend);
+    // Paints the source set through `mask`, placed in device pixels, within the clip.
+    void paintThrough(const AlphaMask& mask);
 
     cairo_t* cr_ = nullptr;
     AffineTransform base_;
