@@ -116,16 +116,26 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     b.y = std::clamp(b.y, top, bottom);
     const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0)) return;
-    const double across = halfWidth_ * 2 / length;
-    if (isTall(std::abs(dx) + std::abs(dy) * across, std::abs(dy) + std::abs(dx) * across)) {
+    // The band reaches half the line's width to either side of the segment.
+    const double sideways = halfWidth_ * std::abs(dy) / length, upwards = halfWidth_ * std::abs(dx) / length;
+    if (!sampledAcross(std::min(a.x, b.x) - sideways, std::max(a.x, b.x) + sideways, std::abs(dy) + 2 * upwards)) {
         inkBand<Ink::apart>(a.x, a.y, b.x, b.y);
         return;
     }
-    // Else it crosses more half slices than rows of samples: it is sampled a row at a time.
     const kit::Point n{-dy / length * halfWidth_, dx / length * halfWidth_};
     const std::array<kit::Point, 4> band{kit::Point{a.x + n.x, a.y + n.y}, kit::Point{b.x + n.x, b.y + n.y},
                                          kit::Point{b.x - n.x, b.y - n.y}, kit::Point{a.x - n.x, a.y - n.y}};
     sampled_.markConvex(band);
+}
+
+bool ColumnCoverage::sampledAcross(double left, double right, double height) const {
+    // A line drawn point by point is sampled, and so is an outline where the ink is sampled already;
+    // elsewhere only a flat one, which crosses more half slices than rows of samples. A tall one is added
+    // a half slice at a time whatever else.
+    const double width = right - left;
+    if (isTall(width, height)) return false;
+    if (pointByPoint_ || (sampled_.sampled(halfSliceAt(left)) && sampled_.sampled(halfSliceAt(right)))) return true;
+    return height * SampledInk::kDown < width * SampledInk::kAcross;
 }
 
 void ColumnCoverage::addCap(kit::Point at, std::optional<kit::Point> outward, kit::LineCap cap) {
@@ -532,15 +542,12 @@ void ColumnCoverage::trace(std::span<const kit::Point> corners) {
         maxX = std::max(maxX, p.x);
     }
     if (!(area != 0) || !std::isfinite(area)) return;
-    // Where the ink is sampled already (or a line drawn point by point is), the outline is too, a row of
-    // samples at a time, unless it is tall.
     double minY = corners[0].y, maxY = minY;
     for (const kit::Point& c : corners) {
         minY = std::min(minY, c.y);
         maxY = std::max(maxY, c.y);
     }
-    const bool sampledThere = pointByPoint_ || (sampled_.sampled(halfSliceAt(minX)) && sampled_.sampled(halfSliceAt(maxX)));
-    if (sampledThere && !isTall(maxX - minX, maxY - minY)) {
+    if (sampledAcross(minX, maxX, maxY - minY)) {
         sampled_.markConvex(corners);
         return;
     }

@@ -339,8 +339,6 @@ namespace {
 // of its points each, which are better added to the ink one by one. A few hundred steps spread over the
 // line tell.
 bool stepsApart(const std::vector<EntryPtr>& entries, std::int64_t from, std::int64_t to, const kit::AffineTransform& toDevice) {
-    if (std::getenv("FORCEPBP")) return true;
-    if (std::getenv("FORCECOL")) return false;
     constexpr std::int64_t samples = 255;
     std::array<double, samples> steps;
     std::size_t count = 0;
@@ -355,7 +353,7 @@ bool stepsApart(const std::vector<EntryPtr>& entries, std::int64_t from, std::in
     }
     if (count == 0) return false;
     std::nth_element(steps.begin(), steps.begin() + count / 2, steps.begin() + count);
-    return steps[count / 2] >= 1.0;
+    return steps[count / 2] >= 1.0 / PixelColumn::kSlices;
 }
 
 } // namespace
@@ -424,6 +422,15 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
     // A gradient spans the points' bounds.
     const bool bounded = dataSet.isDrawLineWithGradientEnabled();
     double left = std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
+    // A batch drawn point by point goes to the ink in device pixels.
+    const auto strokeBatch = [&] {
+        for (std::size_t i = 0; i < batched; ++i) {
+            const kit::Point device = PointByPoint::onGrid(toDevice.apply(batch[i]));
+            if (dashes) dashes->add(device, stroke);
+            else stroke(device);
+        }
+        batched = 0;
+    };
     const auto add = [&](kit::Point p) {
         if (bounded && kit::isFinite(p)) {
             left = std::min(left, p.x);
@@ -431,18 +438,15 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
         }
+        if (capped && !pointByPoint) end(toDevice.apply(p));
+        batch[batched++] = p;
+        if (batched < batch.size()) return;
         if (pointByPoint) {
-            const kit::Point device = PointByPoint::onGrid(toDevice.apply(p));
-            if (dashes) dashes->add(device, stroke);
-            else stroke(device);
+            strokeBatch();
             return;
         }
-        if (capped) end(toDevice.apply(p));
-        batch[batched++] = p;
-        if (batched == batch.size()) {
-            linePoints_.add(std::span(batch.data(), batched));
-            batched = 0;
-        }
+        linePoints_.add(std::span(batch.data(), batched));
+        batched = 0;
     };
     // A value left out breaks the line: a point that is not finite tells the reduction so.
     constexpr kit::Point leftOut{std::numeric_limits<double>::quiet_NaN(), 0};
@@ -471,7 +475,8 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
         add(p);
         afterPoint = true;
     }
-    linePoints_.add(std::span(batch.data(), batched));
+    if (pointByPoint) strokeBatch();
+    else linePoints_.add(std::span(batch.data(), batched));
     if (capped) capEnds();
     lineBounds_.reset();
     if (left <= right) lineBounds_ = kit::Rect{left, top, right - left, bottom - top};

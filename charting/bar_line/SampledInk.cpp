@@ -15,7 +15,7 @@ void SampledInk::begin(std::size_t halfSlices, double firstHalfSlice, double top
     tilesAcross_ = (halfSlices + kTile - 1) / kTile;
     tilesDown_ = (samplesDown_ + kTile - 1) / kTile;
     tileAt_.assign(tilesAcross_ * tilesDown_, kNone);
-    sampledColumns_.assign(tilesAcross_, false);
+    sampledColumns_.assign(tilesAcross_, 0);
     used_ = 0;
     marked_ = {samplesDown_, 0, halfSlices, 0};
 }
@@ -74,52 +74,75 @@ void SampledInk::markPixelColumn(std::size_t h, std::span<const Range, 2 * kAcro
     noteMarked(toggles[0].row, toggles[count - 1].row, h, h + kAcross);
 }
 
-void SampledInk::markSpan(std::size_t s, std::size_t from, std::size_t to) {
-    std::uint64_t* words = nullptr;
-    for (std::size_t tx = from / kTile; tx * kTile < to; ++tx) {
-        words = tileFor(tx, s / kTile);
-        const std::size_t a = std::max(from, tx * kTile) % kTile, b = std::min(to, (tx + 1) * kTile) - tx * kTile;
-        const std::uint64_t high = b == kTile ? ~std::uint64_t(0) : (std::uint64_t(1) << b) - 1;
-        words[s % kTile] |= high & (~std::uint64_t(0) << a);
-    }
-}
-
 void SampledInk::markConvex(std::span<const kit::Point> corners) {
-    // Each edge that rises or falls: where it starts in y, where it ends, its x there and its run a unit
-    // of height.
-    struct Edge {
-        double fromY, toY, x, run;
-    };
-    constexpr std::size_t most = 8;
-    std::array<Edge, most> edges;
-    std::size_t count = 0;
-    double minY = corners[0].y, maxY = minY;
-    for (std::size_t e = 0; e < corners.size() && count < most; ++e) {
-        const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-        if (p.y == q.y) continue;
-        const kit::Point low = p.y < q.y ? p : q, high = p.y < q.y ? q : p;
-        edges[count++] = {low.y, high.y, low.x, (high.x - low.x) / (high.y - low.y)};
+    // The outline's two sides from its top corner to its bottom one: at each row of samples, one bounds
+    // it on the left and the other on the right, each an edge at a time, stepped a row at a time.
+    constexpr std::size_t mostCorners = 8;
+    const std::size_t n = std::min(corners.size(), mostCorners);
+    std::size_t topAt = 0, bottomAt = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (corners[i].y < corners[topAt].y) topAt = i;
+        if (corners[i].y > corners[bottomAt].y) bottomAt = i;
     }
-    const auto [sFrom, sTo] = rowsWithin(minY, maxY);
-    std::size_t spanFrom = halfSlices_, spanTo = 0;
-    for (std::size_t s = sFrom; s < sTo; ++s) {
-        // Where the outline's edges cross the middle of the row of samples.
-        const double y = top_ + (double(s) + 0.5) / kDown;
-        double left = std::numeric_limits<double>::infinity(), right = -left;
-        for (std::size_t e = 0; e < count; ++e) {
-            if (y < edges[e].fromY || y > edges[e].toY) continue;
-            const double x = edges[e].x + (y - edges[e].fromY) * edges[e].run;
-            left = std::min(left, x);
-            right = std::max(right, x);
+    const auto [sFrom, sTo] = rowsWithin(corners[topAt].y, corners[bottomAt].y);
+    if (sFrom >= sTo) return;
+    // In half slices across and rows of samples down, from the first row's middle.
+    const double firstY = top_ + (double(sFrom) + 0.5) / kDown;
+    struct Side {
+        std::span<const kit::Point> corners;
+        std::size_t at, step, end;
+        double toY = -std::numeric_limits<double>::infinity(), x = 0, run = 0;
+        // Moves on to the edge that holds height y, x there in half slices.
+        void reach(double y, double base) {
+            if (toY >= y || at == end) return;
+            while (toY < y && at != end) {
+                const kit::Point p = corners[at], q = corners[(at + step) % corners.size()];
+                at = (at + step) % corners.size();
+                toY = q.y;
+                run = q.y != p.y ? (q.x - p.x) / (q.y - p.y) * kAcross / kDown : 0.0;
+                x = p.x * kAcross - base + (std::max(y, p.y) - p.y) * run * kDown;
+            }
         }
+    };
+    const std::span<const kit::Point> outline = corners.first(n);
+    const double base = firstHalfSlice_ + 0.5;
+    Side one{outline, topAt, 1, bottomAt}, other{outline, topAt, n - 1, bottomAt};
+    const double lastHalfSlice = double(halfSlices_) - 1;
+    std::size_t spanFrom = halfSlices_, spanTo = 0;
+    constexpr std::size_t cached = 16;
+    std::array<std::uint64_t*, cached> tiles{};
+    std::size_t firstTile = 0, tileRow = kNone;
+    double y = firstY;
+    for (std::size_t s = sFrom; s < sTo; ++s, y += 1.0 / kDown) {
+        one.reach(y, base);
+        other.reach(y, base);
+        const double a = std::min(one.x, other.x), b = std::max(one.x, other.x);
+        one.x += one.run;
+        other.x += other.run;
         // The half slices whose middles lie between.
-        const double first = ceilOf(left * kAcross - firstHalfSlice_ - 0.5), last = floorOf(right * kAcross - firstHalfSlice_ - 0.5);
-        if (!(first <= last) || last < 0 || first >= double(halfSlices_)) continue;
+        const double first = ceilOf(a), last = floorOf(b);
+        if (!(first <= last) || last < 0 || first > lastHalfSlice) continue;
         const auto from = static_cast<std::size_t>(std::max(first, 0.0));
-        const auto to = static_cast<std::size_t>(std::min(last, double(halfSlices_) - 1)) + 1;
-        markSpan(s, from, to);
+        const auto to = static_cast<std::size_t>(std::min(last, lastHalfSlice)) + 1;
+        if (s / kTile != tileRow) {
+            // A new row of tiles: its tiles are found as the outline reaches them.
+            tileRow = s / kTile;
+            firstTile = from / kTile;
+            tiles.fill(nullptr);
+        }
+        for (std::size_t tx = from / kTile; tx * kTile < to; ++tx) {
+            std::uint64_t* words;
+            if (tx >= firstTile && tx - firstTile < cached) {
+                std::uint64_t*& held = tiles[tx - firstTile];
+                if (!held) held = tileFor(tx, tileRow);
+                words = held;
+            } else {
+                words = tileFor(tx, tileRow);
+            }
+            const std::size_t lo = std::max(from, tx * kTile) - tx * kTile, hi = std::min(to, (tx + 1) * kTile) - tx * kTile;
+            const std::uint64_t upTo = hi == kTile ? ~std::uint64_t(0) : (std::uint64_t(1) << hi) - 1;
+            words[s % kTile] |= upTo & (~std::uint64_t(0) << lo);
+        }
         spanFrom = std::min(spanFrom, from);
         spanTo = std::max(spanTo, to);
     }

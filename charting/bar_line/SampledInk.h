@@ -65,8 +65,6 @@ private:
     static constexpr std::size_t kBlock = 64;
     const std::uint64_t* tile(std::uint32_t at) const { return blocks_[at / kBlock].data() + (at % kBlock) * kTile; }
     std::uint64_t* tileFor(std::size_t tx, std::size_t ty);
-    // Sets the samples of row s of samples from half slice `from` up to `to`.
-    void markSpan(std::size_t s, std::size_t from, std::size_t to);
     // The rows of samples whose middles lie within top..bottom, as [first, last + 1); empty when none.
     std::pair<std::size_t, std::size_t> rowsWithin(double top, double bottom) const {
         const double first = ceilOf((top - top_) * kDown - 0.5), last = floorOf((bottom - top_) * kDown - 0.5);
@@ -85,7 +83,7 @@ private:
 
     std::vector<std::uint32_t> tileAt_;
     std::vector<std::vector<std::uint64_t>> blocks_;
-    std::vector<bool> sampledColumns_;
+    std::vector<std::uint8_t> sampledColumns_;
     std::uint32_t used_ = 0;
     std::size_t halfSlices_ = 0, tilesAcross_ = 0, tilesDown_ = 0, samplesDown_ = 0;
     double firstHalfSlice_ = 0, top_ = 0;
