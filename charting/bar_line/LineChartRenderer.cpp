@@ -335,9 +335,9 @@ kit::Path LineChartRenderer::generateFilledPath(const LineChartDataSet& dataSet,
 
 namespace {
 
-// Whether most of the line's steps move it a device pixel or more across: the columns it passes hold few
-// of its points each, which are better added to the ink one by one. A few hundred steps spread over the
-// line tell.
+// Whether most of the line's steps leave the slice of a device pixel column (an eighth of it) they start
+// in: the slices it passes then hold few of its points each, which are better added to the ink one by
+// one than merged. A few hundred steps spread over the line tell.
 bool stepsApart(const std::vector<EntryPtr>& entries, std::int64_t from, std::int64_t to, const kit::AffineTransform& toDevice) {
     constexpr std::int64_t samples = 255;
     std::array<double, samples> steps;
@@ -348,6 +348,7 @@ bool stepsApart(const std::vector<EntryPtr>& entries, std::int64_t from, std::in
         const std::int64_t i = from + (last - from - 1) * k / (samples - 1);
         const ChartDataEntry* a = entries[static_cast<std::size_t>(i)].get();
         const ChartDataEntry* b = entries[static_cast<std::size_t>(i + 1)].get();
+        if (!a || !b) continue;
         const double step = std::abs(toDevice.a * (b->x() - a->x()));
         if (std::isfinite(step)) steps[count++] = step;
     }
