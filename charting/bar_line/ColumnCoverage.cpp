@@ -24,12 +24,6 @@ constexpr double kFarOff = 1 << 24;
 // A join that covers less than this share of a pixel is left out: the antialiasing of the segments'
 // ends differs by about as much.
 constexpr double kLeastJoin = 1.0 / 32;
-// Up to this half width (device pixels), a slice of more than one point is inked by its height range:
-// its top and bottom widened, which reaches up to 0.3 half widths short of the stroke or beyond it
-// where the line turns, under half a pixel: no pixel the stroke inks whole is left more than half
-// white. A thicker line's segments through the slice's points (or its extremes, where it holds more
-// than four: a stroke of them inks the same pixels) and their joins are inked one by one.
-constexpr double kThinHalfWidth = 1.5;
 // The cosine of a 30 degree turn.
 constexpr double kSlightTurn = 0.8660254037844386;
 

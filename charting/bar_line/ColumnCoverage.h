@@ -38,6 +38,14 @@ namespace charting {
 
 class ColumnCoverage final : public ColumnSink {
 public:
+    // Up to this half width (device pixels), a slice of more than one point is inked by its height range:
+    // its top and bottom widened, which reaches up to 0.3 half widths short of the stroke or beyond it
+    // where the line turns, under half a pixel: no pixel the stroke inks whole is left more than half
+    // white. A thicker line's segments through the slice's points (or its extremes, where it holds more
+    // than four, whose stroke inks nearly the same pixels: the joins of the points between can reach past
+    // it) and their joins are inked one by one.
+    static constexpr double kThinHalfWidth = 1.5;
+
     // Starts a line `lineWidth` device pixels wide, stroked with `miterLimit` (1 for joins that are not
     // mitred); only pixels inside `deviceClip` are computed. A line whose points lie apart on the device
     // is drawn `pointByPoint`: its segments (addSegment) and joins (strokeJoin) are added one by one, and

@@ -2,7 +2,8 @@
 // A line's dashes as its stroke lays them: the dash pattern runs along each piece of the line from its
 // start (where a value left out breaks it), shifted by the phase, on and off in turn whatever the number
 // of lengths. Points go in, and the points of each dash come out, with a break (a point that is not
-// finite) after each; a dash of no length is a lone point, which caps still draw.
+// finite) after each; a dash of no length is a lone point, which caps still draw, but for one at a piece's
+// very end, where nothing of the line follows.
 #include "kit/base/Geometry.h"
 
 #include <cmath>
@@ -33,40 +34,44 @@ public:
     template <class Sink>
     void add(kit::Point p, Sink&& sink) {
         if (!kit::isFinite(p)) {
-            if (open_ && on_) sink(kBreak);
-            open_ = false;
+            if (drawing_) sink(kBreak);
+            drawing_ = open_ = false;
             return;
         }
         if (!open_) {
             start();
             open_ = true;
             last_ = p;
-            if (on_) sink(p);
             return;
         }
         const double dx = p.x - last_.x, dy = p.y - last_.y, length = std::sqrt(dx * dx + dy * dy);
+        const auto at = [&](double along) { return kit::Point{last_.x + dx * along / length, last_.y + dy * along / length}; };
         for (double along = 0; along < length;) {
-            const double step = std::min(remain_, length - along);
-            along += step;
-            remain_ -= step;
-            if (remain_ >= kEnough) break;
-            // A dash or a gap ends here.
-            const double t = along / length;
-            const kit::Point at{last_.x + dx * t, last_.y + dy * t};
-            sink(at);
-            if (on_) sink(kBreak);
-            next();
-            // A dash of no length is a point of its own.
+            // Dashes of no length here are points of their own.
             while (remain_ < kEnough) {
                 if (on_) {
-                    sink(at);
+                    sink(at(along));
                     sink(kBreak);
                 }
                 next();
             }
-            if (on_) sink(at);
+            if (on_ && !drawing_) {
+                sink(at(along));
+                drawing_ = true;
+            }
+            const double step = std::min(remain_, length - along);
+            along += step;
+            remain_ -= step;
+            if (remain_ >= kEnough) break;
+            // A dash or a gap ends here; what follows at the segment's end starts with the next one, if any.
+            if (drawing_) {
+                sink(at(along));
+                sink(kBreak);
+                drawing_ = false;
+            }
+            next();
         }
-        if (on_ && length > 0) sink(p);
+        if (drawing_) sink(p);
         last_ = p;
     }
 
@@ -94,7 +99,8 @@ private:
     std::vector<double> lengths_;
     double offset_ = 0, remain_ = 0;
     std::size_t index_ = 0;
-    bool on_ = true, open_ = false;
+    // Whether a piece of the line is open, and a dash of it drawn up to its last point.
+    bool on_ = true, open_ = false, drawing_ = false;
     kit::Point last_;
 };
 

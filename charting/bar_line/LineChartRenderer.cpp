@@ -377,7 +377,12 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
     bool pointByPoint = false;
     if (lineInked_) {
         const kit::AffineTransform userToDevice = matrix.concat(toDevice);
-        pointByPoint = !solid || stepsApart(dataSet.entries(), xBounds_.min, xBounds_.min + xBounds_.range, userToDevice);
+        // A thick line's columns are merged only where they are crowded: its merged columns are inked
+        // near enough, and its points one by one exactly.
+        const double halfWidth = dataSet.lineWidth() * std::abs(toDevice.a) / 2;
+        const double crowding = double(xBounds_.range + 1) / deviceWidth * halfWidth;
+        pointByPoint = !solid || (halfWidth > ColumnCoverage::kThinHalfWidth && crowding <= kMostCrowdingPointByPoint) ||
+                       stepsApart(dataSet.entries(), xBounds_.min, xBounds_.min + xBounds_.range, userToDevice);
         lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()),
                        pointByPoint);
         reduction = pointByPoint ? PixelPolyline::Reduction::everyPoint : PixelPolyline::Reduction::columns;

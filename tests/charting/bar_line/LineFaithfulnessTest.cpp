@@ -153,8 +153,8 @@ int lostColumns(const std::vector<std::uint8_t>& drawn, const std::vector<std::u
     return lost;
 }
 
-// Every point of the set stroked with the line's own stroke (its width and cap, and the join and miter
-// limit the chart strokes it with: the context's own), broken where a value is left out.
+// Every point of the set stroked with the line's own stroke (its width, cap and dashes, and the join and
+// miter limit the chart strokes it with: the context's own), broken where a value is left out.
 void strokeEveryPoint(kit::Context& context, const LineChartDataSet& set, const kit::AffineTransform& m, kit::Color colour) {
     kit::Path path;
     bool broken = true;
@@ -171,6 +171,7 @@ void strokeEveryPoint(kit::Context& context, const LineChartDataSet& set, const 
     context.setLineWidth(set.lineWidth());
     context.setStrokeColor(colour);
     context.setLineCap(set.lineCapType());
+    if (const auto& dash = set.lineDashLengths()) context.setLineDash(set.lineDashPhase(), *dash);
     context.stroke(path);
 }
 
@@ -539,5 +540,91 @@ TEST(LineFaithfulness, AGapOfValuesBreaksEveryFormOfLine) {
             }
         EXPECT_EQ(inked, 0u);
         EXPECT_GT(elsewhere, 1000u);
+    }
+}
+
+namespace {
+
+// A walk across the chart, its heights kept within it; `late` puts the point at the middle half a step
+// of x behind the one before it.
+std::vector<kit::Point> walkAcross(int n, bool late) {
+    std::mt19937 random(37);
+    std::normal_distribution<double> step(0, 2);
+    std::vector<kit::Point> points;
+    double y = 300;
+    for (int i = 0; i < n; ++i) {
+        y = std::clamp(y + step(random), 40.0, 560.0);
+        points.push_back({20 + 760.0 * i / n, y});
+    }
+    if (late) points[std::size_t(n / 2)].x = points[std::size_t(n / 2 - 1)].x - 0.5 * 760.0 / n;
+    return points;
+}
+
+// Device pixel columns of the content where the reference's ink (every channel under 128) reaches more
+// than 2 pixels further up or down than the drawing's (under 160: what is an eighth lighter still counts).
+int shortColumns(const std::vector<std::uint8_t>& drawn, const std::vector<std::uint8_t>& reference, int width, int height) {
+    int short_ = 0;
+    for (int x = 0; x < width; ++x) {
+        int drawnTop = height, drawnBottom = -1, referenceTop = height, referenceBottom = -1;
+        for (int y = 0; y < height; ++y) {
+            const std::size_t i = std::size_t(y * width + x) * 4;
+            if (drawn[i] < 160) drawnTop = std::min(drawnTop, y), drawnBottom = y;
+            if (reference[i] < 128) referenceTop = std::min(referenceTop, y), referenceBottom = y;
+        }
+        if (referenceBottom < 0) continue;
+        short_ += drawnBottom < 0 || drawnTop - referenceTop > 2 || referenceBottom - drawnBottom > 2;
+    }
+    return short_;
+}
+
+} // namespace
+
+TEST(LineFaithfulness, ThickCappedAndDashedLinesMatchTheStrokeOfEveryPointWhateverTheOrderOfX) {
+    // A walk with one point half a step behind the one before it, 8 wide; the same walk in order and not,
+    // capped round or square and dashed; an x-y walk and a curve traced twenty times, thick, capped and
+    // dashed; a trace stepping back at every point, 10 wide: no pixel black where the stroke of every point
+    // is white or white where it is black, no column where its ink reaches further, few pixels off.
+    struct Style {
+        kit::LineCap cap = kit::LineCap::butt;
+        bool dashed = false;
+    };
+    struct Row {
+        const char* name;
+        std::vector<EntryPtr> entries;
+        double width, scale;
+        Style style;
+    };
+    using enum kit::LineCap;
+    const Row rows[] = {
+        {"walk-late-point-8-wide", traced(walkAcross(100000, true)), 8, 1, {}},
+        {"walk-round-3-wide", traced(walkAcross(100000, false)), 3, 2, {round}},
+        {"walk-late-point-round", traced(walkAcross(100000, true)), 3, 2, {round}},
+        {"walk-late-point-square", traced(walkAcross(100000, true)), 3, 3, {square}},
+        {"walk-dashed", traced(walkAcross(100000, false)), 3, 2, {butt, true}},
+        {"walk-late-point-dashed-round", traced(walkAcross(100000, true)), 2, 2, {round, true}},
+        {"xy-walk-round-8-wide", traced(xyWalk(10000)), 8, 2, {round}},
+        {"traced-curve-square-dashed", traced(tracedCurve(10000, 20)), 3, 2, {square, true}},
+        {"backstep-10-wide", traced(backstep(10000)), 10, 1, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto set = kit::make<LineChartDataSet>(row.entries, "line");
+        set->setLineCapType(row.style.cap);
+        if (row.style.dashed) set->setLineDashLengths(std::vector<double>{6, 3});
+        set->setColor(kit::Color::blackColor());
+        auto chart = bareChart(set, row.width);
+        const kit::Image drawn = draw(*chart, row.scale);
+        set->setColor(kit::Color::clearColor());
+        const kit::Image reference = draw(*chart, row.scale, [&](kit::Context& context) {
+            context.clipToRect(chart->viewPortHandler()->contentRect());
+            strokeEveryPoint(context, *set, chart->getTransformer(AxisDependency::left)->valueToPixelMatrix(), kit::Color::blackColor());
+        });
+        keepRender(drawn, std::string("line-") + row.name + ".png");
+        keepRender(reference, std::string("line-") + row.name + "-every-point.png");
+        const auto a = drawn.rgbaBytes(), b = reference.rgbaBytes();
+        EXPECT_EQ(blackWhereWhite(a, b), 0u);
+        EXPECT_EQ(blackWhereWhite(b, a), 0u) << "white where the stroke of every point is black";
+        EXPECT_EQ(shortColumns(a, b, int(std::lround(800 * row.scale)), int(std::lround(600 * row.scale))), 0);
+        EXPECT_LE(differingShare(a, b), 0.0005);
     }
 }
