@@ -67,21 +67,24 @@ TEST(LineChartRenderer, PathsByMode) {
 
 TEST(LineChartRenderer, ALineOfManyPointsIsInkedWholeOrStrokedWhole) {
     // Points a pixel apart on a 300 pixel wide chart are inked as one mask, nothing stroked beside it,
-    // also where x turns back, dashed and whatever its caps; a line with a point every 10 pixels is
-    // stroked.
+    // also where x turns back, dashed, whatever its caps and with a gradient, painted through the mask; a
+    // line with a point every 10 pixels is stroked.
     struct Row {
         double spacing;
         kit::LineCap cap;
         bool dashed;
         bool inked;
         bool turnsBack = false;
+        bool gradient = false;
     };
     const Row rows[] = {{1, kit::LineCap::butt, false, true},
                         {10, kit::LineCap::butt, false, false},
                         {1, kit::LineCap::round, false, true},
                         {1, kit::LineCap::square, false, true},
                         {1, kit::LineCap::butt, true, true},
-                        {1, kit::LineCap::butt, false, true, true}};
+                        {1, kit::LineCap::butt, false, true, true},
+                        {1, kit::LineCap::butt, false, true, false, true},
+                        {10, kit::LineCap::butt, false, false, false, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.spacing) + " " + std::to_string(int(row.cap)) + (row.dashed ? " dashed" : "") +
                      (row.turnsBack ? " turning back" : ""));
@@ -92,11 +95,20 @@ TEST(LineChartRenderer, ALineOfManyPointsIsInkedWholeOrStrokedWhole) {
         auto set = lineSet(entries(xy));
         set->setLineCapType(row.cap);
         if (row.dashed) set->setLineDashLengths(std::vector<double>{4, 2});
+        if (row.gradient) {
+            set->setColors({kit::Color::rgba(1, 0, 0), kit::Color::rgba(0, 0, 1)});
+            set->setGradientPositions(std::vector<double>{0, 200});
+            set->setIsDrawLineWithGradientEnabled(true);
+        }
         auto chart = identityChart({set});
         kit::RecordingContext context({300, 200});
         chart->renderer()->drawData(context);
-        EXPECT_EQ(recorded(context, "fillMask").size(), row.inked ? 1u : 0u);
-        EXPECT_EQ(recorded(context, "strokePath").size(), row.inked ? 0u : 1u);
+        const auto masks = recorded(context, "fillMask");
+        ASSERT_EQ(masks.size(), row.inked ? 1u : 0u);
+        if (row.inked) {
+            EXPECT_EQ(masks[0].find('@') != std::string::npos, row.gradient) << masks[0];
+        }
+        EXPECT_EQ(recorded(context, row.gradient ? "strokeWithGradient" : "strokePath").size(), row.inked ? 0u : 1u);
     }
 }
 
