@@ -88,6 +88,16 @@ void ColumnCoverage::strokeJoin(kit::Point before, kit::Point at, kit::Point aft
     if (inking_) addJoint({before, at, after}, true);
 }
 
+void ColumnCoverage::roundJoin(kit::Point before, kit::Point at, kit::Point after) {
+    if (!inking_) return;
+    // The disc of the line's width reaches past the two segments' ends by a sector as wide as the turn:
+    // left out where it covers too little of a pixel to be seen, as a join is.
+    const double inX = at.x - before.x, inY = at.y - before.y, outX = after.x - at.x, outY = after.y - at.y;
+    const double turn = std::abs(std::atan2(inX * outY - inY * outX, inX * outX + inY * outY));
+    if (!(halfWidth_ * halfWidth_ * turn / 2 >= kLeastJoin)) return;
+    addCap(at, std::nullopt, kit::LineCap::round);
+}
+
 void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
     if (!inking_) return;
     // A segment of its own, inked apart: it steps from one column to another far away.

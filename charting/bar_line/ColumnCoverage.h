@@ -54,8 +54,10 @@ public:
     void addColumn(const PixelColumn& column, std::span<const PixelColumn::Stretch> stretches,
                    std::span<const MiterTurn> turns) override;
     void addSegment(kit::Point from, kit::Point to) override;
-    // The join at `at` between the segments from `before` and to `after`, as the stroke joins them.
+    // The join at `at` between the segments from `before` and to `after`, as the stroke joins them, or
+    // (roundJoin) as it turns round a point of a curve.
     void strokeJoin(kit::Point before, kit::Point at, kit::Point after);
+    void roundJoin(kit::Point before, kit::Point at, kit::Point after);
     // The cap at an end of the line at `at` (device pixels), which the line leaves in the direction
     // `outward`; for a dot (no direction), a round cap is a disc and a square one an upright square.
     void addCap(kit::Point at, std::optional<kit::Point> outward, kit::LineCap cap);

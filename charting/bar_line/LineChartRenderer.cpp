@@ -3,9 +3,8 @@
 #include "charting/bar_line/LineChartData.h"
 #include "charting/bar_line/LineChartView.h"
 #include "charting/bar_line/ColumnCoverage.h"
-#include "charting/bar_line/DashedLine.h"
-#include "charting/bar_line/LineEnds.h"
-#include "charting/bar_line/PointByPoint.h"
+#include "charting/bar_line/FlatCurve.h"
+#include "charting/bar_line/InkedLine.h"
 #include "charting/bar_line/PixelPolyline.h"
 #include "charting/bar_line/WideVectorClones.h"
 #include "charting/core/ContentLine.h"
@@ -149,6 +148,43 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
 
     kit::SavedState saved(context);
     if (dataSet.isDrawFilledEnabled()) drawCubicFill(context, dataSet, curve, matrix, xBounds_);
+    // A curve of a point every device pixel column or more is inked, as the line is, flattened as its
+    // stroke flattens it.
+    const kit::AffineTransform toDevice = context.deviceTransform();
+    if (double(xBounds_.range + 1) * kColumnsAPoint >= viewPortHandler().contentWidth() * std::abs(toDevice.a)) {
+        startInk(context, dataSet, true);
+        InkedLine line(lineInk_, context.lineCap(), context.lineDash(), std::abs(toDevice.a));
+        constexpr kit::Point breaks{std::numeric_limits<double>::quiet_NaN(), 0};
+        // Which way a curve runs at its ends: towards its first control point that lies elsewhere.
+        const auto heading = [](kit::Point from, kit::Point a, kit::Point b, kit::Point c) {
+            const kit::Point to = from != a ? a : from != b ? b : c;
+            return kit::Point{to.x - from.x, to.y - from.y};
+        };
+        kit::Point at, in;
+        bool joined = false;
+        for (const kit::Path::Element& e : curve.path.elements()) {
+            if (e.kind == kit::Path::Kind::moveTo) {
+                line.add(breaks);
+                at = toDevice.apply(e.points[0]);
+                line.add(at);
+                joined = false;
+                continue;
+            }
+            const kit::Point first = toDevice.apply(e.points[0]), second = toDevice.apply(e.points[1]), end = toDevice.apply(e.points[2]);
+            if (joined) line.turnLast(in, heading(at, first, second, end));
+            flattenCubic(at, first, second, end, kFlatness, [&](kit::Point p) {
+                if (p != at) line.add(p, true);
+            });
+            line.add(end);
+            const kit::Point back = heading(end, second, first, at);
+            in = {-back.x, -back.y};
+            joined = true;
+            at = end;
+        }
+        line.finish();
+        paintInk(context, dataSet, boundsOf(curve.path), matrix);
+        return;
+    }
     if (dataSet.isDrawLineWithGradientEnabled()) {
         drawGradientLine(context, dataSet, boundsOf(curve.path), matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
             context.strokeWithGradient(curve.path, g, from, to, kit::GradientExtend{});
@@ -247,16 +283,7 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
     if (!dataSet.entryForIndex(xBounds_.min)) return;
     const std::vector<kit::Point>& points = linePoints(context, dataSet, matrix);
     if (lineInked_) {
-        // The line's one outline, inked as one: a translucent line is as thick as an opaque one.
-        const kit::AlphaMask& ink = lineInk_.finish();
-        if (!dataSet.isDrawLineWithGradientEnabled()) {
-            context.setFillColor(dataSet.color(0));
-            context.fillMask(ink);
-            return;
-        }
-        drawGradientLine(context, dataSet, lineBounds_, matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
-            context.fillMask(ink, g, from, to, kit::GradientExtend{});
-        });
+        paintInk(context, dataSet, lineBounds_, matrix);
         return;
     }
     kit::Path& path = linePath_;
@@ -383,8 +410,7 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
         const double crowding = double(xBounds_.range + 1) / deviceWidth * halfWidth;
         pointByPoint = !solid || (halfWidth > ColumnCoverage::kThinHalfWidth && crowding <= kMostCrowdingPointByPoint) ||
                        stepsApart(dataSet.entries(), xBounds_.min, xBounds_.min + xBounds_.range, userToDevice);
-        lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()),
-                       pointByPoint);
+        startInk(context, dataSet, pointByPoint);
         reduction = pointByPoint ? PixelPolyline::Reduction::everyPoint : PixelPolyline::Reduction::columns;
     }
     reduceLine(dataSet, matrix, toDevice, reduction, miterLimit, {context.lineCap(), context.lineDash()}, pointByPoint);
@@ -404,36 +430,22 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
     const auto at = [&](std::int64_t i) { return i < 0 || i >= count ? nullptr : entries[static_cast<std::size_t>(i)].get(); };
     linePoints_.begin(toDevice, reduction, pointByPoint ? 0 : static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1),
                       miterLimit, &lineInk_);
-    PointByPoint strokes(lineInk_);
+    InkedLine inked(lineInk_, cap, style.dash, std::abs(toDevice.a));
     // Points are handed over a batch at a time: the reduction keeps its state at hand through a batch,
     // and a batch is small enough that reading the entries from memory goes on while it is reduced.
     std::array<kit::Point, 64> batch;
     std::size_t batched = 0;
-    // The ink has the caps of the pieces' ends (in device pixels) drawn on it as each piece ends.
-    const bool capped = (reduction == PixelPolyline::Reduction::columns || pointByPoint) && cap != kit::LineCap::butt;
+    // An inked line in columns has the caps of its pieces' ends (in device pixels) drawn as each ends.
+    const bool capped = reduction == PixelPolyline::Reduction::columns && cap != kit::LineCap::butt;
     LineEnds ends;
-    const auto capEnds = [&] { ends.close([&](const LineEnds::End& end) { lineInk_.addCap(end.at, end.outward, cap); }); };
-    const auto end = [&](kit::Point device) {
-        if (kit::isFinite(device)) ends.add(device);
-        else capEnds();
-    };
-    const auto stroke = [&](kit::Point device) {
-        if (capped) end(device);
-        strokes.add(device);
-    };
-    // An inked line's dashes are laid along it, in device pixels: the pattern's lengths are the line
-    // width's units.
-    std::optional<DashedLine> dashes;
-    if (pointByPoint && !style.dash.isSolid()) dashes.emplace(style.dash.lengths, style.dash.phase, std::abs(toDevice.a));
     // A gradient spans the points' bounds.
     const bool bounded = dataSet.isDrawLineWithGradientEnabled();
     double left = std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
-    // A batch drawn point by point goes to the ink in device pixels.
-    const auto strokeBatch = [&] {
-        for (std::size_t i = 0; i < batched; ++i) {
-            const kit::Point device = PointByPoint::onGrid(toDevice.apply(batch[i]));
-            if (dashes) dashes->add(device, stroke);
-            else stroke(device);
+    const auto flush = [&] {
+        if (pointByPoint) {
+            for (std::size_t i = 0; i < batched; ++i) inked.add(toDevice.apply(batch[i]));
+        } else {
+            linePoints_.add(std::span(batch.data(), batched));
         }
         batched = 0;
     };
@@ -444,15 +456,13 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
         }
-        if (capped && !pointByPoint) end(toDevice.apply(p));
-        batch[batched++] = p;
-        if (batched < batch.size()) return;
-        if (pointByPoint) {
-            strokeBatch();
-            return;
+        if (capped) {
+            const kit::Point device = toDevice.apply(p);
+            if (kit::isFinite(device)) ends.add(device);
+            else capEnds(ends, lineInk_, cap);
         }
-        linePoints_.add(std::span(batch.data(), batched));
-        batched = 0;
+        batch[batched++] = p;
+        if (batched == batch.size()) flush();
     };
     // A value left out breaks the line: a point that is not finite tells the reduction so.
     constexpr kit::Point leftOut{std::numeric_limits<double>::quiet_NaN(), 0};
@@ -481,11 +491,31 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
         add(p);
         afterPoint = true;
     }
-    if (pointByPoint) strokeBatch();
-    else linePoints_.add(std::span(batch.data(), batched));
-    if (capped) capEnds();
+    flush();
+    if (capped) capEnds(ends, lineInk_, cap);
+    if (pointByPoint) inked.finish();
     lineBounds_.reset();
     if (left <= right) lineBounds_ = kit::Rect{left, top, right - left, bottom - top};
+}
+
+void LineChartRenderer::startInk(const kit::Context& context, const LineChartDataSet& dataSet, bool pointByPoint) {
+    const kit::AffineTransform toDevice = context.deviceTransform();
+    const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
+    lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()), pointByPoint);
+}
+
+void LineChartRenderer::paintInk(kit::Context& context, const LineChartDataSet& dataSet, const std::optional<kit::Rect>& bounds,
+                                 const kit::AffineTransform& matrix) {
+    // The line's one outline, inked as one: a translucent line is as thick as an opaque one.
+    const kit::AlphaMask& ink = lineInk_.finish();
+    if (!dataSet.isDrawLineWithGradientEnabled()) {
+        context.setFillColor(dataSet.color(0));
+        context.fillMask(ink);
+        return;
+    }
+    drawGradientLine(context, dataSet, bounds, matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
+        context.fillMask(ink, g, from, to, kit::GradientExtend{});
+    });
 }
 
 void LineChartRenderer::drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const std::optional<kit::Rect>& bounds,

@@ -69,6 +69,13 @@ protected:
     void drawCircles(kit::Context& context);
 
 private:
+    // Starts lineInk_ for the set's line as the context strokes it.
+    void startInk(const kit::Context& context, const LineChartDataSet& dataSet, bool pointByPoint);
+    // Paints lineInk_ in the set's colour, or its gradient over the line's bounds.
+    void paintInk(kit::Context& context, const LineChartDataSet& dataSet, const std::optional<kit::Rect>& bounds,
+                  const kit::AffineTransform& matrix);
+    // How far a flattened curve's parts may lie from the curve, in device pixels: the stroke's own.
+    static constexpr double kFlatness = 0.1;
     // The line's gradient over its bounds (points, before the line's width), which `paint` draws with
     // (the gradient, and where it starts and ends); nothing without bounds.
     using GradientPaint = std::function<void(const kit::Gradient&, kit::Point, kit::Point)>;
