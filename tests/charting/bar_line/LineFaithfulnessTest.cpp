@@ -628,3 +628,48 @@ TEST(LineFaithfulness, ThickCappedAndDashedLinesMatchTheStrokeOfEveryPointWhatev
         EXPECT_LE(differingShare(a, b), 0.0005);
     }
 }
+
+TEST(LineFaithfulness, ACurveOfManyPointsIsInkedAsItsStrokeDrawsIt) {
+    // A sine of 5,000 points and a spiral whose x turns back, drawn as cubic curves, inked: against the
+    // stroke of the chart's own curves, no pixel black where it is white or white where it is black.
+    struct Row {
+        const char* name;
+        std::vector<EntryPtr> entries;
+        double width, scale;
+    };
+    const Row rows[] = {{"sine", sine(5000, 7), 3, 2}, {"spiral", spiral(10000, 25, 0), 2, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto set = kit::make<LineChartDataSet>(row.entries, "curve");
+        set->setMode(LineChartDataSet::Mode::cubicBezier);
+        auto chart = chartOf(set, row.width);
+        set->setColor(kit::Color::blackColor());
+        const kit::Image drawn = draw(*chart, row.scale);
+        set->setColor(kit::Color::clearColor());
+        const kit::Image reference = draw(*chart, row.scale, [&](kit::Context& context) {
+            // The chart's curve through the entries: each control point a fifth of the way along the
+            // line through the entries beside it.
+            const kit::AffineTransform m = chart->getTransformer(AxisDependency::left)->valueToPixelMatrix();
+            const auto& e = set->entries();
+            const auto at = [&](std::size_t i) { return kit::Point{e[i]->x(), e[i]->y()}; };
+            const double k = set->cubicIntensity();
+            kit::Path path;
+            path.moveTo(m.apply(at(0)));
+            for (std::size_t j = 1; j < e.size(); ++j) {
+                const kit::Point before = at(j >= 2 ? j - 2 : 0), from = at(j - 1), to = at(j), after = at(std::min(j + 1, e.size() - 1));
+                path.curveTo(m.apply(kit::Point{from.x + (to.x - before.x) * k, from.y + (to.y - before.y) * k}),
+                             m.apply(kit::Point{to.x - (after.x - from.x) * k, to.y - (after.y - from.y) * k}), m.apply(to));
+            }
+            context.clipToRect(chart->viewPortHandler()->contentRect());
+            context.setLineWidth(row.width);
+            context.setStrokeColor(kit::Color::blackColor());
+            context.stroke(path);
+        });
+        keepRender(drawn, std::string("curve-") + row.name + ".png");
+        keepRender(reference, std::string("curve-") + row.name + "-stroke.png");
+        const auto a = drawn.rgbaBytes(), b = reference.rgbaBytes();
+        EXPECT_EQ(blackWhereWhite(a, b), 0u);
+        EXPECT_EQ(blackWhereWhite(b, a), 0u) << "white where the stroke is black";
+        EXPECT_LE(differingShare(a, b), 0.0005);
+    }
+}
