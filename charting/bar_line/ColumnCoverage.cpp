@@ -133,9 +133,8 @@ void ColumnCoverage::addSegment(kit::Point from, kit::Point to) {
 }
 
 bool ColumnCoverage::sampledAcross(double left, double right, double height) const {
-    // A line drawn point by point is sampled, and so is an outline where the ink is sampled already;
-    // elsewhere only a flat one, which crosses more half slices than rows of samples. A tall one is added
-    // a half slice at a time whatever else.
+    // A line drawn point by point is sampled, and so is a segment where the ink is sampled already or that
+    // is flat, crossing more half slices than rows of samples; a tall one is added a half slice at a time.
     const double width = right - left;
     if (isTall(width, height)) return false;
     if (pointByPoint_ || (sampled_.sampled(halfSliceAt(left)) && sampled_.sampled(halfSliceAt(right)))) return true;
@@ -546,14 +545,18 @@ void ColumnCoverage::trace(std::span<const kit::Point> corners) {
         maxX = std::max(maxX, p.x);
     }
     if (!(area != 0) || !std::isfinite(area)) return;
-    double minY = corners[0].y, maxY = minY;
-    for (const kit::Point& c : corners) {
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    if (sampledAcross(minX, maxX, maxY - minY)) {
-        sampled_.markConvex(corners);
-        return;
+    // A line drawn point by point has its joins sampled, but for tall ones; a line in columns has them
+    // meet its own ink in its strand.
+    if (pointByPoint_) {
+        double minY = corners[0].y, maxY = minY;
+        for (const kit::Point& c : corners) {
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        if (!isTall(maxX - minX, maxY - minY)) {
+            sampled_.markConvex(corners);
+            return;
+        }
     }
     for (std::size_t e = 0; e < corners.size() && e < most; ++e) {
         const kit::Point p = corners[e], q = corners[(e + 1) % corners.size()];

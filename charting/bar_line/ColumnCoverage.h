@@ -101,8 +101,8 @@ private:
     // Whether an outline this wide and high (device pixels) costs less a half slice at a time than a row
     // of samples at a time, where its ink is sampled: a row of samples costs a few half slices' worth.
     static bool isTall(double width, double height) { return height > 4 * width; }
-    // Whether an outline from x = left to right and this high is sampled (a row at a time) rather than
-    // added a half slice at a time.
+    // Whether a segment's band from x = left to right and this high is sampled (a row at a time) rather
+    // than added a half slice at a time.
     bool sampledAcross(double left, double right, double height) const;
     // Widens the ink of the half slices under a convex outline by its height range in each.
     void trace(std::span<const kit::Point> corners);

@@ -9,7 +9,6 @@
 #include "kit/base/Geometry.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -52,13 +51,20 @@ public:
             const std::uint64_t* words = tile(at);
             for (std::size_t r = 0; r < kTile / kDown; ++r) {
                 int count = 0;
-                for (std::size_t k = 0; k < kDown; ++k) count += std::popcount((words[r * kDown + k] >> shift) & 0xffffu);
+                for (std::size_t k = 0; k < kDown; ++k) count += bitsSet((words[r * kDown + k] >> shift) & 0xffffu);
                 if (count) add(ty * (kTile / kDown) + r, count);
             }
         }
     }
 
 private:
+    // The bits set in 16, without a library call where the machine has no instruction for it.
+    static int bitsSet(std::uint64_t v) {
+        v = v - ((v >> 1) & 0x5555u);
+        v = (v & 0x3333u) + ((v >> 2) & 0x3333u);
+        v = (v + (v >> 4)) & 0x0f0fu;
+        return static_cast<int>((v + (v >> 8)) & 0x1fu);
+    }
     static constexpr std::size_t kTile = 64;
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     // Tiles are taken a block at a time, and blocks are kept from line to line.
