@@ -148,40 +148,10 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
 
     kit::SavedState saved(context);
     if (dataSet.isDrawFilledEnabled()) drawCubicFill(context, dataSet, curve, matrix, xBounds_);
-    // A curve of a point every device pixel column or more is inked, as the line is, flattened as its
-    // stroke flattens it.
-    const kit::AffineTransform toDevice = context.deviceTransform();
-    if (double(xBounds_.range + 1) * kColumnsAPoint >= viewPortHandler().contentWidth() * std::abs(toDevice.a)) {
-        startInk(context, dataSet, true);
-        InkedLine line(lineInk_, context.lineCap(), context.lineDash(), std::abs(toDevice.a));
-        constexpr kit::Point breaks{std::numeric_limits<double>::quiet_NaN(), 0};
-        // Which way a curve runs at its ends: towards its first control point that lies elsewhere.
-        const auto heading = [](kit::Point from, kit::Point a, kit::Point b, kit::Point c) {
-            const kit::Point to = from != a ? a : from != b ? b : c;
-            return kit::Point{to.x - from.x, to.y - from.y};
-        };
-        kit::Point at, in;
-        bool joined = false;
-        for (const kit::Path::Element& e : curve.path.elements()) {
-            if (e.kind == kit::Path::Kind::moveTo) {
-                line.add(breaks);
-                at = toDevice.apply(e.points[0]);
-                line.add(at);
-                joined = false;
-                continue;
-            }
-            const kit::Point first = toDevice.apply(e.points[0]), second = toDevice.apply(e.points[1]), end = toDevice.apply(e.points[2]);
-            if (joined) line.turnLast(in, heading(at, first, second, end));
-            flattenCubic(at, first, second, end, kFlatness, [&](kit::Point p) {
-                if (p != at) line.add(p, true);
-            });
-            line.add(end);
-            const kit::Point back = heading(end, second, first, at);
-            in = {-back.x, -back.y};
-            joined = true;
-            at = end;
-        }
-        line.finish();
+    // A curve of a point every device pixel column or more is inked, as the line is.
+    const double deviceWidth = viewPortHandler().contentWidth() * std::abs(context.deviceTransform().a);
+    if (double(xBounds_.range + 1) * kColumnsAPoint >= deviceWidth) {
+        inkCurve(context, dataSet, curve);
         paintInk(context, dataSet, boundsOf(curve.path), matrix);
         return;
     }
@@ -195,6 +165,42 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
         context.setStrokeColor(dataSet.color(0));
         context.strokePath();
     }
+}
+
+void LineChartRenderer::inkCurve(const kit::Context& context, const LineChartDataSet& dataSet, const Curve& curve) {
+    startInk(context, dataSet, true);
+    const kit::AffineTransform toDevice = context.deviceTransform();
+    InkedLine line(lineInk_, context.lineCap(), context.lineDash(), std::abs(toDevice.a));
+    constexpr kit::Point breaks{std::numeric_limits<double>::quiet_NaN(), 0};
+    // Which way a curve runs at its ends: towards its first control point that lies elsewhere.
+    const auto heading = [](kit::Point from, kit::Point a, kit::Point b, kit::Point c) {
+        const kit::Point to = from != a ? a : from != b ? b : c;
+        return kit::Point{to.x - from.x, to.y - from.y};
+    };
+    // Each curve flattened as its stroke flattens it, turning round its flattened points; where two meet,
+    // joined as their ends run.
+    kit::Point at, in;
+    bool joined = false;
+    for (const kit::Path::Element& e : curve.path.elements()) {
+        if (e.kind == kit::Path::Kind::moveTo) {
+            line.add(breaks);
+            at = toDevice.apply(e.points[0]);
+            line.add(at);
+            joined = false;
+            continue;
+        }
+        const kit::Point first = toDevice.apply(e.points[0]), second = toDevice.apply(e.points[1]), end = toDevice.apply(e.points[2]);
+        if (joined) line.turnLast(in, heading(at, first, second, end));
+        flattenCubic(at, first, second, end, kFlatness, [&](kit::Point p) {
+            if (p != at) line.add(p, true);
+        });
+        line.add(end);
+        const kit::Point back = heading(end, second, first, at);
+        in = {-back.x, -back.y};
+        joined = true;
+        at = end;
+    }
+    line.finish();
 }
 
 void LineChartRenderer::fillArea(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path) {

@@ -69,6 +69,8 @@ protected:
     void drawCircles(kit::Context& context);
 
 private:
+    // Inks the curve in lineInk_.
+    void inkCurve(const kit::Context& context, const LineChartDataSet& dataSet, const Curve& curve);
     // Starts lineInk_ for the set's line as the context strokes it.
     void startInk(const kit::Context& context, const LineChartDataSet& dataSet, bool pointByPoint);
     // Paints lineInk_ in the set's colour, or its gradient over the line's bounds.
