@@ -18,17 +18,20 @@
 // crosses them there. Whatever lies off that run (a join, a miter's spur, a segment to a column far
 // away) and each strand as it ends are added to the ink apart: joined to a range held there that they
 // meet, or held beside it. A half slice holds two ranges at hand (a curve traced many times passes a
-// column above and below); ink is never spread over the white
-// between two of them. A half slice the line passes apart more often keeps its ink as samples
-// (SampledInk). So time grows with the line's points and the columns its pieces cross, and memory with
-// the columns and the half slices sampled.
+// column above and below), and ink is never spread over the white between them; a half slice the line
+// passes apart more often keeps its ink as samples (SampledInk), and so does a line drawn point by
+// point. So time grows with the line's points and the columns its pieces cross, and memory with the
+// columns and the half slices sampled.
 #include "charting/bar_line/PixelPolyline.h"
 #include "charting/bar_line/SampledInk.h"
 #include "kit/base/Geometry.h"
 #include "kit/graphics/AlphaMask.h"
 #include "kit/graphics/Context.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>

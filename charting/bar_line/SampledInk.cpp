@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 
 namespace charting {
@@ -27,7 +26,7 @@ std::uint64_t* SampledInk::tileFor(std::size_t tx, std::size_t ty) {
         at = used_++;
         std::uint64_t* words = blocks_[at / kBlock].data() + (at % kBlock) * kTile;
         std::fill_n(words, kTile, 0);
-        sampledColumns_[tx] = true;
+        sampledColumns_[tx] = 1;
     }
     return blocks_[at / kBlock].data() + (at % kBlock) * kTile;
 }

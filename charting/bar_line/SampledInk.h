@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace charting {
@@ -27,8 +28,8 @@ public:
     // Sets the samples whose middles lie inside a convex outline (device pixels, in order around it).
     void markConvex(std::span<const kit::Point> corners);
     // Sets the samples of the pixel column whose first half slice is h within height ranges, two a half
-    // slice (each empty where its top lies below its bottom) that do not overlap: a row of samples at a
-    // time, the half slices whose ranges hold it at once.
+    // slice (each empty where its top lies below its bottom; a half slice's two lie apart): a row of
+    // samples at a time, the half slices whose ranges hold it at once.
     struct Range {
         float top, bottom;
     };
