@@ -410,11 +410,12 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
     bool pointByPoint = false;
     if (lineInked_) {
         const kit::AffineTransform userToDevice = matrix.concat(toDevice);
-        // A thick line's columns are merged only where they are crowded: its merged columns are inked
-        // near enough, and its points one by one exactly.
+        // A line's columns are merged only where they are crowded: its merged columns are inked near
+        // enough, and its points one by one exactly.
         const double halfWidth = dataSet.lineWidth() * std::abs(toDevice.a) / 2;
         const double crowding = double(xBounds_.range + 1) / deviceWidth * halfWidth;
-        pointByPoint = !solid || (halfWidth > ColumnCoverage::kThinHalfWidth && crowding <= kMostCrowdingPointByPoint) ||
+        const double mostCrowding = halfWidth > ColumnCoverage::kThinHalfWidth ? kMostCrowdingThickPointByPoint : kMostCrowdingThinPointByPoint;
+        pointByPoint = !solid || crowding <= mostCrowding ||
                        stepsApart(dataSet.entries(), xBounds_.min, xBounds_.min + xBounds_.range, userToDevice);
         startInk(context, dataSet, pointByPoint);
         reduction = pointByPoint ? PixelPolyline::Reduction::everyPoint : PixelPolyline::Reduction::columns;

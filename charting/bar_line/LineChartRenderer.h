@@ -104,11 +104,12 @@ private:
     // A line with at least a point every this many device pixel columns is inked: a sparser line's
     // stroke costs no more than its ink.
     static constexpr double kColumnsAPoint = 1;
-    // A thick line's columns (ColumnCoverage::kThinHalfWidth) are inked by their points' segments, which
-    // only point by point are all there. Point by point, a thick line costs its points times its width:
-    // it is so drawn while its points a device column times its half width stay below this, beyond which
-    // its merged columns cost less.
-    static constexpr double kMostCrowdingPointByPoint = 1000;
+    // A line's merged columns are inked near enough (a thick one's, ColumnCoverage::kThinHalfWidth, by
+    // their points' segments, which only point by point are all there; a thin one's by their height
+    // ranges). Point by point, a line costs its points times its width: it is so drawn while its points a
+    // device column times its half width stay below these, beyond which its merged columns cost far less
+    // (a thin line's much sooner).
+    static constexpr double kMostCrowdingThickPointByPoint = 1000, kMostCrowdingThinPointByPoint = 100;
     ElementLists freshElementLists() const;
     std::shared_ptr<NSUIAccessibilityElement> makeAccessibilityElement(std::int64_t index, const LineChartDataSet& dataSet,
                                                                        int dataSetIndex, ChartViewBase& chart,
