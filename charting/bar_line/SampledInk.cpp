@@ -19,16 +19,19 @@ void SampledInk::begin(std::size_t halfSlices, double firstHalfSlice, double top
     marked_ = {samplesDown_, 0, halfSlices, 0};
 }
 
-std::uint64_t* SampledInk::tileFor(std::size_t tx, std::size_t ty) {
+std::uint32_t SampledInk::tileFor(std::size_t tx, std::size_t ty) {
     std::uint32_t& at = tileAt_[ty * tilesAcross_ + tx];
     if (at == kNone) {
-        if (used_ / kBlock == blocks_.size()) blocks_.emplace_back(kBlock * kTile);
+        if (used_ / kBlock == blocks_.size()) {
+            blocks_.emplace_back(kBlock * kTile);
+            whole_.resize(blocks_.size() * kBlock);
+        }
         at = used_++;
-        std::uint64_t* words = blocks_[at / kBlock].data() + (at % kBlock) * kTile;
-        std::fill_n(words, kTile, 0);
+        std::fill_n(words(at), kTile, 0);
+        whole_[at] = 0;
         sampledColumns_[tx] = 1;
     }
-    return blocks_[at / kBlock].data() + (at % kBlock) * kTile;
+    return at;
 }
 
 void SampledInk::noteMarked(std::size_t sFrom, std::size_t sTo, std::size_t from, std::size_t to) {
@@ -61,14 +64,14 @@ void SampledInk::markPixelColumn(std::size_t h, std::span<const Range, 2 * kAcro
     for (std::size_t t = 1; t < count; ++t)
         for (std::size_t u = t; u > 0 && toggles[u].row < toggles[u - 1].row; --u) std::swap(toggles[u], toggles[u - 1]);
     std::uint64_t held = 0;
-    std::uint64_t* words = nullptr;
+    std::uint64_t* row = nullptr;
     for (std::size_t t = 0; t + 1 < count; ++t) {
         held ^= toggles[t].bits;
         for (std::size_t s = toggles[t].row; s < toggles[t + 1].row && held != 0; ++s) {
-            if (words == nullptr || s % kTile == 0) words = tileFor(h / kTile, s / kTile);
-            words[s % kTile] |= held;
+            if (row == nullptr || s % kTile == 0) row = words(tileFor(h / kTile, s / kTile));
+            row[s % kTile] |= held;
         }
-        words = nullptr;
+        row = nullptr;
     }
     noteMarked(toggles[0].row, toggles[count - 1].row, h, h + kAcross);
 }
@@ -108,9 +111,70 @@ void SampledInk::markConvex(std::span<const kit::Point> corners) {
     Side one{outline, topAt, 1, bottomAt}, other{outline, topAt, n - 1, bottomAt};
     const double lastHalfSlice = double(halfSlices_) - 1;
     std::size_t spanFrom = halfSlices_, spanTo = 0;
+    // The tiles of the row of tiles at hand met so far, from the one the outline first reaches in it.
     constexpr std::size_t cached = 16;
-    std::array<std::uint64_t*, cached> tiles{};
+    std::array<std::uint32_t, cached> tiles{};
     std::size_t firstTile = 0, tileRow = kNone;
+    const auto tileAt = [&](std::size_t tx) {
+        if (tx < firstTile || tx - firstTile >= cached) return tileFor(tx, tileRow);
+        std::uint32_t& held = tiles[tx - firstTile];
+        if (held == kNone) held = tileFor(tx, tileRow);
+        return held;
+    };
+    // Whether the pixels from pixel column `from` up to `to` of pixel row `row` are all whole.
+    const auto allWhole = [&](std::size_t row, std::size_t from, std::size_t to) {
+        for (std::size_t tx = from / kPixelsAcross; tx * kPixelsAcross < to; ++tx) {
+            const std::uint32_t at = tileAt_[(row / (kTile / kDown)) * tilesAcross_ + tx];
+            const std::uint32_t bits = wholeBits(tx, row, from, to);
+            if (at == kNone || (whole_[at] & bits) != bits) return false;
+        }
+        return true;
+    };
+    const auto setSamples = [&](std::size_t s, std::size_t from, std::size_t to) {
+        if (from >= to) return;
+        for (std::size_t tx = from / kTile; tx * kTile < to; ++tx) {
+            const std::size_t lo = std::max(from, tx * kTile) - tx * kTile, hi = std::min(to, (tx + 1) * kTile) - tx * kTile;
+            const std::uint64_t upTo = hi == kTile ? ~std::uint64_t(0) : (std::uint64_t(1) << hi) - 1;
+            words(tileAt(tx))[s % kTile] |= upTo & (~std::uint64_t(0) << lo);
+        }
+    };
+    const auto setWhole = [&](std::size_t row, std::size_t from, std::size_t to) {
+        for (std::size_t tx = from / kPixelsAcross; tx * kPixelsAcross < to; ++tx) whole_[tileAt(tx)] |= wholeBits(tx, row, from, to);
+    };
+    // The spans of the rows of samples of one pixel row, set once it is complete: none where every pixel
+    // they reach is whole already, else the pixels inside every one of them as whole and the rest
+    // sample by sample.
+    struct Span {
+        std::size_t from, to;
+    };
+    std::array<Span, kDown> spans{};
+    std::size_t spanned = 0;
+    const auto setPixelRow = [&](std::size_t lastRow) {
+        const std::size_t firstRow = lastRow + 1 - spanned, pixelRow = firstRow / kDown;
+        std::size_t inAll = 0, inAllTo = halfSlices_, inAny = halfSlices_, inAnyTo = 0;
+        for (std::size_t k = 0; k < spanned; ++k) {
+            inAll = std::max(inAll, spans[k].from);
+            inAllTo = std::min(inAllTo, spans[k].to);
+            inAny = std::min(inAny, spans[k].from);
+            inAnyTo = std::max(inAnyTo, spans[k].to);
+        }
+        const std::size_t count = spanned;
+        spanned = 0;
+        if (allWhole(pixelRow, inAny / kAcross, (inAnyTo + kAcross - 1) / kAcross)) return;
+        // Whole here: the pixels from a pixel's first half slice to a last one's end in every row.
+        std::size_t wholeFrom = (inAll + kAcross - 1) / kAcross, wholeTo = inAllTo / kAcross;
+        if (count < kDown || wholeFrom >= wholeTo) wholeFrom = wholeTo = 0;
+        if (wholeFrom < wholeTo) setWhole(pixelRow, wholeFrom, wholeTo);
+        for (std::size_t k = 0; k < count; ++k) {
+            const Span span = spans[k];
+            if (wholeFrom >= wholeTo) {
+                setSamples(firstRow + k, span.from, span.to);
+                continue;
+            }
+            setSamples(firstRow + k, span.from, wholeFrom * kAcross);
+            setSamples(firstRow + k, wholeTo * kAcross, span.to);
+        }
+    };
     double y = firstY;
     for (std::size_t s = sFrom; s < sTo; ++s, y += 1.0 / kDown) {
         one.reach(y, base);
@@ -120,28 +184,21 @@ void SampledInk::markConvex(std::span<const kit::Point> corners) {
         other.x += other.run;
         // The half slices whose middles lie between.
         const double first = ceilOf(a), last = floorOf(b);
-        if (!(first <= last) || last < 0 || first > lastHalfSlice) continue;
+        if (!(first <= last) || last < 0 || first > lastHalfSlice) {
+            // A row without samples: no pixel of its pixel row is whole.
+            if (spanned) setPixelRow(s - 1);
+            continue;
+        }
         const auto from = static_cast<std::size_t>(std::max(first, 0.0));
         const auto to = static_cast<std::size_t>(std::min(last, lastHalfSlice)) + 1;
         if (s / kTile != tileRow) {
             // A new row of tiles: its tiles are found as the outline reaches them.
             tileRow = s / kTile;
             firstTile = from / kTile;
-            tiles.fill(nullptr);
+            tiles.fill(kNone);
         }
-        for (std::size_t tx = from / kTile; tx * kTile < to; ++tx) {
-            std::uint64_t* words;
-            if (tx >= firstTile && tx - firstTile < cached) {
-                std::uint64_t*& held = tiles[tx - firstTile];
-                if (!held) held = tileFor(tx, tileRow);
-                words = held;
-            } else {
-                words = tileFor(tx, tileRow);
-            }
-            const std::size_t lo = std::max(from, tx * kTile) - tx * kTile, hi = std::min(to, (tx + 1) * kTile) - tx * kTile;
-            const std::uint64_t upTo = hi == kTile ? ~std::uint64_t(0) : (std::uint64_t(1) << hi) - 1;
-            words[s % kTile] |= upTo & (~std::uint64_t(0) << lo);
-        }
+        spans[spanned++] = {from, to};
+        if (s % kDown == kDown - 1 || s + 1 == sTo) setPixelRow(s);
         spanFrom = std::min(spanFrom, from);
         spanTo = std::max(spanTo, to);
     }

@@ -5,7 +5,9 @@
 // row down, each set where its middle lies in the ink. Their union is then a matter of setting bits,
 // whatever the order and number of the pieces. Samples are kept in tiles of 64 half slices by 64 rows of
 // samples, a word a row of samples, so that a flat segment sets a word where it crosses a tile, and a
-// tile is made only where ink reaches it.
+// tile is made only where ink reaches it. A pixel whose every sample lies inside one outline is kept as
+// one bit of its tile instead, and a row of an outline over whole pixels only sets nothing: a line
+// traced over itself costs, after its first passes, little more than its edges.
 #include "kit/base/Geometry.h"
 
 #include <algorithm>
@@ -50,9 +52,14 @@ public:
             const std::uint32_t at = tileAt_[ty * tilesAcross_ + tx];
             if (at == kNone) continue;
             const std::uint64_t* words = tile(at);
+            const std::uint32_t whole = whole_[at];
             for (std::size_t r = 0; r < kTile / kDown; ++r) {
                 int count = 0;
-                for (std::size_t k = 0; k < kDown; ++k) count += bitsSet((words[r * kDown + k] >> shift) & 0xffffu);
+                if (whole >> (r * kPixelsAcross + shift / kAcross) & 1u) {
+                    count = kAcross * kDown;
+                } else {
+                    for (std::size_t k = 0; k < kDown; ++k) count += bitsSet((words[r * kDown + k] >> shift) & 0xffffu);
+                }
                 if (count) add(ty * (kTile / kDown) + r, count);
             }
         }
@@ -67,11 +74,21 @@ private:
         return static_cast<int>((v + (v >> 8)) & 0x1fu);
     }
     static constexpr std::size_t kTile = 64;
+    // A tile's pixels: 4 across by 8 down, a bit each in its word of whole pixels, row by row.
+    static constexpr std::size_t kPixelsAcross = kTile / kAcross;
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     // Tiles are taken a block at a time, and blocks are kept from line to line.
     static constexpr std::size_t kBlock = 64;
     const std::uint64_t* tile(std::uint32_t at) const { return blocks_[at / kBlock].data() + (at % kBlock) * kTile; }
-    std::uint64_t* tileFor(std::size_t tx, std::size_t ty);
+    std::uint32_t tileFor(std::size_t tx, std::size_t ty);
+    std::uint64_t* words(std::uint32_t at) { return blocks_[at / kBlock].data() + (at % kBlock) * kTile; }
+    // The bits, in the word of whole pixels of the tiles' column tx, of pixel row `row` from pixel column
+    // `from` up to `to`.
+    static std::uint32_t wholeBits(std::size_t tx, std::size_t row, std::size_t from, std::size_t to) {
+        const std::size_t lo = std::max(from, tx * kPixelsAcross) - tx * kPixelsAcross;
+        const std::size_t hi = std::min(to, (tx + 1) * kPixelsAcross) - tx * kPixelsAcross;
+        return ((1u << hi) - (1u << lo)) << (row % (kTile / kDown)) * kPixelsAcross;
+    }
     // The rows of samples whose middles lie within top..bottom, as [first, last + 1); empty when none.
     std::pair<std::size_t, std::size_t> rowsWithin(double top, double bottom) const {
         const double first = ceilOf((top - top_) * kDown - 0.5), last = floorOf((bottom - top_) * kDown - 0.5);
@@ -90,6 +107,7 @@ private:
 
     std::vector<std::uint32_t> tileAt_;
     std::vector<std::vector<std::uint64_t>> blocks_;
+    std::vector<std::uint32_t> whole_;
     std::vector<std::uint8_t> sampledColumns_;
     std::uint32_t used_ = 0;
     std::size_t halfSlices_ = 0, tilesAcross_ = 0, tilesDown_ = 0, samplesDown_ = 0;
