@@ -24,11 +24,6 @@ using Outline = std::vector<kit::Point>;
 enum class Place { inside, outside, onEdge };
 
 Place placeOf(const Outline& outline, double x, double y) {
-    double left = outline[0].x, right = left, top = outline[0].y, bottom = top;
-    for (const kit::Point& p : outline) {
-        left = std::min(left, p.x), right = std::max(right, p.x), top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-    }
-    if (x < left - 1e-6 || x > right + 1e-6 || y < top - 1e-6 || y > bottom + 1e-6) return Place::outside;
     bool anyAbove = false, anyBelow = false, near = false;
     for (std::size_t e = 0; e < outline.size(); ++e) {
         const kit::Point p = outline[e], q = outline[(e + 1) % outline.size()];
@@ -40,6 +35,12 @@ Place placeOf(const Outline& outline, double x, double y) {
     }
     if (anyAbove && anyBelow) return Place::outside;
     return near ? Place::onEdge : Place::inside;
+}
+
+bool reaches(const Outline& outline, int column, int row) {
+    const auto outside = [&](auto beyond) { return std::all_of(outline.begin(), outline.end(), beyond); };
+    return !outside([&](kit::Point p) { return p.x < column - 0.01; }) && !outside([&](kit::Point p) { return p.x > column + 1.01; }) &&
+           !outside([&](kit::Point p) { return p.y < row - 0.01; }) && !outside([&](kit::Point p) { return p.y > row + 1.01; });
 }
 
 Outline rectangle(double x, double y, double w, double h) { return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}; }
@@ -85,13 +86,16 @@ TEST(SampledInk, CountsTheSamplesOfTheUnionOfItsOutlinesInEveryPixel) {
     int wholePixels = 0, partPixels = 0;
     for (int row = 0; row < kPixels; ++row)
         for (int column = 0; column < kPixels; ++column) {
+            std::vector<const Outline*> near;
+            for (const Outline& outline : outlines)
+                if (reaches(outline, column, row)) near.push_back(&outline);
             int least = 0, most = 0;
             for (int s = 0; s < kDown; ++s)
                 for (int h = 0; h < kAcross; ++h) {
                     const double x = column + (h + 0.5) / kAcross, y = row + (s + 0.5) / kDown;
                     bool inside = false, maybe = false;
-                    for (const Outline& outline : outlines) {
-                        const Place place = placeOf(outline, x, y);
+                    for (const Outline* outline : near) {
+                        const Place place = placeOf(*outline, x, y);
                         inside = inside || place == Place::inside;
                         maybe = maybe || place == Place::onEdge;
                     }
