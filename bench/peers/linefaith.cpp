@@ -21,6 +21,7 @@
 #include "kit/base/Make.h"
 #include "kit/graphics/Context.h"
 #include "kit/graphics/Image.h"
+#include "tests/charting/bar_line/StrokeEveryPoint.h"
 
 #include <unistd.h>
 
@@ -121,28 +122,6 @@ kit::Image draw(LineChartView& chart, double scale, const std::function<void(kit
     chart.drawRect(context, chart.bounds());
     if (over) over(context);
     return std::move(*image);
-}
-
-// As the chart's own test strokes it: one path of every point, with the set's width, cap and dash and
-// the join and miter limit the context has, broken where a point is not finite.
-void strokeEveryPoint(kit::Context& context, const LineChartDataSet& set, const kit::AffineTransform& m) {
-    kit::Path path;
-    bool broken = true;
-    for (const auto& e : set.entries()) {
-        const kit::Point p = m.apply(kit::Point{e->x(), e->y()});
-        if (!kit::isFinite(p)) {
-            broken = true;
-            continue;
-        }
-        if (broken) path.moveTo(p);
-        else path.lineTo(p);
-        broken = false;
-    }
-    context.setLineWidth(set.lineWidth());
-    context.setStrokeColor(kit::Color::blackColor());
-    context.setLineCap(set.lineCapType());
-    if (set.lineDashLengths()) context.setLineDash(set.lineDashPhase(), *set.lineDashLengths());
-    context.stroke(path);
 }
 
 void save(const kit::Image& image, const std::string& path) {

@@ -2,6 +2,7 @@
 // crowded columns inked directly; the picture must match a drawing of every point.
 // TINCTURA_RENDER_DIR keeps both PNGs.
 #include "../core/RenderTestSupport.h"
+#include "StrokeEveryPoint.h"
 #include "charting/bar_line/LineChartData.h"
 #include "charting/bar_line/LineChartDataSet.h"
 #include "charting/bar_line/LineChartView.h"
@@ -151,28 +152,6 @@ int lostColumns(const std::vector<std::uint8_t>& drawn, const std::vector<std::u
         if (referenceInk >= 255 && drawnInk * 4 < referenceInk) ++lost;
     }
     return lost;
-}
-
-// Every point of the set stroked with the line's own stroke (its width, cap and dashes, and the join and
-// miter limit the chart strokes it with: the context's own), broken where a value is left out.
-void strokeEveryPoint(kit::Context& context, const LineChartDataSet& set, const kit::AffineTransform& m, kit::Color colour) {
-    kit::Path path;
-    bool broken = true;
-    for (const auto& e : set.entries()) {
-        const kit::Point p = m.apply(kit::Point{e->x(), e->y()});
-        if (!kit::isFinite(p)) {
-            broken = true;
-            continue;
-        }
-        if (broken) path.moveTo(p);
-        else path.lineTo(p);
-        broken = false;
-    }
-    context.setLineWidth(set.lineWidth());
-    context.setStrokeColor(colour);
-    context.setLineCap(set.lineCapType());
-    if (const auto& dash = set.lineDashLengths()) context.setLineDash(set.lineDashPhase(), *dash);
-    context.stroke(path);
 }
 
 // The chart drawn as it is, with its line made nearly opaque (alpha 0.996), without its line, and
