@@ -6,8 +6,8 @@
 // whatever the order and number of the pieces. Samples are kept in tiles of 64 half slices by 64 rows of
 // samples, a word a row of samples, so that a flat segment sets a word where it crosses a tile, and a
 // tile is made only where ink reaches it. A pixel whose every sample lies inside one outline is kept as
-// one bit of its tile instead, and a row of an outline over whole pixels only sets nothing: a line
-// traced over itself costs, after its first passes, little more than its edges.
+// one bit of its tile instead, and a pixel row of an outline that reaches only whole pixels sets
+// nothing: a line traced over itself costs, after its first passes, little more than its edges.
 #include "kit/base/Geometry.h"
 
 #include <algorithm>
