@@ -39,7 +39,6 @@ std::int64_t roundToInteger(double v) {
 void ColumnCoverage::begin(double lineWidth, double miterLimit, const kit::Rect& deviceClip, bool pointByPoint) {
     pointByPoint_ = pointByPoint;
     mask_.reset(0, 0, 0, 0);
-    held_.clear();
     inStrand_ = false;
     direction_ = 0;
     inking_ = lineWidth > 0 && !deviceClip.isEmpty() && std::isfinite(deviceClip.width()) && std::isfinite(deviceClip.height());
@@ -234,14 +233,12 @@ template <ColumnCoverage::Ink ink, class Heights>
     if (from >= to) return;
     if constexpr (ink == Ink::apart) {
         const double first = double(from) + 0.5 + inkBase_;
-        Apart apart(*this);
+        Apart apart(*this, static_cast<std::size_t>(from), static_cast<std::size_t>(to));
         for (std::int64_t k = 0; k < to - from; ++k) {
             const auto [high, low] = heights((first + double(k)) / kInkSlices);
             const auto top = static_cast<float>(high), bottom = static_cast<float>(low);
             if (top <= bottom) apart.add(static_cast<std::size_t>(from + k), top, bottom);
         }
-        heldFrom_ = std::min(heldFrom_, static_cast<std::size_t>(from));
-        heldTo_ = std::max(heldTo_, static_cast<std::size_t>(to));
         return;
     }
     if constexpr (ink == Ink::meet) {
@@ -263,14 +260,12 @@ template <ColumnCoverage::Ink ink, class Heights>
         }
         const bool any = std::memchr(apart, 1, apart_.size()) != nullptr;
         if (any) {
-            Apart held(*this);
+            Apart held(*this, static_cast<std::size_t>(from), static_cast<std::size_t>(to));
             for (std::int32_t k = 0; k < count; ++k) {
                 if (!apart[k]) continue;
                 const auto [high, low] = heights((first + double(k)) / kInkSlices);
                 held.add(static_cast<std::size_t>(from + k), static_cast<float>(high), static_cast<float>(low));
             }
-            heldFrom_ = std::min(heldFrom_, static_cast<std::size_t>(from));
-            heldTo_ = std::max(heldTo_, static_cast<std::size_t>(to));
         }
         return;
     }
@@ -396,7 +391,7 @@ void ColumnCoverage::endStrand() {
     inStrand_ = false;
     direction_ = 0;
     if (touchedFrom_ >= touchedTo_) return;
-    Apart apart(*this);
+    Apart apart(*this, touchedFrom_, touchedTo_);
     for (std::size_t i = touchedFrom_; i < touchedTo_; ++i) {
         const float top = inkTop_[i], bottom = inkBottom_[i];
         if (!(top <= bottom)) continue;
@@ -404,8 +399,6 @@ void ColumnCoverage::endStrand() {
         inkBottom_[i] = -kNone;
         apart.add(i, top, bottom);
     }
-    heldFrom_ = std::min(heldFrom_, touchedFrom_);
-    heldTo_ = std::max(heldTo_, touchedTo_);
     touchedFrom_ = inkSpan_;
     touchedTo_ = 0;
 }
@@ -513,8 +506,6 @@ void ColumnCoverage::addJoin(kit::Point v, kit::Point in, kit::Point out, bool m
     const std::array<kit::Point, 4> miter{v, c1, kit::Point{v.x + reach * (n1.x + n2.x), v.y + reach * (n1.y + n2.y)}, c2};
     trace(miter);
 }
-
-void ColumnCoverage::addJoint(const Joint& joint) { addJoint(joint, false); }
 
 void ColumnCoverage::addJoint(const Joint& joint, bool everyMiter) {
     const double inX = joint.at.x - joint.before.x, inY = joint.at.y - joint.before.y;

@@ -98,9 +98,8 @@ private:
     struct Joint {
         kit::Point before, at, after;
     };
-    void addJoint(const Joint& joint);
     // With `everyMiter`, each turn within the miter limit is mitred here (no mitred turns come apart).
-    void addJoint(const Joint& joint, bool everyMiter);
+    void addJoint(const Joint& joint, bool everyMiter = false);
     // Whether an outline this wide and high (device pixels) costs less a half slice at a time than a row
     // of samples at a time, where its ink is sampled: a row of samples costs a few half slices' worth.
     static bool isTall(double width, double height) { return height > 4 * width; }
@@ -119,11 +118,15 @@ private:
     }
     // Adds the heights top..bottom to the ranges half slice i holds, unless it holds two apart from them.
     bool hold(std::size_t i, float top, float bottom);
-    // Ranges added apart in one pass over the half slices, in order: each held where it can be, the rest
-    // sampled a pixel column at a time.
+    // Ranges added apart in one pass over the half slices from `from` up to `to`, in order: each held where
+    // it can be, the rest sampled a pixel column at a time.
     class Apart {
     public:
-        explicit Apart(ColumnCoverage& ink) : ink_(ink) { ranges_.fill({kEmpty, -kEmpty}); }
+        Apart(ColumnCoverage& ink, std::size_t from, std::size_t to) : ink_(ink) {
+            ranges_.fill({kEmpty, -kEmpty});
+            ink_.heldFrom_ = std::min(ink_.heldFrom_, from);
+            ink_.heldTo_ = std::max(ink_.heldTo_, to);
+        }
         Apart(const Apart&) = delete;
         Apart& operator=(const Apart&) = delete;
         ~Apart() { flush(); }

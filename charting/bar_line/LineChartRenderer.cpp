@@ -57,6 +57,11 @@ kit::Point mapped(const kit::AffineTransform& m, double x, double y) { return m.
 
 bool hasValues(const ChartDataEntry& e) { return std::isfinite(e.x()) && std::isfinite(e.y()); }
 
+// The miter limit the context strokes with: 1 for joins that are not mitred.
+double miterLimitOf(const kit::Context& context) {
+    return context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
+}
+
 std::optional<kit::Rect> boundsOf(const kit::Path& path) {
     if (path.isEmpty()) return std::nullopt;
     return path.boundingBox();
@@ -404,7 +409,6 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
     const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
     const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
     const bool solid = context.lineDash().isSolid();
-    const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
     PixelPolyline::Reduction reduction = solid ? PixelPolyline::Reduction::sliceExtremes : PixelPolyline::Reduction::everyPoint;
     lineInked_ = manyPoints;
     bool pointByPoint = false;
@@ -420,7 +424,7 @@ const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context&
         startInk(context, dataSet, pointByPoint);
         reduction = pointByPoint ? PixelPolyline::Reduction::everyPoint : PixelPolyline::Reduction::columns;
     }
-    reduceLine(dataSet, matrix, toDevice, reduction, miterLimit, {context.lineCap(), context.lineDash()}, pointByPoint);
+    reduceLine(dataSet, matrix, toDevice, reduction, miterLimitOf(context), {context.lineCap(), context.lineDash()}, pointByPoint);
     return linePoints_.finish();
 }
 
@@ -507,8 +511,8 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
 
 void LineChartRenderer::startInk(const kit::Context& context, const LineChartDataSet& dataSet, bool pointByPoint) {
     const kit::AffineTransform toDevice = context.deviceTransform();
-    const double miterLimit = context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
-    lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimit, toDevice.apply(viewPortHandler().contentRect()), pointByPoint);
+    lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimitOf(context), toDevice.apply(viewPortHandler().contentRect()),
+                   pointByPoint);
 }
 
 void LineChartRenderer::paintInk(kit::Context& context, const LineChartDataSet& dataSet, const std::optional<kit::Rect>& bounds,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace kit {
 
@@ -65,6 +66,17 @@ std::string stopsText(const Gradient& g) {
 
 std::string extendText(GradientExtend e) {
     return e.beforeStart && e.afterEnd ? "both" : e.beforeStart ? "before" : e.afterEnd ? "after" : "none";
+}
+
+using Pattern = std::unique_ptr<cairo_pattern_t, decltype(&cairo_pattern_destroy)>;
+
+// A linear gradient from `start` to `end`, its colours taken `alpha` times; padded past its ends when either extends.
+Pattern linearGradient(const Gradient& g, Point start, Point end, GradientExtend extend, double alpha) {
+    Pattern p(cairo_pattern_create_linear(start.x, start.y, end.x, end.y), &cairo_pattern_destroy);
+    for (const auto& s : g.stops())
+        cairo_pattern_add_color_stop_rgba(p.get(), s.location, s.color.red(), s.color.green(), s.color.blue(), s.color.alpha() * alpha);
+    cairo_pattern_set_extend(p.get(), extend.beforeStart || extend.afterEnd ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    return p;
 }
 
 // Paints the source through the part of the mask that starts `column` bytes into its row `row`.
@@ -557,16 +569,12 @@ void Context::fillMask(const AlphaMask& mask, const Gradient& g, Point start, Po
                ',' + std::to_string(mask.y) + ' ' + describe(start) + ' ' + describe(end) + ' ' + stopsText(g) + ' ' +
                extendText(extend);
     });
-    cairo_pattern_t* p = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
-    for (const auto& s : g.stops())
-        cairo_pattern_add_color_stop_rgba(p, s.location, s.color.red(), s.color.green(), s.color.blue(), s.color.alpha() * state().alpha);
-    cairo_pattern_set_extend(p, extend.beforeStart || extend.afterEnd ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    const Pattern p = linearGradient(g, start, end, extend, state().alpha);
     cairo_save(cr_);
     // The gradient lies in user space, where it is set; the mask in device pixels.
-    cairo_set_source(cr_, p);
+    cairo_set_source(cr_, p.get());
     paintThrough(mask);
     cairo_restore(cr_);
-    cairo_pattern_destroy(p);
 }
 
 void Context::paintThrough(const AlphaMask& mask) {
@@ -686,15 +694,10 @@ void Context::strokeWithGradient(const Path& path, const Gradient& g, Point star
            ' ' + extendText(extend); });
     if (!strokeReady()) return;
     keepingPath([&] {
-        cairo_pattern_t* p = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
-        for (const auto& s : g.stops())
-            cairo_pattern_add_color_stop_rgba(p, s.location, s.color.red(), s.color.green(), s.color.blue(),
-                                              s.color.alpha() * state().alpha);
-        cairo_pattern_set_extend(p, extend.beforeStart || extend.afterEnd ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+        const Pattern p = linearGradient(g, start, end, extend, state().alpha);
         appendPath(path);
-        cairo_set_source(cr_, p);
+        cairo_set_source(cr_, p.get());
         cairo_stroke(cr_);
-        cairo_pattern_destroy(p);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/base/Console.h"
 #include "kit/store/FileDescriptor.h"
+#include "kit/store/SqliteDatabase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +18,6 @@ namespace kit {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* sideFiles[] = {"-wal", "-shm", "-journal"};
 
 // Whatever stands at the name, a link included (dangling or not): it is moved, never what it points to.
 bool isTaken(const std::string& path) {
@@ -117,7 +117,7 @@ std::string describe(SetAsideCause cause) {
 // belongs to its store file, and would be read into a new one.
 void carrySideFiles(const std::string& path, const std::string& target) {
     std::error_code ec;
-    for (const char* suffix : sideFiles)
+    for (const char* suffix : sqlite::sideFileSuffixes)
         if (isTaken(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
 }
 

@@ -34,17 +34,15 @@ std::string inRealFolder(const std::string& path) {
     return ec ? path : (folder / file.filename()).string();
 }
 
-constexpr std::array<const char*, 3> sideFiles{"-wal", "-shm", "-journal"};
-
 // The mode of each side file of the store at `path` (log, log index, journal), as its name shows it; none where
 // nothing regular stands.
-using SideFileModes = std::array<std::optional<mode_t>, sideFiles.size()>;
+using SideFileModes = std::array<std::optional<mode_t>, sideFileSuffixes.size()>;
 
 SideFileModes sideFileModes(const std::string& path) {
     SideFileModes modes;
-    for (std::size_t i = 0; i < sideFiles.size(); ++i) {
+    for (std::size_t i = 0; i < sideFileSuffixes.size(); ++i) {
         struct stat st {};
-        if (::lstat((path + sideFiles[i]).c_str(), &st) == 0 && S_ISREG(st.st_mode)) modes[i] = st.st_mode;
+        if (::lstat((path + sideFileSuffixes[i]).c_str(), &st) == 0 && S_ISREG(st.st_mode)) modes[i] = st.st_mode;
     }
     return modes;
 }
@@ -55,11 +53,11 @@ SideFileModes sideFileModes(const std::string& path) {
 // found as it is (the user's choice, or a fault the notice names) is left alone.
 void giveUserRightsToSideFilesMadeSince(const std::string& path, const SideFileModes& before) {
     const auto after = sideFileModes(path);
-    for (std::size_t i = 0; i < sideFiles.size(); ++i) {
+    for (std::size_t i = 0; i < sideFileSuffixes.size(); ++i) {
         constexpr mode_t userRights = S_IRUSR | S_IWUSR;
         if (!after[i] || after[i] == before[i] || (*after[i] & userRights) == userRights) continue;
         struct stat st {};
-        const auto file = path + sideFiles[i];
+        const auto file = path + sideFileSuffixes[i];
         if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
             ::chmod(file.c_str(), (st.st_mode & 07777) | userRights);
     }

@@ -1,5 +1,6 @@
 #pragma once
 // A thin RAII layer over SQLite: one connection, prepared statements, errors as values.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +12,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace kit::sqlite {
+
+// The files SQLite keeps beside a database file: its log, the log's index and its journal.
+inline constexpr std::array<const char*, 3> sideFileSuffixes{"-wal", "-shm", "-journal"};
 
 struct Error {
     int code = 0;          // SQLite's primary result code
