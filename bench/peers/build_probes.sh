@@ -7,7 +7,9 @@
 #
 # BUILD_DIR   a configured build of any commit (-DTINCTURA_BENCH=ON); its chartprobe target is built first
 # OUT_DIR     where chartprobe and linefaith are written
+# The build runs CMAKE_BUILD_PARALLEL_LEVEL jobs at once, 3 when it is not set: the machine is shared.
 set -eu
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-3}"
 HERE=$(cd "$(dirname "$0")" && pwd)
 B=$(cd "$1" && pwd)
 mkdir -p "$2"

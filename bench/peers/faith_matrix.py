@@ -6,12 +6,15 @@ than 1/8, and the time of the line's draw and of the reference.
 
 Usage: faith_matrix.py   with, in the environment:
   FAITH    name=path ... (linefaith builds; required)
-  FCASES   DATA@WIDTHxSCALE[:CAP][:dash][:colours][:bare] ...  e.g. walkback_100000@8x1:bare walkin_100000@3x2:round:bare
-           (dash: 6 on, 3 off; colours: the line in 2 colours, both black; DATA names a file of gen_data.py)
+  FCASES   DATA@WIDTHxSCALE[:CAP][:dash][:colours][:bare][:OPTION...] ...  e.g. walkback_100000@8x1:bare
+           walkin_100000@3x2:round:bare lissajous20_10000@3x1:dash=4,2:mode=cubic walk_1000@8x1:join=round
+           (dash: 6 on, 3 off; colours: the line in 2 colours, both black; DATA names a file of gen_data.py; the
+           options, such as dash=ON,OFF, join=, mode=, fill, y=A,B, are in line_case.py)
   DATA     the folder of gen_data.py's files (default /tmp/tinctura-lines/data; written when missing)
   OUT      where the PNGs go, with PNG=1 (default /tmp/tinctura-lines/faith)
   REF_MAX_POINTS, REF_TIMEOUT   passed to linefaith (the reference is skipped past them; default none, 300 s)"""
 import os, re, subprocess, sys
+from line_case import parse_case
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 env = os.environ.get
@@ -23,26 +26,15 @@ if not builds or not cases:
     sys.exit("set FAITH (name=path ...) and FCASES (see the docstring)")
 
 
-def arguments(case):
-    m = re.fullmatch(r"([\w.]+?)(?:@([\d.]+)x([\d.]+))?((?::\w+)*)", case)
-    if not m:
-        sys.exit(f"bad case {case!r}")
-    args = [f"{data}/{m[1]}.bin", "--width", m[2] or "1", "--scale", m[3] or "1"]
-    for flag in filter(None, m[4].split(":")):
-        if flag in ("butt", "round", "square"):
-            args += ["--cap", flag]
-        elif flag == "dash":
-            args += ["--dash", "6,3"]
-        elif flag == "colours":
-            args += ["--colours", "2"]
-        elif flag == "bare":
-            args.append("--bare")
-        else:
-            sys.exit(f"bad flag {flag!r} in {case!r}")
+def arguments(text):
+    case = parse_case(text, extra=("dash", "colours", "bare"))
+    args = [f"{data}/{case['data']}.bin", "--width", case["width"], "--scale", case["scale"], "--cap", case["cap"]] + case["flags"]
+    for flag in case["extra"]:
+        args += {"dash": ["--dash", "6,3"], "colours": ["--colours", "2"], "bare": ["--bare"]}[flag]
     if env("REF_MAX_POINTS"):
         args += ["--ref-max-points", env("REF_MAX_POINTS")]
     args += ["--ref-timeout", env("REF_TIMEOUT", "300")]
-    return m[1], args
+    return case["data"], args
 
 
 if any(not os.path.exists(arguments(c)[1][0]) for c in cases):

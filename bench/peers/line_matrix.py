@@ -9,14 +9,17 @@ run again; its draws, alike, took more than TIMEOUT / REPEATS each, shown as ">T
 
 Usage: line_matrix.py   with, in the environment:
   PROBES   name=path ... (chartprobe builds; required)
-  CASES    DATA@WIDTHxSCALE[:CAP] ...   e.g. scribble_100000@1x1 noiseback_100000@3x2 walk_100000@3x2:round
-           (DATA names a file of gen_data.py; width 1, scale 1 and butt caps when left out)
+  CASES    DATA@WIDTHxSCALE[:CAP][:OPTION...] ...   e.g. scribble_100000@1x1 noiseback_100000@3x2 walk_100000@3x2:round
+           lissajous20_100000@8x3:round:join=round:dash=4,2:mode=cubic:fill:y=-10,10:x=0,800
+           (DATA names a file of gen_data.py; width 1, scale 1 and butt caps when left out; the options, passed
+           to chartprobe and mpl_chart.py alike, are in line_case.py)
   DATA     the folder of gen_data.py's files (default /tmp/tinctura-lines/data; written when missing)
   OUT      the folder for the PNGs and the raw runs, runs.jsonl (default /tmp/tinctura-lines/out)
   ROUNDS (default 2), REPEATS (draws a process, default 2), TIMEOUT (seconds a process, default 120),
   MPL=0 leaves matplotlib out.
   TABLE_ONLY=1 prints the tables of OUT/runs.jsonl again without running anything."""
-import json, os, re, statistics, subprocess, sys, time
+import json, os, re, shlex, statistics, subprocess, sys, time
+from line_case import parse_case
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PY = "/usr/bin/python3"
@@ -26,13 +29,6 @@ out = env("OUT", "/tmp/tinctura-lines/out")
 rounds, repeats, timeout = int(env("ROUNDS", "2")), int(env("REPEATS", "2")), float(env("TIMEOUT", "120"))
 
 
-def parse_case(text):
-    m = re.fullmatch(r"([\w.]+?)(?:@([\d.]+)x([\d.]+))?(?::(butt|round|square))?", text)
-    if not m:
-        sys.exit(f"bad case {text!r}: DATA@WIDTHxSCALE[:CAP]")
-    return {"name": text, "data": m[1], "width": m[2] or "1", "scale": m[3] or "1", "cap": m[4] or "butt"}
-
-
 cases = [parse_case(c) for c in env("CASES", "").split()]
 probes = [p.split("=", 1) for p in env("PROBES", "").split()]
 tools = [name for name, _ in probes] + ([] if env("MPL") == "0" else ["matplotlib"])
@@ -40,7 +36,9 @@ runs_file = f"{out}/runs.jsonl"
 
 
 def command(tool, case):
-    args = f"{data}/{case['data']}.bin {out}/{tool}_{case['name'].replace(':', '_')}.png {repeats} {case['scale']} {case['width']} {case['cap']}"
+    png = f"{out}/{tool}_{case['name'].replace(':', '_')}.png"
+    args = " ".join(shlex.quote(a) for a in [f"{data}/{case['data']}.bin", png, str(repeats), case["scale"], case["width"], case["cap"]]
+                    + case["flags"])
     if tool == "matplotlib":
         return f"{PY} {HERE}/mpl_chart.py line {args}"
     return f"{dict(probes)[tool]} line {args}"
@@ -145,9 +143,9 @@ def tables():
         c = parse_case(name)
         m = re.fullmatch(r"(.*?)_(\d+)", c["data"])
         if m:
-            groups.setdefault((m[1], c["width"], c["scale"], c["cap"]), []).append((int(m[2]), name))
+            groups.setdefault((m[1], c["width"], c["scale"], c["cap"], c["style"]), []).append((int(m[2]), name))
     lines = []
-    for (shape, width, scale, cap), members in groups.items():
+    for (shape, width, scale, cap, style), members in groups.items():
         members.sort()
         counts = dict(members)
         # Each count beside the next one up, and beside 10 x it where that is not the next.
@@ -158,7 +156,7 @@ def tables():
                 lo, hi = s[a, t], s[b, t]
                 cells.append(f"{hi['best'] / lo['best']:.1f}" if lo["best"] and hi["best"] is not None
                              else (f">{timeout * 1000 / lo['best']:.0f}" if lo["best"] and hi["timeout"] else "-"))
-            lines.append(f"| {shape} @{width}x{scale}{'' if cap == 'butt' else ' ' + cap} | {n:.0e} → {m:.0e} ({m / n:g} x) | "
+            lines.append(f"| {shape} @{width}x{scale}{'' if cap == 'butt' else ' ' + cap}{' ' + style if style else ''} | {n:.0e} → {m:.0e} ({m / n:g} x) | "
                          + " | ".join(cells) + " |")
     if lines:
         print("\nTime at more points over the time at fewer (best draw over best draw):\n")

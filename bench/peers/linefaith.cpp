@@ -1,7 +1,10 @@
 // Faithfulness of a line chart's line to the stroke of every one of its points: draws the line chart of a
 // data file (pairs of little-endian float64 x, y) black on white, then the same chart with the line clear
-// and every point stroked over it as one path with the line's own width, cap and dash, clipped to the
-// content and broken where a point is not finite. Prints on stdout, as key=value pairs:
+// and every point stroked over it as one path with the line's own width, cap and dash and the context's
+// join and miter limit, clipped to the content and broken where a point is not finite. A stepped line's
+// reference has the step points added as the chart adds them; a cubic or horizontal Bezier line's is every
+// entry's curve, with the control points the chart gives it, stroked as one path. The flags of LineFlags.h
+// set the join, dash, mode and fill and fix the axes' ranges. Prints on stdout, as key=value pairs:
 //   black_where_white  pixels black in ours (every channel < 55) where the reference is white (all > 200)
 //   white_where_black  the other way round
 //   short_columns      device columns of the content where the reference's line reaches more than 2 px
@@ -21,12 +24,15 @@
 #include "kit/base/Make.h"
 #include "kit/graphics/Context.h"
 #include "kit/graphics/Image.h"
-#include "tests/charting/bar_line/StrokeEveryPoint.h"
+#include "LineFlags.h"
+// From this tree whatever the build's (older ones lack it): every build is held to the same reference.
+#include "../../tests/charting/bar_line/StrokeEveryPoint.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +52,7 @@ struct Options {
     std::string data;
     double scale = 1, width = 1;
     kit::LineCap cap = kit::LineCap::butt;
-    std::optional<std::vector<double>> dash;
+    LineFlags flags;
     int colours = 1;
     bool bare = false;
     double chartWidth = 800, chartHeight = 600;
@@ -57,15 +63,17 @@ struct Options {
 
 [[noreturn]] void usage() {
     std::fprintf(stderr,
-                 "usage: linefaith DATA.bin [--scale S] [--width W] [--cap butt|round|square] [--dash ON,OFF,...]\n"
+                 "usage: linefaith DATA.bin [--scale S] [--width W] [--cap butt|round|square]\n"
                  "                 [--colours N] [--bare] [--size WxH] [--ref-max-points N] [--ref-timeout SECONDS]\n"
-                 "                 [--png PREFIX]   (writes PREFIX-ours.png and PREFIX-reference.png)\n");
+                 "                 [--png PREFIX]   (writes PREFIX-ours.png and PREFIX-reference.png)\n    %s\n",
+                 LineFlags::usage);
     std::exit(2);
 }
 
 Options parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
+        if (o.flags.read(argc, argv, i, usage)) continue;
         const std::string a = argv[i];
         const auto value = [&]() -> std::string {
             if (i + 1 >= argc) usage();
@@ -79,16 +87,6 @@ Options parse(int argc, char** argv) {
             else if (c == "round") o.cap = kit::LineCap::round;
             else if (c == "square") o.cap = kit::LineCap::square;
             else usage();
-        } else if (a == "--dash") {
-            std::vector<double> lengths;
-            const std::string s = value();
-            for (const char* p = s.c_str(); *p;) {
-                char* end = nullptr;
-                lengths.push_back(std::strtod(p, &end));
-                if (end == p) usage();
-                p = *end == ',' ? end + 1 : end;
-            }
-            o.dash = lengths;
         } else if (a == "--colours") o.colours = std::max(1, std::atoi(value().c_str()));
         else if (a == "--bare") o.bare = true;
         else if (a == "--size") {
@@ -110,7 +108,7 @@ void colourLine(LineChartDataSet& set, int colours, kit::Color colour) {
     set.setColors(std::vector<kit::Color>(std::size_t(colours), colour));
 }
 
-kit::Image draw(LineChartView& chart, double scale, const std::function<void(kit::Context&)>& over = {}) {
+kit::Image draw(LineChartView& chart, double scale, const LineFlags& flags, const std::function<void(kit::Context&)>& over = {}) {
     auto image = kit::Image::make(chart.bounds().width(), chart.bounds().height(), scale, true);
     if (!image) {
         std::fprintf(stderr, "no image of %g x %g at scale %g\n", chart.bounds().width(), chart.bounds().height(), scale);
@@ -119,6 +117,7 @@ kit::Image draw(LineChartView& chart, double scale, const std::function<void(kit
     kit::Context context(*image);
     context.setFillColor(kit::Color::whiteColor());
     context.fillRect(chart.bounds());
+    flags.applyTo(context);
     chart.drawRect(context, chart.bounds());
     if (over) over(context);
     return std::move(*image);
@@ -127,6 +126,79 @@ kit::Image draw(LineChartView& chart, double scale, const std::function<void(kit
 void save(const kit::Image& image, const std::string& path) {
     std::string error;
     if (!image.savePNG(path, &error)) std::fprintf(stderr, "save %s failed: %s\n", path.c_str(), error.c_str());
+}
+
+// The set with a step point before every entry that follows another, where the chart's stepped line turns.
+std::shared_ptr<LineChartDataSet> withSteps(const LineChartDataSet& set) {
+    const auto finite = [](const ChartDataEntry& e) { return std::isfinite(e.x()) && std::isfinite(e.y()); };
+    std::vector<EntryPtr> entries;
+    entries.reserve(set.entries().size() * 2);
+    const ChartDataEntry* previous = nullptr;
+    for (const auto& e : set.entries()) {
+        if (previous && finite(*previous) && finite(*e)) entries.push_back(std::make_shared<ChartDataEntry>(e->x(), previous->y()));
+        entries.push_back(e);
+        previous = e.get();
+    }
+    auto steps = kit::make<LineChartDataSet>(std::move(entries), std::string("steps"));
+    steps->setLineWidth(set.lineWidth());
+    steps->setLineCapType(set.lineCapType());
+    steps->setLineDashLengths(set.lineDashLengths());
+    steps->setLineDashPhase(set.lineDashPhase());
+    return steps;
+}
+
+// Every entry's curve with the control points the chart's renderer builds for a cubic or horizontal Bezier
+// line, as one path, broken where a value is left out (or maps to no point).
+kit::Path curveThroughEveryPoint(const LineChartDataSet& set, const kit::AffineTransform& m) {
+    kit::Path path;
+    const auto& entries = set.entries();
+    const std::size_t n = entries.size();
+    const auto at = [&](double x, double y) { return m.apply(kit::Point{x, y}); };
+    const auto finite = [&](const ChartDataEntry& e) { return std::isfinite(e.x()) && std::isfinite(e.y()) && kit::isFinite(at(e.x(), e.y())); };
+    const bool cubic = set.mode() == LineChartDataSet::Mode::cubicBezier;
+    const double k = set.cubicIntensity();
+    const ChartDataEntry* prevPrev = nullptr;
+    const ChartDataEntry* prev = nullptr;
+    for (std::size_t j = 0; j < n; ++j) {
+        const ChartDataEntry* cur = entries[j].get();
+        if (!finite(*cur)) {
+            prev = nullptr;
+            continue;
+        }
+        // A stretch of values starts as the data does: the point before its first is the first itself.
+        if (!prev) {
+            path.moveTo(at(cur->x(), cur->y()));
+            prevPrev = prev = cur;
+            continue;
+        }
+        if (cubic) {
+            const ChartDataEntry* next = j + 1 < n && finite(*entries[j + 1]) ? entries[j + 1].get() : cur;
+            path.curveTo(at(prev->x() + (cur->x() - prevPrev->x()) * k, prev->y() + (cur->y() - prevPrev->y()) * k),
+                         at(cur->x() - (next->x() - prev->x()) * k, cur->y() - (next->y() - prev->y()) * k), at(cur->x(), cur->y()));
+        } else {
+            const double cpx = prev->x() + (cur->x() - prev->x()) / 2.0;
+            path.curveTo(at(cpx, prev->y()), at(cpx, cur->y()), at(cur->x(), cur->y()));
+        }
+        prevPrev = prev;
+        prev = cur;
+    }
+    return path;
+}
+
+// The reference for the set's mode, stroked in black with the set's width, cap and dash.
+void strokeReference(kit::Context& context, const LineChartDataSet& set, const kit::AffineTransform& m) {
+    switch (set.mode()) {
+    case LineChartDataSet::Mode::stepped: strokeEveryPoint(context, *withSteps(set), m); break;
+    case LineChartDataSet::Mode::cubicBezier:
+    case LineChartDataSet::Mode::horizontalBezier:
+        context.setLineWidth(set.lineWidth());
+        context.setStrokeColor(kit::Color::blackColor());
+        context.setLineCap(set.lineCapType());
+        if (const auto& dash = set.lineDashLengths()) context.setLineDash(set.lineDashPhase(), *dash);
+        context.stroke(curveThroughEveryPoint(set, m));
+        break;
+    default: strokeEveryPoint(context, set, m);
+    }
 }
 
 char timeoutMessage[160];
@@ -159,7 +231,7 @@ int main(int argc, char** argv) {
     set->setDrawValuesEnabled(false);
     set->setLineWidth(o.width);
     set->setLineCapType(o.cap);
-    if (o.dash) set->setLineDashLengths(o.dash);
+    o.flags.applyTo(*set);
     colourLine(*set, o.colours, kit::Color::blackColor());
     const kit::Rect frame{0, 0, o.chartWidth, o.chartHeight};
     auto chart = kit::make<LineChartView>(frame);
@@ -176,14 +248,16 @@ int main(int argc, char** argv) {
         chart->xAxis()->setLabelPosition(XAxis::LabelPosition::bottom);
         chart->chartDescription()->setText("line N=" + std::to_string(n));
     }
+    o.flags.applyTo(*chart);
     chart->notifyDataSetChanged();
 
     const char* capName = o.cap == kit::LineCap::round ? "round" : o.cap == kit::LineCap::square ? "square" : "butt";
-    std::printf("linefaith n=%zu scale=%g width=%g cap=%s dash=%s colours=%d chart=%s\n", n, o.scale, o.width, capName,
-                o.dash ? "on" : "off", o.colours, o.bare ? "bare" : "axes");
+    std::printf("linefaith n=%zu scale=%g width=%g cap=%s dash=%s join=%s mode=%s fill=%s colours=%d chart=%s\n", n, o.scale, o.width,
+                capName, o.flags.dash ? "on" : "off", o.flags.joinName(), o.flags.modeName(), o.flags.fill ? "on" : "off", o.colours,
+                o.bare ? "bare" : "axes");
 
     auto t = Clock::now();
-    const kit::Image ours = draw(*chart, o.scale);
+    const kit::Image ours = draw(*chart, o.scale, o.flags);
     std::printf("ours_ms=%.2f\n", ms(t, Clock::now()));
     if (!o.png.empty()) save(ours, o.png + "-ours.png");
     std::fflush(stdout);
@@ -193,7 +267,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     set->setColor(kit::Color::clearColor());
-    const kit::Image blank = draw(*chart, o.scale);
+    const kit::Image blank = draw(*chart, o.scale, o.flags);
     if (o.refTimeout > 0) {
         std::snprintf(timeoutMessage, sizeof timeoutMessage, "reference=timeout (over %u s)\n", o.refTimeout);
         std::signal(SIGALRM, onTimeout);
@@ -201,10 +275,11 @@ int main(int argc, char** argv) {
     }
     double strokeMs = 0;
     t = Clock::now();
-    const kit::Image reference = draw(*chart, o.scale, [&](kit::Context& context) {
+    const kit::Image reference = draw(*chart, o.scale, o.flags, [&](kit::Context& context) {
         const auto s = Clock::now();
         context.clipToRect(chart->viewPortHandler()->contentRect());
-        strokeEveryPoint(context, *set, chart->getTransformer(AxisDependency::left)->valueToPixelMatrix());
+        o.flags.applyTo(context);
+        strokeReference(context, *set, chart->getTransformer(AxisDependency::left)->valueToPixelMatrix());
         strokeMs = ms(s, Clock::now());
     });
     const double referenceMs = ms(t, Clock::now());
