@@ -5,7 +5,8 @@ by `timeout`. Prints a markdown table: per case the best draw of each tool (best
 lowest over the rounds), its ratio to matplotlib's, the first draw of a process (median over the rounds), the
 peak memory of a process (highest over the rounds) and its ratio to matplotlib's; then, per shape, the time
 at more points over the time at fewer (the next count up, and 10 x). A process cut off by the timeout is not
-run again; its draws, alike, took more than TIMEOUT / REPEATS each, shown as ">T s" with T that bound.
+run again; its draws, alike, took more than TIMEOUT / REPEATS each, shown as ">T s" with T that bound. A tool
+whose every process of a case failed (its error is printed as it runs) is shown as "failed".
 
 Usage: line_matrix.py   with, in the environment:
   PROBES   name=path ... (chartprobe builds; required)
@@ -97,6 +98,7 @@ def summary():
             done = [r for r in mine if "draw_best_ms" in r]
             s[name, tool] = {
                 "timeout": any(r.get("timeout") for r in mine) and not done,
+                "failed": any(r["code"] != 0 and not r.get("timeout") for r in mine) and not done,
                 "best": min((r["draw_best_ms"] for r in done), default=None),
                 "first": statistics.median([r["draw_first_ms"] for r in done]) if done else None,
                 "rss": max((r["rss_mb"] for r in done), default=None)}
@@ -104,7 +106,7 @@ def summary():
 
 
 def cell(v, fmt="{:.1f}"):
-    return fmt.format(v["best"]) if v["best"] is not None else (f">{timeout:g} s" if v["timeout"] else "-")
+    return fmt.format(v["best"]) if v["best"] is not None else (f">{timeout:g} s" if v["timeout"] else "failed" if v["failed"] else "-")
 
 
 def ratio(a, b, key):
