@@ -2,11 +2,8 @@
 
 #include "charting/bar_line/LineChartData.h"
 #include "charting/bar_line/LineChartView.h"
-#include "charting/bar_line/ColumnCoverage.h"
-#include "charting/bar_line/FlatCurve.h"
-#include "charting/bar_line/InkedLine.h"
-#include "charting/bar_line/PixelPolyline.h"
-#include "charting/bar_line/WideVectorClones.h"
+#include "charting/bar_line/ReducedOutline.h"
+#include "charting/raster/CurveFlattening.h"
 #include "charting/core/ContentLine.h"
 #include "charting/core/Transformer.h"
 #include "kit/base/Console.h"
@@ -56,11 +53,6 @@ namespace {
 kit::Point mapped(const kit::AffineTransform& m, double x, double y) { return m.apply(kit::Point{x, y}); }
 
 bool hasValues(const ChartDataEntry& e) { return std::isfinite(e.x()) && std::isfinite(e.y()); }
-
-// The miter limit the context strokes with: 1 for joins that are not mitred.
-double miterLimitOf(const kit::Context& context) {
-    return context.lineJoin() == kit::LineJoin::miter ? context.miterLimit() : 1.0;
-}
 
 std::optional<kit::Rect> boundsOf(const kit::Path& path) {
     if (path.isEmpty()) return std::nullopt;
@@ -153,9 +145,7 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
 
     kit::SavedState saved(context);
     if (dataSet.isDrawFilledEnabled()) drawCubicFill(context, dataSet, curve, matrix, xBounds_);
-    // A curve of a point every device pixel column or more is inked, as the line is.
-    const double deviceWidth = viewPortHandler().contentWidth() * std::abs(context.deviceTransform().a);
-    if (double(xBounds_.range + 1) * kColumnsAPoint >= deviceWidth) {
+    if (inks(context, xBounds_.range + 1)) {
         inkCurve(context, dataSet, curve);
         paintInk(context, dataSet, boundsOf(curve.path), matrix);
         return;
@@ -173,39 +163,12 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
 }
 
 void LineChartRenderer::inkCurve(const kit::Context& context, const LineChartDataSet& dataSet, const Curve& curve) {
-    startInk(context, dataSet, true);
+    startInk(context, dataSet);
     const kit::AffineTransform toDevice = context.deviceTransform();
-    InkedLine line(lineInk_, context.lineCap(), context.lineDash(), std::abs(toDevice.a));
-    constexpr kit::Point breaks{std::numeric_limits<double>::quiet_NaN(), 0};
-    // Which way a curve runs at its ends: towards its first control point that lies elsewhere.
-    const auto heading = [](kit::Point from, kit::Point a, kit::Point b, kit::Point c) {
-        const kit::Point to = from != a ? a : from != b ? b : c;
-        return kit::Point{to.x - from.x, to.y - from.y};
-    };
-    // Each curve flattened as its stroke flattens it, turning round its flattened points; where two meet,
-    // joined as their ends run.
-    kit::Point at, in;
-    bool joined = false;
     for (const kit::Path::Element& e : curve.path.elements()) {
-        if (e.kind == kit::Path::Kind::moveTo) {
-            line.add(breaks);
-            at = toDevice.apply(e.points[0]);
-            line.add(at);
-            joined = false;
-            continue;
-        }
-        const kit::Point first = toDevice.apply(e.points[0]), second = toDevice.apply(e.points[1]), end = toDevice.apply(e.points[2]);
-        if (joined) line.turnLast(in, heading(at, first, second, end));
-        flattenCubic(at, first, second, end, kFlatness, [&](kit::Point p) {
-            if (p != at) line.add(p, true);
-        });
-        line.add(end);
-        const kit::Point back = heading(end, second, first, at);
-        in = {-back.x, -back.y};
-        joined = true;
-        at = end;
+        if (e.kind == kit::Path::Kind::moveTo) lineInk_.moveTo(toDevice.apply(e.points[0]));
+        else lineInk_.curveTo(toDevice.apply(e.points[0]), toDevice.apply(e.points[1]), toDevice.apply(e.points[2]));
     }
-    line.finish();
 }
 
 void LineChartRenderer::fillArea(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path) {
@@ -219,23 +182,57 @@ void LineChartRenderer::drawCubicFill(kit::Context& context, const LineChartData
     if (!provider || bounds.range <= 0) return;
     const double fillMin = dataSet.fillFormatter()->getFillLinePosition(dataSet, *provider);
     // Each piece of the curve closed down to the fill line, from its last entry's x back to its first's.
+    // A curve of a point every device pixel column or more is flattened as the stroke flattens it, and its
+    // outline reduced to what the device shows, as a linear line's is: it fills at the cost of its pixel
+    // columns, where the fill of every curve would cost their crossings of every pixel row.
+    const kit::AffineTransform toDevice = context.deviceTransform();
+    const bool reduced = double(bounds.range + 1) * kColumnsAPoint >= viewPortHandler().contentWidth() * std::abs(toDevice.a);
+    const double flatness = raster::LineInk::kFlatness / std::max(std::abs(toDevice.a), std::abs(toDevice.d));
+    const kit::Rect reach = viewPortHandler().contentRect().insetBy(-1, -1);
     kit::Path fill;
+    ReducedOutline outline;
+    outline.begin(toDevice);
     std::size_t piece = 0;
+    bool open = false;
+    kit::Point at;
+    const auto addPoint = [&](kit::Point p, bool start) {
+        if (reduced) outline.add(p);
+        else if (start) fill.moveTo(p);
+        else fill.lineTo(p);
+    };
     const auto closePiece = [&] {
+        if (!open) return;
         const auto [first, last] = curve.pieceEnds[piece++];
-        fill.lineTo(mapped(matrix, last, fillMin));
-        fill.lineTo(mapped(matrix, first, fillMin));
-        fill.close();
+        addPoint(mapped(matrix, last, fillMin), false);
+        addPoint(mapped(matrix, first, fillMin), false);
+        if (reduced) outline.breakLine();
+        else fill.close();
+        open = false;
     };
     for (const kit::Path::Element& e : curve.path.elements()) {
         if (e.kind == kit::Path::Kind::moveTo) {
-            if (!fill.isEmpty()) closePiece();
-            fill.moveTo(e.points[0]);
-        } else {
-            fill.curveTo(e.points[0], e.points[1], e.points[2]);
+            closePiece();
+            at = e.points[0];
+            addPoint(at, true);
+            open = true;
+            continue;
+        }
+        if (reduced) raster::flattenCubic(at, e.points[0], e.points[1], e.points[2], flatness, reach, [&](kit::Point p) { outline.add(p); });
+        else fill.curveTo(e.points[0], e.points[1], e.points[2]);
+        at = e.points[2];
+        if (reduced) outline.add(at);
+    }
+    closePiece();
+    if (reduced) {
+        const auto& points = outline.finish();
+        const auto& starts = outline.pieceStarts();
+        for (std::size_t s = 0; s < starts.size(); ++s) {
+            const std::size_t from = starts[s], to = s + 1 < starts.size() ? starts[s + 1] : points.size();
+            fill.moveTo(points[from]);
+            for (std::size_t i = from + 1; i < to; ++i) fill.lineTo(points[i]);
+            fill.close();
         }
     }
-    if (!fill.isEmpty()) closePiece();
     fillArea(context, dataSet, fill);
 }
 
@@ -292,21 +289,37 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
     }
 
     if (!dataSet.entryForIndex(xBounds_.min)) return;
-    const std::vector<kit::Point>& points = linePoints(context, dataSet, matrix);
-    if (lineInked_) {
-        paintInk(context, dataSet, lineBounds_, matrix);
+    const std::int64_t points = (xBounds_.range + 1) * (stepped ? 2 : 1);
+    if (inks(context, points)) {
+        startInk(context, dataSet);
+        const kit::AffineTransform toDevice = context.deviceTransform();
+        const auto bounds = forEachLinePoint(dataSet, matrix, [&](kit::Point p) { lineInk_.lineTo(toDevice.apply(p)); });
+        paintInk(context, dataSet, bounds, matrix);
         return;
     }
     kit::Path& path = linePath_;
     path.clear();
-    const std::vector<std::size_t>& starts = linePoints_.subpathStarts();
-    for (std::size_t s = 0; s < starts.size(); ++s) {
-        const std::size_t from = starts[s], to = s + 1 < starts.size() ? starts[s + 1] : points.size();
-        path.moveTo(points[from]);
-        // A lone point still draws its caps, as a zero-length segment does.
-        if (to - from == 1) path.lineTo(points[from]);
-        for (std::size_t i = from + 1; i < to; ++i) path.lineTo(points[i]);
-    }
+    // Each stretch of values a piece of the path; a lone point still draws its caps, as a zero-length
+    // segment does.
+    std::size_t stretch = 0;
+    kit::Point first;
+    const auto endStretch = [&] {
+        if (stretch == 1) path.lineTo(first);
+        stretch = 0;
+    };
+    forEachLinePoint(dataSet, matrix, [&](kit::Point p) {
+        if (!kit::isFinite(p)) {
+            endStretch();
+            return;
+        }
+        if (stretch++ == 0) {
+            path.moveTo(p);
+            first = p;
+        } else {
+            path.lineTo(p);
+        }
+    });
+    endStretch();
     if (dataSet.isDrawLineWithGradientEnabled()) {
         drawGradientLine(context, dataSet, boundsOf(path), matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
             context.strokeWithGradient(path, g, from, to, kit::GradientExtend{});
@@ -335,8 +348,8 @@ kit::Path LineChartRenderer::generateFilledPath(const LineChartDataSet& dataSet,
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
     const auto& entries = dataSet.entries();
     const std::int64_t last = std::min<std::int64_t>(bounds.min + bounds.range, dataSet.entryCount() - 1);
-    PixelPolyline outline;
-    outline.begin(deviceTransform_, PixelPolyline::Reduction::sliceExtremes, static_cast<std::size_t>(std::max<std::int64_t>(bounds.range + 3, 0)));
+    ReducedOutline outline;
+    outline.begin(deviceTransform_);
     // A value left out breaks the line, and the area under it: each stretch of values is filled down
     // to the fill line on its own.
     const ChartDataEntry* previous = nullptr;
@@ -361,7 +374,7 @@ kit::Path LineChartRenderer::generateFilledPath(const LineChartDataSet& dataSet,
     endStretch();
     kit::Path path;
     const auto& points = outline.finish();
-    const auto& starts = outline.subpathStarts();
+    const auto& starts = outline.pieceStarts();
     for (std::size_t s = 0; s < starts.size(); ++s) {
         const std::size_t from = starts[s], to = s + 1 < starts.size() ? starts[s + 1] : points.size();
         path.moveTo(points[from]);
@@ -371,111 +384,31 @@ kit::Path LineChartRenderer::generateFilledPath(const LineChartDataSet& dataSet,
     return path;
 }
 
-namespace {
-
-// Whether most of the line's steps leave the slice of a device pixel column (an eighth of it) they start
-// in: the slices it passes then hold few of its points each, which are better added to the ink one by
-// one than merged. A few hundred steps spread over the line tell.
-bool stepsApart(const std::vector<EntryPtr>& entries, std::int64_t from, std::int64_t to, const kit::AffineTransform& toDevice) {
-    constexpr std::int64_t samples = 255;
-    std::array<double, samples> steps;
-    std::size_t count = 0;
-    const std::int64_t last = std::min<std::int64_t>(to, static_cast<std::int64_t>(entries.size()) - 1);
-    if (last - from < 1) return false;
-    for (std::int64_t k = 0; k < samples; ++k) {
-        const std::int64_t i = from + (last - from - 1) * k / (samples - 1);
-        const ChartDataEntry* a = entries[static_cast<std::size_t>(i)].get();
-        const ChartDataEntry* b = entries[static_cast<std::size_t>(i + 1)].get();
-        if (!a || !b) continue;
-        const double step = std::abs(toDevice.a * (b->x() - a->x()));
-        if (std::isfinite(step)) steps[count++] = step;
-    }
-    if (count == 0) return false;
-    std::nth_element(steps.begin(), steps.begin() + count / 2, steps.begin() + count);
-    return steps[count / 2] >= 1.0 / PixelColumn::kSlices;
+bool LineChartRenderer::inks(const kit::Context& context, std::int64_t points) const {
+    const double deviceWidth = viewPortHandler().contentWidth() * std::abs(context.deviceTransform().a);
+    return !context.lineDash().isSolid() || double(points) * kColumnsAPoint >= deviceWidth;
 }
 
-} // namespace
-
-const std::vector<kit::Point>& LineChartRenderer::linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
-                                                             const kit::AffineTransform& matrix) {
-    const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
-    // A line in one colour or a gradient with a point every device pixel column or more is inked, with its
-    // dashes and the caps at its ends, whatever the order of its x: its stroke would cost more, and far
-    // more where it crosses itself. It is inked from its pixel columns where its steps are short, else
-    // (and where it is dashed: a dash pattern runs along the drawn length) point by point. A sparser one
-    // is stroked, as exactly, at no more cost; dashed, with every point.
-    const kit::AffineTransform toDevice = context.deviceTransform();
-    const double deviceWidth = viewPortHandler().contentWidth() * std::abs(toDevice.a);
-    const bool manyPoints = double(xBounds_.range + 1) * (stepped ? 2 : 1) * kColumnsAPoint >= deviceWidth;
-    const bool solid = context.lineDash().isSolid();
-    PixelPolyline::Reduction reduction = solid ? PixelPolyline::Reduction::sliceExtremes : PixelPolyline::Reduction::everyPoint;
-    lineInked_ = manyPoints;
-    bool pointByPoint = false;
-    if (lineInked_) {
-        const kit::AffineTransform userToDevice = matrix.concat(toDevice);
-        // A line's columns are merged only where they are crowded: its merged columns are inked near
-        // enough, and its points one by one exactly.
-        const double halfWidth = dataSet.lineWidth() * std::abs(toDevice.a) / 2;
-        const double crowding = double(xBounds_.range + 1) / deviceWidth * halfWidth;
-        const double mostCrowding = halfWidth > ColumnCoverage::kThinHalfWidth ? kMostCrowdingThickPointByPoint : kMostCrowdingThinPointByPoint;
-        pointByPoint = !solid || crowding <= mostCrowding ||
-                       stepsApart(dataSet.entries(), xBounds_.min, xBounds_.min + xBounds_.range, userToDevice);
-        startInk(context, dataSet, pointByPoint);
-        reduction = pointByPoint ? PixelPolyline::Reduction::everyPoint : PixelPolyline::Reduction::columns;
-    }
-    reduceLine(dataSet, matrix, toDevice, reduction, miterLimitOf(context), {context.lineCap(), context.lineDash()}, pointByPoint);
-    return linePoints_.finish();
-}
-
-TINCTURA_WIDE_VECTOR_CLONES
-void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix,
-                                   const kit::AffineTransform& toDevice, PixelPolyline::Reduction reduction, double miterLimit,
-                                   const LineStyle& style, bool pointByPoint) {
-    const kit::LineCap cap = style.cap;
+template <class Add>
+std::optional<kit::Rect> LineChartRenderer::forEachLinePoint(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix,
+                                                             Add add) const {
     const double phaseY = animator().phaseY();
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
     // Entries are read in place: a shared-pointer copy per entry would cost more than the drawing.
     const auto& entries = dataSet.entries();
     const std::int64_t count = dataSet.entryCount();
     const auto at = [&](std::int64_t i) { return i < 0 || i >= count ? nullptr : entries[static_cast<std::size_t>(i)].get(); };
-    linePoints_.begin(toDevice, reduction, pointByPoint ? 0 : static_cast<std::size_t>(xBounds_.range + 2) * (stepped ? 2 : 1),
-                      miterLimit, &lineInk_);
-    InkedLine inked(lineInk_, cap, style.dash, std::abs(toDevice.a));
-    // Points are handed over a batch at a time: the reduction keeps its state at hand through a batch,
-    // and a batch is small enough that reading the entries from memory goes on while it is reduced.
-    std::array<kit::Point, 64> batch;
-    std::size_t batched = 0;
-    // An inked line in columns has the caps of its pieces' ends (in device pixels) drawn as each ends.
-    const bool capped = reduction == PixelPolyline::Reduction::columns && cap != kit::LineCap::butt;
-    LineEnds ends;
-    // A gradient spans the points' bounds.
-    const bool bounded = dataSet.isDrawLineWithGradientEnabled();
     double left = std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
-    const auto flush = [&] {
-        if (pointByPoint) {
-            for (std::size_t i = 0; i < batched; ++i) inked.add(toDevice.apply(batch[i]));
-        } else {
-            linePoints_.add(std::span(batch.data(), batched));
-        }
-        batched = 0;
-    };
-    const auto add = [&](kit::Point p) {
-        if (bounded && kit::isFinite(p)) {
+    const auto take = [&](kit::Point p) {
+        if (kit::isFinite(p)) {
             left = std::min(left, p.x);
             right = std::max(right, p.x);
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
         }
-        if (capped) {
-            const kit::Point device = toDevice.apply(p);
-            if (kit::isFinite(device)) ends.add(device);
-            else capEnds(ends, lineInk_, cap);
-        }
-        batch[batched++] = p;
-        if (batched == batch.size()) flush();
+        add(p);
     };
-    // A value left out breaks the line: a point that is not finite tells the reduction so.
+    // A value left out breaks the line: a point that is not finite says so.
     constexpr kit::Point leftOut{std::numeric_limits<double>::quiet_NaN(), 0};
     // Each step joins the previous entry to this one, so the line starts one entry before the range. An
     // entry that is no point (a value left out, x or y) breaks the line: no step joins it.
@@ -489,7 +422,7 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
         if (from != joined) {
             const kit::Point start = mapped(matrix, e1->x(), e1->y() * phaseY);
             afterPoint = from != x && kit::isFinite(start);
-            if (afterPoint) add(start);
+            if (afterPoint) take(start);
         }
         joined = x;
         const kit::Point p = mapped(matrix, e2->x(), e2->y() * phaseY);
@@ -498,21 +431,25 @@ void LineChartRenderer::reduceLine(const LineChartDataSet& dataSet, const kit::A
             afterPoint = false;
             continue;
         }
-        if (stepped && afterPoint) add(mapped(matrix, e2->x(), e1->y() * phaseY));
-        add(p);
+        if (stepped && afterPoint) take(mapped(matrix, e2->x(), e1->y() * phaseY));
+        take(p);
         afterPoint = true;
     }
-    flush();
-    if (capped) capEnds(ends, lineInk_, cap);
-    if (pointByPoint) inked.finish();
-    lineBounds_.reset();
-    if (left <= right) lineBounds_ = kit::Rect{left, top, right - left, bottom - top};
+    add(leftOut);
+    if (!(left <= right)) return std::nullopt;
+    return kit::Rect{left, top, right - left, bottom - top};
 }
 
-void LineChartRenderer::startInk(const kit::Context& context, const LineChartDataSet& dataSet, bool pointByPoint) {
+void LineChartRenderer::startInk(const kit::Context& context, const LineChartDataSet& dataSet) {
     const kit::AffineTransform toDevice = context.deviceTransform();
-    lineInk_.begin(dataSet.lineWidth() * std::abs(toDevice.a), miterLimitOf(context), toDevice.apply(viewPortHandler().contentRect()),
-                   pointByPoint);
+    raster::LineInk::Style style;
+    style.width = dataSet.lineWidth() * std::abs(toDevice.a);
+    style.cap = context.lineCap();
+    style.join = context.lineJoin();
+    style.miterLimit = context.miterLimit();
+    style.dash = context.lineDash();
+    style.scale = std::abs(toDevice.a);
+    lineInk_.begin(style, toDevice.apply(viewPortHandler().contentRect()));
 }
 
 void LineChartRenderer::paintInk(kit::Context& context, const LineChartDataSet& dataSet, const std::optional<kit::Rect>& bounds,

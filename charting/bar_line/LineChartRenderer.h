@@ -4,8 +4,7 @@
 // value labels, highlight lines, and one accessibility element per drawn circle.
 #include "charting/bar_line/LineChartDataSet.h"
 #include "charting/bar_line/LineDataProvider.h"
-#include "charting/bar_line/ColumnCoverage.h"
-#include "charting/bar_line/PixelPolyline.h"
+#include "charting/raster/LineInk.h"
 #include "charting/core/LineScatterCandleRadarRenderer.h"
 #include "kit/base/Geometry.h"
 #include "kit/graphics/Gradient.h"
@@ -69,15 +68,20 @@ protected:
     void drawCircles(kit::Context& context);
 
 private:
+    // Whether the set's line is inked (lineInk_) rather than stroked: a line with at least a point every
+    // device pixel column (its stroke would cost more, and far more where it crosses itself), or a dashed
+    // one (a dash pattern runs along the whole drawn length, off the surface too, which only the ink
+    // walks no further than it draws). A sparser solid line's stroke costs little.
+    bool inks(const kit::Context& context, std::int64_t points) const;
+    // A line with at least a point every this many device pixel columns is inked.
+    static constexpr double kColumnsAPoint = 1;
+    // Starts lineInk_ for the set's line as the context strokes it.
+    void startInk(const kit::Context& context, const LineChartDataSet& dataSet);
     // Inks the curve in lineInk_.
     void inkCurve(const kit::Context& context, const LineChartDataSet& dataSet, const Curve& curve);
-    // Starts lineInk_ for the set's line as the context strokes it.
-    void startInk(const kit::Context& context, const LineChartDataSet& dataSet, bool pointByPoint);
     // Paints lineInk_ in the set's colour, or its gradient over the line's bounds.
     void paintInk(kit::Context& context, const LineChartDataSet& dataSet, const std::optional<kit::Rect>& bounds,
                   const kit::AffineTransform& matrix);
-    // How far a flattened curve's parts may lie from the curve, in device pixels: the stroke's own.
-    static constexpr double kFlatness = 0.1;
     // The line's gradient over its bounds (points, before the line's width), which `paint` draws with
     // (the gradient, and where it starts and ends); nothing without bounds.
     using GradientPaint = std::function<void(const kit::Gradient&, kit::Point, kit::Point)>;
@@ -89,27 +93,10 @@ private:
     using CurveBuilder = std::function<bool(Curve& curve, const kit::AffineTransform& matrix, double phaseY)>;
     // A curved line (cubic or horizontal Bézier) with the area under it when the set is filled.
     void drawCurve(kit::Context& context, const LineChartDataSet& dataSet, const CurveBuilder& build);
-    // The visible stretch of a linear or stepped set as device-reduced points in pixels, or (lineInked_)
-    // its ink, in lineInk_.
-    const std::vector<kit::Point>& linePoints(const kit::Context& context, const LineChartDataSet& dataSet,
-                                              const kit::AffineTransform& matrix);
-    // Hands the visible stretch's points to linePoints_ with the reduction, or to lineInk_ one by one
-    // (`pointByPoint`, with its dashes); when inked, the caps of its ends go to lineInk_ too.
-    struct LineStyle {
-        kit::LineCap cap;
-        kit::LineDash dash;
-    };
-    void reduceLine(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix, const kit::AffineTransform& toDevice,
-                    PixelPolyline::Reduction reduction, double miterLimit, const LineStyle& style, bool pointByPoint);
-    // A line with at least a point every this many device pixel columns is inked: a sparser line's
-    // stroke costs no more than its ink.
-    static constexpr double kColumnsAPoint = 1;
-    // A line's merged columns are inked near enough (a thick one's, ColumnCoverage::kThinHalfWidth, by
-    // their points' segments, which only point by point are all there; a thin one's by their height
-    // ranges). Point by point, a line costs its points times its width: it is so drawn while its points a
-    // device column times its half width stay below these, beyond which its merged columns cost far less
-    // (a thin line's much sooner).
-    static constexpr double kMostCrowdingThickPointByPoint = 1000, kMostCrowdingThinPointByPoint = 100;
+    // Calls `add` with each point of the visible stretch of a linear or stepped set, in pixels, a value
+    // left out as a point that is not finite; gives the points' bounds.
+    template <class Add>
+    std::optional<kit::Rect> forEachLinePoint(const LineChartDataSet& dataSet, const kit::AffineTransform& matrix, Add add) const;
     ElementLists freshElementLists() const;
     std::shared_ptr<NSUIAccessibilityElement> makeAccessibilityElement(std::int64_t index, const LineChartDataSet& dataSet,
                                                                        int dataSetIndex, ChartViewBase& chart,
@@ -119,16 +106,10 @@ private:
     std::weak_ptr<LineDataProvider> dataProvider_;
     // One segment (2 points) or one step (4 points) of the multi-colour drawing, reused.
     std::vector<kit::Point> lineSegments_{2};
-    // Kept between frames, so a redraw reuses its buffer.
-    PixelPolyline linePoints_;
-    // The outline of those points, kept from draw to draw: a long line's is made anew each draw, and
-    // memory freed and taken again at the top of the heap goes back to the system and faults in again.
+    // A stroked line's path, kept from draw to draw: a long line's is made anew each draw, and memory
+    // freed and taken again at the top of the heap goes back to the system and faults in again.
     kit::Path linePath_;
-    ColumnCoverage lineInk_;
-    // Whether the last line drawn by linePoints() went to lineInk_, and (for a gradient) its points'
-    // bounds in pixels.
-    bool lineInked_ = false;
-    std::optional<kit::Rect> lineBounds_;
+    raster::LineInk lineInk_;
     // User space to device pixels of the context the fill is drawn in.
     kit::AffineTransform deviceTransform_;
 };

@@ -1,0 +1,69 @@
+#pragma once
+// The ink of one stroked line, computed as the stroke of every one of its points inks it but at a cost
+// bounded by what is drawn: points, curves and breaks go in (device pixels), the line's coverage comes out
+// as a mask, to be painted in its colour or gradient. Points are put on the stroke's grid, curves are
+// flattened as the stroke flattens them, dashes laid as it lays them (a pattern whose period is a small
+// fraction of a device pixel, which the stroke lays as a solid line of the pattern's share, likewise), and
+// the line is cut into convex pieces (Stroker) whose union is covered slice by slice (SliceCoverage).
+#include "charting/raster/Dasher.h"
+#include "charting/raster/SliceCoverage.h"
+#include "charting/raster/Stroker.h"
+#include "kit/base/Geometry.h"
+#include "kit/graphics/AlphaMask.h"
+#include "kit/graphics/Context.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace charting::raster {
+
+class LineInk {
+public:
+    struct Style {
+        double width = 1; // device pixels
+        kit::LineCap cap = kit::LineCap::butt;
+        kit::LineJoin join = kit::LineJoin::miter;
+        double miterLimit = 10;
+        // The dash pattern, in user units of `scale` device pixels each.
+        kit::LineDash dash;
+        double scale = 1;
+    };
+    // How far a flattened curve's parts may lie from the curve, in device pixels: the stroke's own.
+    static constexpr double kFlatness = 0.1;
+
+    LineInk() : stroker_(coverage_), dasher_(stroker_) {}
+    LineInk(const LineInk&) = delete;
+    LineInk& operator=(const LineInk&) = delete;
+
+    // Starts a line; only pixels within `deviceClip` are computed.
+    void begin(const Style& style, const kit::Rect& deviceClip);
+    // A point that is not finite breaks the line, as breakLine() does.
+    void moveTo(kit::Point p);
+    void lineTo(kit::Point p);
+    // A cubic Bézier curve from the last point; the line is joined to it and it to what follows as the
+    // stroke joins curves, along their ends' directions.
+    void curveTo(kit::Point control1, kit::Point control2, kit::Point end);
+    // Ends the open stretch of the line with its caps.
+    void breakLine();
+    // The line's coverage; valid until the next begin().
+    kit::AlphaMask& finish();
+    // What the coverage cost: slice ranges merged (SliceCoverage::rangesAdded).
+    std::uint64_t cost() const { return coverage_.rangesAdded(); }
+
+private:
+    void lineThrough(kit::Point p, bool smooth);
+    // Where a curve begins or ends at the last point (Stroker::turnLast).
+    void turnLast(std::optional<kit::Point> in, std::optional<kit::Point> out);
+
+    SliceCoverage coverage_;
+    Stroker stroker_;
+    Dasher dasher_;
+    bool dashed_ = false;
+    // The share of a solid line's ink that a pattern too fine to lay out strokes.
+    double share_ = 1;
+    // The open stretch's last point, and the direction a curve came into it along when one ends there.
+    std::optional<kit::Point> last_;
+    std::optional<kit::Point> curveEnd_;
+};
+
+} // namespace charting::raster

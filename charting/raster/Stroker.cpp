@@ -1,0 +1,375 @@
+#include "charting/raster/Stroker.h"
+
+#include "charting/raster/Clipping.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace charting::raster {
+
+namespace {
+
+// Lengths here are of segments within the reach, whose squares a double holds.
+double lengthOf(kit::Point v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+kit::Point unit(kit::Point v) {
+    const double length = lengthOf(v);
+    return {v.x / length, v.y / length};
+}
+bool isDirection(kit::Point v) { return kit::isFinite(v) && (v.x != 0 || v.y != 0); }
+double cross(kit::Point a, kit::Point b) { return a.x * b.y - a.y * b.x; }
+double dot(kit::Point a, kit::Point b) { return a.x * b.x + a.y * b.y; }
+// A quarter turn: (x, y) to (-y, x).
+kit::Point across(kit::Point d) { return {-d.y, d.x}; }
+kit::Point plus(kit::Point p, kit::Point d, double k) { return {p.x + d.x * k, p.y + d.y * k}; }
+kit::Point reversed(kit::Point d) { return {-d.x, -d.y}; }
+// `d` turned by the angle whose sine and cosine are given.
+kit::Point turned(kit::Point d, double sine, double cosine) { return {d.x * cosine - d.y * sine, d.x * sine + d.y * cosine}; }
+
+constexpr double kLeastJoin = 1.0 / 512;
+
+} // namespace
+
+void Stroker::begin(const StrokeStyle& style, const kit::Rect& deviceClip) {
+    style_ = style;
+    open_ = false;
+    const double hw = style.halfWidth;
+    // A miter reaches up to the limit's half widths from its corner, a square cap's corner sqrt(2).
+    const double limit = style.join == kit::LineJoin::miter ? std::max(style.miterLimit, 1.5) : 1.5;
+    const double margin = hw * limit + 2;
+    reach_ = deviceClip.insetBy(-margin, -margin);
+    // A turn whose miter reaches less than kNear / 2 past the bands: cos(turn / 2) above this.
+    const double slight = hw / (hw + kNear / 2);
+    slightCos2_ = slight * slight;
+    // Every segment of a merged run lies within half that turn of the chord: any two of them turn
+    // slightly, and each one's band edge lies within kNear / 2 of the chord's.
+    sinNear_ = std::min(std::sqrt(1 - slightCos2_), 0.25);
+    cosNear_ = std::sqrt(1 - sinNear_ * sinNear_);
+}
+
+void Stroker::moveTo(kit::Point p, std::optional<kit::Point> heading) {
+    close();
+    if (!kit::isFinite(p)) return;
+    open_ = true;
+    last_ = Vertex{p, false, std::nullopt, std::nullopt};
+    heading_.reset();
+    if (heading && isDirection(*heading)) heading_ = unit(*heading);
+    outside_ = !isInside(reach_, p);
+    first_ = p;
+    anchor_ = last_;
+    running_ = pending_ = false;
+    facing_.reset();
+}
+
+void Stroker::lineTo(kit::Point p, bool smooth, std::optional<kit::Point> direction) {
+    if (!open_) {
+        moveTo(p);
+        return;
+    }
+    if (!kit::isFinite(p)) {
+        close();
+        return;
+    }
+    if (p == last_.at) return;
+    facing_.reset();
+    if (direction && isDirection(*direction) && !outside_ && isInside(reach_, p)) runAlong(p, unit(*direction));
+    else addSegment(last_.at, p);
+    last_ = Vertex{p, smooth, std::nullopt, std::nullopt};
+}
+
+void Stroker::turnLast(std::optional<kit::Point> in, std::optional<kit::Point> out) {
+    if (!open_) return;
+    if (in && isDirection(*in)) last_.in = unit(*in);
+    if (out && isDirection(*out)) last_.out = unit(*out);
+    if (!last_.hasTangents() || outside_) return;
+    // The run cannot go on through it: it keeps its own join.
+    if (running_ && runEnd_ == last_.at) commitRun();
+    else if (!running_ && anchor_.at == last_.at) anchor_ = last_;
+}
+
+void Stroker::turnTo(kit::Point direction, bool round) {
+    if (!open_ || !isDirection(direction)) return;
+    facing_ = unit(direction);
+    facingRound_ = round;
+}
+
+void Stroker::addSegment(kit::Point from, kit::Point to) {
+    if (!outside_ && isInside(reach_, to)) {
+        extendRun(to);
+        return;
+    }
+    // Only the part within the reach makes pieces; the caps at its cut ends lie outside the clip.
+    const auto part = partWithin(reach_, from, to);
+    if (!part) {
+        stopDrawing();
+        return;
+    }
+    if (part->first > 0 || outside_) {
+        stopDrawing();
+        startDrawing(pointAlong(from, to, part->first));
+    }
+    extendRun(part->second < 1 ? pointAlong(from, to, part->second) : to);
+    if (part->second < 1) stopDrawing();
+}
+
+void Stroker::startDrawing(kit::Point p) {
+    outside_ = false;
+    first_ = p;
+    anchor_ = Vertex{p, false, std::nullopt, std::nullopt};
+    running_ = pending_ = false;
+    heading_.reset();
+}
+
+void Stroker::stopDrawing() {
+    if (outside_) return;
+    close();
+    open_ = true;
+    outside_ = true;
+}
+
+void Stroker::runAlong(kit::Point q, kit::Point direction) {
+    if (running_) commitRun();
+    runEnd_ = q;
+    runDir_ = runFirst_ = runLast_ = direction;
+    runSegments_ = 1;
+    running_ = true;
+}
+
+void Stroker::extendRun(kit::Point q) {
+    if (running_ && !runDir_) {
+        const kit::Point a = anchor_.at, l = runEnd_;
+        const kit::Point v{q.x - a.x, q.y - a.y}, w{q.x - l.x, q.y - l.y};
+        const kit::Point toLast{l.x - a.x, l.y - a.y};
+        // The chord to q within the cone, the segment to q within the angle of it, going on along it,
+        // and the last point within kNear of it; tested without lengths, as most points of a crowded
+        // line fail at once.
+        const double along = dot(w, v), off = cross(v, toLast), chord2 = dot(v, v);
+        const bool extends = along > 0 && cross(coneLow_, v) >= 0 && cross(v, coneHigh_) >= 0 &&
+                             along * along >= cosNear_ * cosNear_ * dot(w, w) * chord2 && off * off <= kNear * kNear * chord2;
+        if (extends) {
+            // The last point is now inside the run: later chords must pass near it, and near the
+            // direction of the segment just taken.
+            const kit::Point wu = unit(w);
+            const double distance = lengthOf(toLast);
+            const auto narrow = [&](kit::Point c, double sine) {
+                const double cosine = std::sqrt(1 - sine * sine);
+                const kit::Point low = turned(c, -sine, cosine), high = turned(c, sine, cosine);
+                if (cross(coneLow_, low) > 0) coneLow_ = low;
+                if (cross(high, coneHigh_) > 0) coneHigh_ = high;
+            };
+            if (distance > kNear) narrow({toLast.x / distance, toLast.y / distance}, kNear / distance);
+            narrow(wu, sinNear_);
+            if (runSegments_ == 1) runSecond_ = l;
+            runBeforeEnd_ = l;
+            ++runSegments_;
+            runEnd_ = q;
+            runLast_ = wu;
+            return;
+        }
+    }
+    if (running_) commitRun();
+    const kit::Point u = unit({q.x - anchor_.at.x, q.y - anchor_.at.y});
+    coneLow_ = turned(u, -sinNear_, cosNear_);
+    coneHigh_ = turned(u, sinNear_, cosNear_);
+    runEnd_ = q;
+    runDir_.reset();
+    runFirst_ = runLast_ = u;
+    runSegments_ = 1;
+    running_ = true;
+}
+
+void Stroker::commitRun() {
+    const kit::Point a = anchor_.at, b = runEnd_;
+    // The run's bands: its first and last segments as they are, so that the joins and caps at its ends
+    // meet them as the stroke's do, and its chord between them.
+    struct Band {
+        kit::Point from, to, dir;
+    };
+    std::array<Band, 3> bands;
+    std::size_t count = 0;
+    if (runDir_ || runSegments_ == 1) {
+        bands[count++] = {a, b, runDir_.value_or(runFirst_)};
+    } else {
+        bands[count++] = {a, runSecond_, runFirst_};
+        if (runSegments_ > 2) bands[count++] = {runSecond_, runBeforeEnd_, unit({runBeforeEnd_.x - runSecond_.x, runBeforeEnd_.y - runSecond_.y})};
+        bands[count++] = {runBeforeEnd_, b, runLast_};
+    }
+    runDir_.reset();
+    double extendFrom = 0;
+    if (pending_) {
+        const std::optional<double> slight = slightTurn(pendingDir_, runFirst_);
+        const bool joined = anchor_.hasTangents() || !slight;
+        extendFrom = joined ? 0.0 : *slight;
+        emitBand(pendingFrom_, a, pendingDir_, pendingExtend_, extendFrom);
+        if (joined) joinAt(anchor_, pendingDir_, runFirst_);
+    } else if (heading_) {
+        emitCap(a, reversed(*heading_));
+        if (anchor_.hasTangents() || !slightTurn(*heading_, runFirst_)) joinAt(anchor_, *heading_, runFirst_);
+    } else {
+        // A curve that starts the piece is capped along its start.
+        emitCap(a, reversed(anchor_.out.value_or(runFirst_)));
+        if (anchor_.out) emitJoin(a, *anchor_.out, runFirst_, kit::LineJoin::round);
+    }
+    // The bands inside the run turn slightly, and meet as miters would.
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const std::optional<double> slight = slightTurn(bands[i].dir, bands[i + 1].dir);
+        emitBand(bands[i].from, bands[i].to, bands[i].dir, extendFrom, slight.value_or(0));
+        if (!slight) emitJoin(bands[i].to, bands[i].dir, bands[i + 1].dir, kit::LineJoin::round);
+        extendFrom = slight.value_or(0);
+    }
+    pending_ = true;
+    pendingFrom_ = bands[count - 1].from;
+    pendingDir_ = bands[count - 1].dir;
+    pendingExtend_ = extendFrom;
+    anchor_ = b == last_.at ? last_ : Vertex{b, false, std::nullopt, std::nullopt};
+    running_ = false;
+}
+
+void Stroker::joinAt(const Vertex& v, kit::Point in, kit::Point out) {
+    if (!v.hasTangents()) {
+        emitJoin(v.at, in, out, v.smooth ? kit::LineJoin::round : style_.join);
+        return;
+    }
+    // Where a curve ends or begins: its end turned round from its last segment, its ends joined as the
+    // line joins, its start turned round into its first segment.
+    const kit::Point end = v.in.value_or(in), start = v.out.value_or(out);
+    if (v.in) emitJoin(v.at, in, end, kit::LineJoin::round);
+    emitJoin(v.at, end, start, style_.join);
+    if (v.out) emitJoin(v.at, start, out, kit::LineJoin::round);
+}
+
+void Stroker::close() {
+    if (!open_) return;
+    open_ = false;
+    if (outside_) return;
+    if (running_) commitRun();
+    const kit::LineJoin turnJoin = facingRound_ || anchor_.smooth ? kit::LineJoin::round : style_.join;
+    if (pending_) {
+        emitBand(pendingFrom_, anchor_.at, pendingDir_, pendingExtend_, 0);
+        kit::Point end = pendingDir_;
+        // A curve that ends the piece is capped along its end.
+        if (anchor_.in) {
+            emitJoin(anchor_.at, end, *anchor_.in, kit::LineJoin::round);
+            end = *anchor_.in;
+        }
+        if (facing_) {
+            emitJoin(anchor_.at, end, *facing_, turnJoin);
+            end = *facing_;
+        }
+        emitCap(anchor_.at, end);
+    } else if (heading_) {
+        // A dash of no length: its two caps face along the line.
+        emitCap(first_, reversed(*heading_));
+        if (facing_) emitJoin(first_, *heading_, *facing_, turnJoin);
+        emitCap(first_, facing_.value_or(*heading_));
+    } else {
+        emitDot(first_);
+    }
+    pending_ = running_ = false;
+    facing_.reset();
+}
+
+std::optional<double> Stroker::slightTurn(kit::Point in, kit::Point out) const {
+    const double c = dot(in, out);
+    if (!(c > 0) || (1 + c) / 2 < slightCos2_) return std::nullopt;
+    // The miter's reach along each band: hw tan(turn / 2).
+    return style_.halfWidth * std::abs(cross(in, out)) / (1 + c);
+}
+
+void Stroker::emitBand(kit::Point from, kit::Point to, kit::Point dir, double extendFrom, double extendTo) {
+    const kit::Point a = plus(from, dir, -extendFrom), b = plus(to, dir, extendTo);
+    const kit::Point n = across(dir);
+    const double hw = style_.halfWidth;
+    // Its sides along the line half the width to either side, its ends square to it through a and b.
+    ConvexPiece band;
+    const kit::Point a1 = plus(a, n, hw), a2 = plus(a, n, -hw), b1 = plus(b, n, hw), b2 = plus(b, n, -hw);
+    band.left = std::min(std::min(a1.x, a2.x), std::min(b1.x, b2.x));
+    band.right = std::max(std::max(a1.x, a2.x), std::max(b1.x, b2.x));
+    band.top = std::min(std::min(a1.y, a2.y), std::min(b1.y, b2.y));
+    band.bottom = std::max(std::max(a1.y, a2.y), std::max(b1.y, b2.y));
+    // The sides (where the line is not upright) bound it above and below; so do its ends where it is not
+    // level. y grows downwards: a line heading right has n pointing down.
+    if (dir.x != 0) {
+        const double slope = dir.y / dir.x;
+        const bool nBelow = dir.x > 0;
+        band.addEdge(nBelow ? a2 : a1, slope, true);
+        band.addEdge(nBelow ? a1 : a2, slope, false);
+    }
+    if (dir.y != 0) {
+        const double slope = -dir.x / dir.y;
+        const bool aAbove = dir.y > 0;
+        band.addEdge(aAbove ? a : b, slope, true);
+        band.addEdge(aAbove ? b : a, slope, false);
+    }
+    add(band);
+}
+
+void Stroker::emitJoin(kit::Point at, kit::Point in, kit::Point out, kit::LineJoin join) {
+    const double c = dot(in, out), s = cross(in, out);
+    if (s == 0 && c > 0) return;
+    const double hw = style_.halfWidth;
+    // A bevel's area is hw^2 sin(turn) / 2 and a miter's hw^2 tan(turn / 2): one that covers less than
+    // kLeastJoin of a pixel in all changes no pixel by as much (the bevel where a steep line turns back).
+    const bool mitred = join == kit::LineJoin::miter && 2 <= style_.miterLimit * style_.miterLimit * (1 + c);
+    if (join != kit::LineJoin::round && hw * hw * std::abs(s) < kLeastJoin * (mitred ? 1 + c : 2.0)) return;
+    // The join lies on the outer side of the turn, between the corners of the two bands' edges there.
+    const double side = s > 0 ? -1.0 : 1.0;
+    const kit::Point n1 = plus({0, 0}, across(in), side), n2 = plus({0, 0}, across(out), side);
+    if (join == kit::LineJoin::round) {
+        add(sector(at, n1, n2, in, reversed(out)));
+        return;
+    }
+    const kit::Point c1 = plus(at, n1, hw), c2 = plus(at, n2, hw);
+    // Mitred while the miter reaches no further than the limit's half widths: 1 / cos(turn / 2) <= limit.
+    if (mitred) {
+        const double reach = hw / (1 + dot(n1, n2));
+        const std::array<kit::Point, 4> miter{at, c1, kit::Point{at.x + reach * (n1.x + n2.x), at.y + reach * (n1.y + n2.y)}, c2};
+        add(ConvexPiece::polygon(miter));
+        return;
+    }
+    const std::array<kit::Point, 3> bevel{at, c1, c2};
+    add(ConvexPiece::polygon(bevel));
+}
+
+void Stroker::emitCap(kit::Point at, kit::Point outward) {
+    const double hw = style_.halfWidth;
+    if (style_.cap == kit::LineCap::butt) return;
+    const kit::Point n = across(outward);
+    if (style_.cap == kit::LineCap::square) {
+        const std::array<kit::Point, 4> square{plus(at, n, hw), plus(plus(at, n, hw), outward, hw), plus(plus(at, n, -hw), outward, hw),
+                                               plus(at, n, -hw)};
+        add(ConvexPiece::polygon(square));
+        return;
+    }
+    add(sector(at, n, reversed(n), outward, outward));
+}
+
+ConvexPiece Stroker::sector(kit::Point at, kit::Point from, kit::Point to, kit::Point keep1, kit::Point keep2) const {
+    const double hw = style_.halfWidth;
+    ConvexPiece piece = ConvexPiece::disc(at, hw);
+    piece.cutBy(at, keep1);
+    piece.cutBy(at, keep2);
+    // Its bounds: the centre, the ends of its arc and the disc's extremes that lie on the arc.
+    piece.left = piece.right = at.x;
+    piece.top = piece.bottom = at.y;
+    const auto takeIn = [&](kit::Point d) {
+        const kit::Point p = plus(at, d, hw);
+        piece.left = std::min(piece.left, p.x);
+        piece.right = std::max(piece.right, p.x);
+        piece.top = std::min(piece.top, p.y);
+        piece.bottom = std::max(piece.bottom, p.y);
+    };
+    takeIn(from);
+    takeIn(to);
+    for (const kit::Point e : {kit::Point{1, 0}, kit::Point{-1, 0}, kit::Point{0, 1}, kit::Point{0, -1}})
+        if (dot(e, keep1) >= 0 && dot(e, keep2) >= 0) takeIn(e);
+    return piece;
+}
+
+void Stroker::emitDot(kit::Point at) {
+    // A piece with no direction is a dot for round caps alone, as the stroke draws it: a square cap
+    // has no side to face.
+    if (style_.cap == kit::LineCap::round) add(ConvexPiece::disc(at, style_.halfWidth));
+}
+
+} // namespace charting::raster

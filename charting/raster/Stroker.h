@@ -1,0 +1,125 @@
+#pragma once
+// A line's stroke as convex pieces for the coverage (SliceCoverage): each segment a band half the line's
+// width to either side, each corner its join (miter within the limit, bevel or round), each end its cap,
+// in device pixels. The line comes as pieces: a piece starts at a point, runs through the next ones and
+// ends with its caps (where a value is left out, or a dash ends).
+//
+// Work is bounded by what is drawn: only the part of a segment within the clip, widened by the farthest a
+// join or cap reaches, makes pieces. And a run of points so nearly in line that the stroke through them is
+// the stroke of their chord (each within kNear of it, and every segment's band within kNear of the chord's
+// at its edges) is one band: a smooth curve of many points costs a band every few pixels, however finely
+// it was sampled. A turn too slight to show its join (its miter reaching less than kNear / 2 past the
+// bands) lengthens the bands on its two sides to meet instead, as its miter would. Joins and caps face
+// along the line's own segments, as the stroke of every point faces them.
+#include "charting/raster/ConvexPiece.h"
+#include "charting/raster/SliceCoverage.h"
+#include "kit/base/Geometry.h"
+#include "kit/graphics/Context.h"
+
+#include <optional>
+
+namespace charting::raster {
+
+struct StrokeStyle {
+    double halfWidth = 0.5; // device pixels
+    kit::LineCap cap = kit::LineCap::butt;
+    kit::LineJoin join = kit::LineJoin::miter;
+    double miterLimit = 10;
+};
+
+class Stroker {
+public:
+    // How far (device pixels) a merged run may put the stroke's edge from where the stroke of every point
+    // puts it.
+    static constexpr double kNear = 1.0 / 32;
+
+    explicit Stroker(SliceCoverage& coverage) : coverage_(coverage) {}
+
+    void begin(const StrokeStyle& style, const kit::Rect& deviceClip);
+    // Starts a piece at p (ending the open one). `heading`, when given, is the direction the piece leaves
+    // p in before its first segment: a dash that starts on a corner has its cap and first join face so.
+    void moveTo(kit::Point p, std::optional<kit::Point> heading = std::nullopt);
+    // The next point of the open piece. A `smooth` point lies inside a flattened curve: the stroke turns
+    // round it whatever its joins. A segment given its `direction` faces that way at its ends whatever
+    // its own (a dash's part of a segment faces as the whole segment does, however short).
+    void lineTo(kit::Point p, bool smooth = false, std::optional<kit::Point> direction = std::nullopt);
+    // Where a curve begins or ends at the last point: the directions the line comes in and leaves along
+    // there (a curve's end and start), which the stroke joins with the line's join, each turned round
+    // from the segment beside it.
+    void turnLast(std::optional<kit::Point> in, std::optional<kit::Point> out);
+    // The piece turns at its last point to face `direction` without going on (a dash of no length where
+    // a segment begins): its end is capped facing so, joined to the line before it, round where `round`.
+    void turnTo(kit::Point direction, bool round);
+    // Ends the open piece with its caps.
+    void close();
+
+    const StrokeStyle& style() const { return style_; }
+    // The box beyond which nothing drawn can reach into the clip.
+    const kit::Rect& reach() const { return reach_; }
+
+private:
+    struct Vertex {
+        kit::Point at;
+        bool smooth = false;
+        // A curve's end and start here: the directions the line comes in and leaves along.
+        std::optional<kit::Point> in, out;
+        bool hasTangents() const { return in || out; }
+    };
+    void addSegment(kit::Point from, kit::Point to);
+    void extendRun(kit::Point q);
+    // A run of the one segment to q, facing `direction`: nothing merges into it or from it.
+    void runAlong(kit::Point q, kit::Point direction);
+    // Ends the run at its last point, which becomes the anchor of the next.
+    void commitRun();
+    // Starts drawing at p after the line was outside the reach.
+    void startDrawing(kit::Point p);
+    // Ends what is drawn of the piece, which goes on outside the reach.
+    void stopDrawing();
+    // The corner at `v` between the segment before it and the one after it.
+    void joinAt(const Vertex& v, kit::Point in, kit::Point out);
+    void emitBand(kit::Point from, kit::Point to, kit::Point dir, double extendFrom, double extendTo);
+    void emitJoin(kit::Point at, kit::Point in, kit::Point out, kit::LineJoin join);
+    void emitCap(kit::Point at, kit::Point outward);
+    void emitDot(kit::Point at);
+    // The part of the disc of the line's width round `at` where (p - at) . keep >= 0 for both, whose arc
+    // runs between the unit directions `from` and `to`.
+    ConvexPiece sector(kit::Point at, kit::Point from, kit::Point to, kit::Point keep1, kit::Point keep2) const;
+    // Whether a turn between unit directions is too slight to show a join; its miter's reach along each
+    // band then.
+    std::optional<double> slightTurn(kit::Point in, kit::Point out) const;
+    void add(const ConvexPiece& piece) { coverage_.add(piece); }
+
+    SliceCoverage& coverage_;
+    StrokeStyle style_;
+    kit::Rect reach_;
+    double sinNear_ = 0, cosNear_ = 1, slightCos2_ = 1;
+
+    // The open piece: whether it is open, whether what it drew lies outside the reach, and its last point.
+    bool open_ = false, outside_ = false;
+    Vertex last_;
+    // What is drawn of it starts at first_, headed so when the piece was.
+    kit::Point first_;
+    std::optional<kit::Point> heading_;
+    // The run: from its anchor (a kept corner) through points each within kNear of the chord to its last
+    // point; the chord directions it may take, between two unit vectors; its direction where it is given
+    // rather than its chord's; and the directions of its first and last segments.
+    Vertex anchor_;
+    bool running_ = false;
+    kit::Point runEnd_;
+    kit::Point coneLow_, coneHigh_;
+    std::optional<kit::Point> runDir_;
+    kit::Point runFirst_, runLast_;
+    // How many segments it merges, where its first one ends and its last one starts.
+    int runSegments_ = 0;
+    kit::Point runSecond_, runBeforeEnd_;
+    // The band before the anchor, drawn once the turn at the anchor is known: its start, direction and how
+    // far its start was lengthened.
+    bool pending_ = false;
+    kit::Point pendingFrom_, pendingDir_;
+    double pendingExtend_ = 0;
+    // The direction the piece turned to at its last point, and whether round.
+    std::optional<kit::Point> facing_;
+    bool facingRound_ = false;
+};
+
+} // namespace charting::raster
