@@ -59,10 +59,12 @@ struct Machine {
     }
 };
 
-// Deletions that went to the cloud and are kept, as deleting `count` synced records leaves them.
+// Deletions that went to the cloud and are kept, as deleting `count` synced records leaves them: written as this
+// version writes, without the triggers that tell another program's writes.
 void keepSentDeletions(const fs::path& file, int count) {
     std::optional<kit::sqlite::Error> error;
     auto db = kit::sqlite::Database::open(file.string(), error);
+    db->setSchemaTriggersRun(false);
     db->exec("INSERT INTO _cloud_tombstones (entity, name, deleted_at, sent) WITH RECURSIVE n(i) AS (SELECT 1 UNION "
              "ALL SELECT i + 1 FROM n WHERE i < " +
              std::to_string(count) + ") SELECT 'Item', 'gone-' || i, 1700000000000 + i, 1 FROM n");

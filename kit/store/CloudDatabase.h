@@ -99,15 +99,20 @@ public:
     std::map<RecordID, std::int64_t> deleteOnlyAtChange;
     // When the deletion of a record was made: the record is deleted only while the copy held is no later than
     // that (its modification date; a copy without one counts as no later), as a deletion is ordered with edits.
+    // Databases that keep deletions keep its time, also for a record they do not hold, so that no copy sent
+    // afterwards that is no later is taken. A deletion without a time (or only at a change) is kept at the time
+    // of the copy it deleted, when later.
     std::map<RecordID, CloudDate> deleteOnlyIfNotLaterThan;
+    // The type of a record to delete, where the sender knows it: kept with the deletion of a record not held.
+    std::map<RecordID, std::string> recordTypesToDelete;
     // A record to save whose change is older than the server's copy (its modification date), or to delete
     // whose deletion is, is not saved or deleted, nor reported so: the server's copy comes here instead, before
     // the completion. Databases with one writer save every record.
     std::function<void(const Record& serverRecord)> serverRecordChangedBlock;
     // A record to save that the server deleted at a later time than its change (or at the same time), on another
-    // machine, is not saved, nor reported so: its id comes here instead, before the completion. Databases with
-    // one writer keep no deletions.
-    std::function<void(const RecordID& deletedRecord)> serverRecordDeletedBlock;
+    // machine, is not saved, nor reported so: its id and the deletion's time come here instead, before the
+    // completion. Databases with one writer keep no deletions.
+    std::function<void(const RecordID& deletedRecord, CloudDate deletedAt)> serverRecordDeletedBlock;
     std::function<void(std::optional<std::vector<Record>>, std::optional<std::vector<RecordID>>,
                        std::optional<StoreError>)>
         modifyRecordsCompletionBlock;
@@ -123,7 +128,9 @@ public:
     RecordZoneID zoneID;
     std::optional<ServerChangeToken> previousServerChangeToken;
     std::function<void(const Record&)> recordChangedBlock;
-    std::function<void(const RecordID&, const std::string& recordType)> recordWithIDWasDeletedBlock;
+    // With the time the deletion was made, when it is known.
+    std::function<void(const RecordID&, const std::string& recordType, std::optional<CloudDate> deletedAt)>
+        recordWithIDWasDeletedBlock;
     std::function<void(std::optional<ServerChangeToken>, std::optional<StoreError>)> fetchRecordZoneChangesCompletionBlock;
 };
 

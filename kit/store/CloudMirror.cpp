@@ -39,10 +39,14 @@ std::optional<StoreError> fetchIdentity(CloudDatabase& db, std::string& identity
     return done.get_future().get();
 }
 
-// What the cloud holds now: changed records, deleted ones, and whether `changed` is all there is.
+// A time of the cloud's in ms since 1970, as the store keeps times.
+std::int64_t milliseconds(const CloudDate& date) { return std::llround(date.secondsSince1970 * 1000.0); }
+
+// What the cloud holds now: changed records, deleted ones (with when the deletion was made, 0 when that is not
+// known), and whether `changed` is all there is.
 struct CloudState {
     std::vector<Record> changed;
-    std::set<std::string> deleted;
+    std::map<std::string, std::int64_t> deleted;
     bool complete = true;
     std::optional<StoreError> error;
 };
@@ -77,7 +81,9 @@ CloudState fetchChanges(CloudDatabase& db, const RecordZoneID& zone, std::option
     auto op = std::make_shared<FetchRecordZoneChangesOperation>(zone, token);
     std::promise<void> done;
     op->recordChangedBlock = [&](const Record& r) { out.changed.push_back(r); };
-    op->recordWithIDWasDeletedBlock = [&](const RecordID& id, const std::string&) { out.deleted.insert(id.recordName); };
+    op->recordWithIDWasDeletedBlock = [&](const RecordID& id, const std::string&, std::optional<CloudDate> at) {
+        out.deleted[id.recordName] = at ? milliseconds(*at) : 0;
+    };
     op->fetchRecordZoneChangesCompletionBlock = [&](std::optional<ServerChangeToken> next, std::optional<StoreError> e) {
         out.error = std::move(e);
         // A failed fetch keeps the token: the next one asks again from the same point, not from the start.
@@ -186,16 +192,20 @@ std::set<std::string> laterCopies(const EntityDescription& entity, const std::ve
 }
 
 // Deletes the records in the cloud, each only while it is still the change it was fetched at; the names of
-// those deleted go to `deleted`. The mirror's thread waits for the answer.
-std::optional<StoreError> deleteRecords(CloudDatabase& db, const std::vector<Record>& records, std::set<std::string>& deleted) {
-    std::vector<RecordID> ids;
-    std::map<RecordID, std::int64_t> atChange;
+// those deleted go to `deleted`. Each deletion goes with its time: that in `deletedAt` (by name), else the time of
+// the copy, so that no copy no later than it is taken afterwards. The mirror's thread waits for the answer.
+std::optional<StoreError> deleteRecords(CloudDatabase& db, const std::vector<Record>& records,
+                                        const std::map<std::string, std::int64_t>& deletedAt,
+                                        std::set<std::string>& deleted) {
+    auto op = std::make_shared<ModifyRecordsOperation>(std::vector<Record>{}, std::vector<RecordID>{});
     for (const auto& r : records) {
-        ids.push_back(r.recordID());
-        if (r.changeTag()) atChange.emplace(r.recordID(), *r.changeTag());
+        const auto& id = op->recordIDsToDelete.emplace_back(r.recordID());
+        if (r.changeTag()) op->deleteOnlyAtChange.emplace(id, *r.changeTag());
+        const auto at = deletedAt.find(id.recordName);
+        if (at != deletedAt.end()) op->deleteOnlyIfNotLaterThan.emplace(id, CloudDate{double(at->second) / 1000.0});
+        else if (r.modificationDate()) op->deleteOnlyIfNotLaterThan.emplace(id, *r.modificationDate());
+        op->recordTypesToDelete.emplace(id, r.recordType());
     }
-    auto op = std::make_shared<ModifyRecordsOperation>(std::vector<Record>{}, std::move(ids));
-    op->deleteOnlyAtChange = std::move(atChange);
     std::promise<std::optional<StoreError>> done;
     op->modifyRecordsCompletionBlock = [&](auto, std::optional<std::vector<RecordID>> d, std::optional<StoreError> e) {
         if (d)
@@ -207,9 +217,7 @@ std::optional<StoreError> deleteRecords(CloudDatabase& db, const std::vector<Rec
 }
 
 // When the cloud copy's change was made, in ms since 1970 as the store keeps it; 0 when the copy has no time.
-std::int64_t changeTime(const Record& record) {
-    return std::llround(record.modificationDate().value_or(CloudDate{}).secondsSince1970 * 1000.0);
-}
+std::int64_t changeTime(const Record& record) { return milliseconds(record.modificationDate().value_or(CloudDate{})); }
 
 // Changes here that the server refused for a later copy of its own that cannot be read: that copy stays there,
 // left out here as other unreadable records are; the changes lost to it are not sent again.
@@ -221,11 +229,12 @@ struct LostToUnreadable {
 
 // Takes in the server's copies of sent rows and deletions that it refused as older changes: its copy is the
 // later one. A copy taken in under the name of a deletion forgets the deletion in the same transaction. Sent
-// rows the server refused for a later deletion of theirs are deleted here, unless they changed again since.
+// rows the server refused for a later deletion of theirs (by name, with its time) are deleted here, unless they
+// changed again since; the deletion is kept here as one the server has.
 std::optional<StoreError> takeServerChanges(
     ObjectStore& store, const std::vector<std::pair<const EntityDescription*, StoreRow>>& sent,
     const std::vector<Tombstone>& deletions, const std::vector<Record>& copies,
-    const std::set<std::string>& deletedThere, CloudSyncResult& result,
+    const std::map<std::string, std::int64_t>& deletedThere, CloudSyncResult& result,
     LostToUnreadable& lost) {
     // The rows and deletions stay unsent until the copy is in: a crash before sends them again, and they are
     // refused again.
@@ -234,9 +243,9 @@ std::optional<StoreError> takeServerChanges(
     std::map<std::string, const std::pair<const EntityDescription*, StoreRow>*> byName;
     for (const auto& row : sent) {
         byName.emplace(*row.second.cloudName, &row);
-        if (deletedThere.count(*row.second.cloudName))
+        if (const auto gone = deletedThere.find(*row.second.cloudName); gone != deletedThere.end())
             changes.push_back({RowChange::Kind::Delete, row.first, row.second.pk, {}, row.second.cloudName,
-                               row.second.changedAt});
+                               row.second.changedAt, gone->second});
     }
     std::map<std::string, std::pair<const EntityDescription*, const Tombstone*>> deleted;
     for (const auto& t : deletions)
@@ -283,8 +292,9 @@ CloudMirror::~CloudMirror() { queue_.reset(); }
 ObjectStore* CloudMirror::store(std::optional<StoreError>& error) {
     if (!store_) {
         store_ = ObjectStore::open(path_, model_, {}, error);
-        // A start asks only for what changed since the last one took in the cloud's changes.
-        if (store_) token_ = tokenFromText(store_->cloudValue(tokenKey()));
+        // A start asks only for what changed since the last one took in the cloud's changes, unless another
+        // version wrote to the store since: what it deleted here may still be in the cloud, and is asked for again.
+        if (store_ && !store_->changedByAnotherVersion()) token_ = tokenFromText(store_->cloudValue(tokenKey()));
     }
     return store_.get();
 }
@@ -294,15 +304,18 @@ std::string CloudMirror::tokenKey() const { return "changeToken " + zone_.zoneNa
 std::string CloudMirror::cloudKey() const { return "sentTo " + zone_.zoneName; }
 
 bool CloudMirror::marksAreForAnother(ObjectStore& store, const std::string& identity) {
-    // A store of an earlier version did not keep where its records went.
-    return identity.empty() || store.cloudValue(cloudKey()) != identity;
+    // A store of an earlier version did not keep where its records went, and one written by an earlier version
+    // since may hold marks for another database under the note of this one.
+    return identity.empty() || store.changedByAnotherVersion() || store.cloudValue(cloudKey()) != identity;
 }
 
 std::optional<StoreError> CloudMirror::sendEverythingTo(ObjectStore& store, const std::string& identity) {
-    // Marked before the database is kept: a crash between the two meets another database again.
-    if (auto e = store.markAllForResend()) return e;
-    if (!identity.empty())
-        if (auto e = store.setCloudValue(cloudKey(), identity)) return e;
+    // Marked in one transaction with the note of the database and the token forgotten: the next fetch asks for
+    // everything, so that what the database holds and this store lacks comes in.
+    if (auto e = store.markAllForResend({{cloudKey(), identity.empty() ? std::nullopt : std::optional(identity)},
+                                         {tokenKey(), std::nullopt}}))
+        return e;
+    token_.reset();
     cloud_ = identity;
     return std::nullopt;
 }
@@ -412,14 +425,16 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
     // A deletion goes with its time, so that the server keeps a copy changed later (on another machine).
     std::vector<RecordID> toDelete;
     std::map<RecordID, CloudDate> deletedAt;
+    std::map<RecordID, std::string> types;
     for (const auto& t : tombstones) {
         toDelete.push_back(RecordID{t.cloudName, zone_});
         if (t.deletedAt != 0) deletedAt.emplace(toDelete.back(), CloudDate{static_cast<double>(t.deletedAt) / 1000.0});
+        types.emplace(toDelete.back(), recordType(t.entity));
     }
     std::optional<StoreError> error;
     std::unordered_set<std::string> deleted;
     std::vector<Record> laterOnServer;
-    std::set<std::string> deletedThere;
+    std::map<std::string, std::int64_t> deletedThere;
     for (std::size_t from = 0; from < std::max<std::size_t>(toSave.size(), 1) && !error; from += uploadBatch) {
         const std::size_t to = std::min(toSave.size(), from + uploadBatch);
         std::vector<Record> batch(toSave.begin() + static_cast<std::ptrdiff_t>(from),
@@ -427,9 +442,14 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
         // The deletions go with the first batch.
         auto op = std::make_shared<ModifyRecordsOperation>(std::move(batch),
                                                            from == 0 ? std::move(toDelete) : std::vector<RecordID>{});
-        if (from == 0) op->deleteOnlyIfNotLaterThan = std::move(deletedAt);
+        if (from == 0) {
+            op->deleteOnlyIfNotLaterThan = std::move(deletedAt);
+            op->recordTypesToDelete = std::move(types);
+        }
         op->serverRecordChangedBlock = [&](const Record& copy) { laterOnServer.push_back(copy); };
-        op->serverRecordDeletedBlock = [&](const RecordID& id) { deletedThere.insert(id.recordName); };
+        op->serverRecordDeletedBlock = [&](const RecordID& id, CloudDate at) {
+            deletedThere[id.recordName] = milliseconds(at);
+        };
         std::promise<void> done;
         op->modifyRecordsCompletionBlock = [&](auto s, auto d, std::optional<StoreError> e) {
             // Marked only now: a row changed again meanwhile stays marked for the next sync.
@@ -525,6 +545,7 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     std::vector<RowChange> times;  // rows that learn the time of the values they hold
     std::vector<ExportMark> later;  // sent rows whose copy here is later than the cloud's
     std::vector<Record> doubles, deletedAgain;
+    std::map<std::string, std::int64_t> deletedAgainAt;  // the time of the deletion kept here
     std::map<std::string, RowChange> doublesHere;  // deleted here once the cloud deleted them
     for (const auto& entity : store.model().entities) {
         const auto& cloud = byType[recordType(entity.name)];
@@ -571,6 +592,7 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
             // anew by a machine that had not heard of the deletion): it goes again. A later one is taken in.
             if (const auto gone = deletedBefore.find(name); gone != deletedBefore.end() && cloudTime <= gone->second) {
                 deletedAgain.push_back(record);
+                deletedAgainAt.emplace(name, gone->second);
                 continue;
             }
             auto it = local.find(name);
@@ -601,8 +623,9 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
         for (auto& [name, row] : local) {
             if (row.changedAt != 0) continue;
             if (copies.count(name)) doublesHere.emplace(name, RowChange{RowChange::Kind::Delete, &entity, row.pk, {}, name});
-            else if (cloud.complete || cloud.deleted.count(name))
-                changes.push_back({RowChange::Kind::Delete, &entity, row.pk, {}, name});
+            else if (const auto gone = cloud.deleted.find(name); cloud.complete || gone != cloud.deleted.end())
+                changes.push_back({RowChange::Kind::Delete, &entity, row.pk, {}, name, 0,
+                                   gone != cloud.deleted.end() ? gone->second : 0});
         }
     }
     if (auto e = closing()) return e;
@@ -613,7 +636,7 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
         std::set<std::string> deleted;
         const auto doubleCount = doubles.size();
         doubles.insert(doubles.end(), deletedAgain.begin(), deletedAgain.end());
-        if (auto e = deleteRecords(*db, doubles, deleted)) return e;
+        if (auto e = deleteRecords(*db, doubles, deletedAgainAt, deleted)) return e;
         std::size_t folded = 0;
         for (std::size_t i = 0; i < doubleCount; ++i) folded += deleted.count(doubles[i].recordID().recordName);
         for (const auto& name : deleted)

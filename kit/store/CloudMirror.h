@@ -10,14 +10,19 @@
 // A deletion is such a change: it goes with its time, and a later copy, refused or fetched, replaces it. A
 // change refused for a later copy that cannot be read is not sent again: the copy is left out as other
 // unreadable records are, and the copy here stays as it was (a deletion is forgotten).
-// Deletions the cloud took are kept, so that they win over older copies sent to it again. Where
-// the cloud's history was read up to is kept in the store, so that a start asks only for what changed.
+// Deletions the cloud took are kept, and so are those taken in from it (a copy here deleted there, or refused
+// for a later deletion there), each with its time: they win over older copies sent to a cloud again, and go to
+// every cloud this store turns to next. Where the cloud's history was read up to is kept in the store, so that a
+// start asks only for what changed.
 // Each record's cloud name is kept before it first goes out, so that it is never sent under two names.
 // The store keeps which cloud database its records were sent to (by the database's own id): another one (the
 // stand-in after a server, another server, a database made anew) lacks what went to the first, so nothing
 // here is deleted for its lack there, and every record and deletion goes to it again, at the time of its last
 // change, so that whichever machine reaches it first, the later change stays: a record the server refuses for
-// a later deletion of its own (made on another machine meanwhile) is deleted here.
+// a later deletion of its own (made on another machine meanwhile) is deleted here. An earlier version knows
+// nothing of that note: a store it wrote to since is treated as one whose marks are for another database, and
+// everything the database holds is asked for again, so that what it deleted here for its own cloud's lack comes
+// back.
 #include "kit/store/CloudDatabase.h"
 #include "kit/store/ObjectModel.h"
 #include "kit/store/StoreError.h"

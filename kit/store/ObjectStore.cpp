@@ -24,6 +24,8 @@ bool cannotWrite(int code) {
 constexpr const char* cloudNameColumn = "_cloud_name";
 constexpr const char* cloudDirtyColumn = "_cloud_dirty";
 constexpr const char* lastChangeColumn = "_last_change";
+// Set by the store's triggers when a program other than this version writes to it (see makeTriggers).
+constexpr const char* changedElsewhereKey = "changed by another version";
 
 const char* columnType(AttributeType type) {
     switch (type) {
@@ -155,6 +157,8 @@ std::unique_ptr<ObjectStore> ObjectStore::open(const std::string& path, const Ob
                                "file " + path};
             return nullptr;
         }
+        // The store's triggers tell the writes of other programs; this version's own leave them off.
+        db->setSchemaTriggersRun(false);
         std::unique_ptr<ObjectStore> store(new ObjectStore(path, model, std::move(db), options.clock));
         if (auto e = store->createSchema(options)) {
             error = e;
@@ -237,8 +241,45 @@ std::optional<StoreError> ObjectStore::createSchema(Options options) {
                           " (" + sqlite::quoted(a.name) + ")"))
                 return fail("The index " + a.name + " could not be created");
     }
+    std::optional<StoreError> triggerError;
+    if (makeTriggers(triggerError) && !writeCloudValue(changedElsewhereKey, "1"))
+        return fail("The store could not be prepared");
+    if (triggerError) return fail("The store could not be prepared");
     if (db_->exec("COMMIT")) return fail("The store could not be prepared");
     return std::nullopt;
+}
+
+// An earlier version, or any other program, runs the file's triggers, which this version's connections leave off:
+// its writes may mark records sent to a cloud database that no value of the mirror's names, take records in from
+// one, or delete records its cloud lacked. Each write of the kind it makes (a row or a deletion added, changed or
+// taken away) sets the value that changedByAnotherVersion() reads. A file this version opens for the first time
+// is said so at once, as what was done to it before cannot be known.
+bool ObjectStore::makeTriggers(std::optional<StoreError>& failure) {
+    std::vector<std::string> tables{"_cloud_tombstones"};
+    for (const auto& entity : model_.entities) tables.push_back(entity.name);
+    bool made = false;
+    std::optional<sqlite::Error> e;
+    auto* known = db_->cached("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?1", e);
+    if (!known) {
+        failure = error("The store could not be prepared");
+        return false;
+    }
+    for (const auto& table : tables)
+        for (const std::string event : {"insert", "update", "delete"}) {
+            const auto name = "_cloud_changed_" + table + "_" + event;
+            known->bind(1, std::string_view(name));
+            const bool there = known->step();
+            known->reset();
+            if (there) continue;
+            if (db_->exec("CREATE TRIGGER " + sqlite::quoted(name) + " AFTER " + event + " ON " + sqlite::quoted(table) +
+                          " BEGIN INSERT OR REPLACE INTO _cloud_values (key, value) VALUES ('" + changedElsewhereKey +
+                          "', '1'); END")) {
+                failure = error("The store could not be prepared");
+                return false;
+            }
+            made = true;
+        }
+    return made;
 }
 
 bool ObjectStore::hasColumn(const std::string& table, const std::string& column) {
@@ -361,20 +402,25 @@ std::optional<StoreError> ObjectStore::apply(std::vector<RowChange>& changes, bo
             stmt->reset();
             if (failed) return fail("The changes could not be saved");
         } else {
-            if (!fromCloud) {
-                auto* tomb = db_->cached("INSERT INTO _cloud_tombstones (entity, name, deleted_at) SELECT ?1, " +
-                                             std::string(cloudNameColumn) + ", " + changeStamp("?3") + " FROM " +
-                                             table + " WHERE pk = ?2 AND " + cloudNameColumn + " IS NOT NULL",
-                                         e);
-                if (!tomb) return fail("The changes could not be saved");
-                tomb->bind(1, std::string_view(entity.name));
-                tomb->bind(2, c.pk);
-                tomb->bind(3, now);
-                tomb->step();
-                bool failed = tomb->error().has_value();
-                tomb->reset();
-                if (failed) return fail("The changes could not be saved");
-            }
+            // A deletion taken from the cloud is kept too, as one the cloud has, at its time (not known: the time of
+            // the copy it deleted), so that any cloud this store turns to next gets it.
+            const std::string name = cloudNameColumn, dirty = cloudDirtyColumn;
+            auto* tomb = db_->cached(
+                fromCloud ? "INSERT INTO _cloud_tombstones (entity, name, deleted_at, sent) SELECT ?1, " + name +
+                                ", max(?3, " + lastChangeColumn + "), 1 FROM " + table + " WHERE pk = ?2 AND " + dirty +
+                                " = ?4 AND " + name + " IS NOT NULL"
+                          : "INSERT INTO _cloud_tombstones (entity, name, deleted_at) SELECT ?1, " + name + ", " +
+                                changeStamp("?3") + " FROM " + table + " WHERE pk = ?2 AND " + name + " IS NOT NULL",
+                e);
+            if (!tomb) return fail("The changes could not be saved");
+            tomb->bind(1, std::string_view(entity.name));
+            tomb->bind(2, c.pk);
+            tomb->bind(3, fromCloud ? c.lastChange : now);
+            if (fromCloud) tomb->bind(4, c.changedAt);
+            tomb->step();
+            bool failed = tomb->error().has_value();
+            tomb->reset();
+            if (failed) return fail("The changes could not be saved");
             auto* stmt = db_->cached("DELETE FROM " + table + " WHERE pk = ?1" +
                                          (fromCloud ? " AND " + std::string(cloudDirtyColumn) + " = ?2" : ""),
                                      e);
@@ -382,7 +428,7 @@ std::optional<StoreError> ObjectStore::apply(std::vector<RowChange>& changes, bo
             stmt->bind(1, c.pk);
             if (fromCloud) stmt->bind(2, c.changedAt);
             stmt->step();
-            bool failed = stmt->error().has_value();
+            failed = stmt->error().has_value();
             stmt->reset();
             if (failed) return fail("The changes could not be saved");
         }
@@ -532,7 +578,8 @@ std::optional<StoreError> ObjectStore::sendAgain(const std::vector<ExportMark>& 
                         false, "The records could not be marked to go out again");
 }
 
-std::optional<StoreError> ObjectStore::markAllForResend() {
+std::optional<StoreError> ObjectStore::markAllForResend(
+    const std::vector<std::pair<std::string, std::optional<std::string>>>& cloudValues) {
     if (db_->exec("BEGIN IMMEDIATE")) return error("The records could not be marked to go out again");
     // At the time of the row's last change, so that of two copies the later change stays on the server.
     // A row whose time was not kept (sent by an earlier version) goes as 1 ms after 1970: older than any
@@ -542,12 +589,15 @@ std::optional<StoreError> ObjectStore::markAllForResend() {
         statements.push_back("UPDATE " + sqlite::quoted(entity.name) + " SET " + cloudDirtyColumn + " = max(" +
                              lastChangeColumn + ", 1) WHERE " + cloudDirtyColumn + " = 0 AND " + cloudNameColumn +
                              " IS NOT NULL");
-    for (const auto& sql : statements)
-        if (db_->exec(sql)) {
-            auto err = error("The records could not be marked to go out again");
-            db_->exec("ROLLBACK");
-            return err;
-        }
+    bool failed = false;
+    for (const auto& sql : statements) failed = failed || db_->exec(sql);
+    failed = failed || !writeCloudValue(changedElsewhereKey, std::nullopt);
+    for (const auto& [key, value] : cloudValues) failed = failed || !writeCloudValue(key, value);
+    if (failed) {
+        auto err = error("The records could not be marked to go out again");
+        db_->exec("ROLLBACK");
+        return err;
+    }
     if (db_->exec("COMMIT")) {
         auto err = error("The records could not be marked to go out again");
         db_->exec("ROLLBACK");
@@ -599,17 +649,25 @@ std::optional<std::string> ObjectStore::cloudValue(const std::string& key) {
 }
 
 std::optional<StoreError> ObjectStore::setCloudValue(const std::string& key, const std::optional<std::string>& value) {
-    std::optional<sqlite::Error> e;
-    auto stmt = db_->prepare(value ? "INSERT OR REPLACE INTO _cloud_values (key, value) VALUES (?1, ?2)"
-                                   : "DELETE FROM _cloud_values WHERE key = ?1",
-                             e);
-    if (e) return error("The cloud state could not be kept");
-    stmt.bind(1, std::string_view(key));
-    if (value) stmt.bind(2, std::string_view(*value));
-    stmt.step();
-    if (stmt.error()) return error("The cloud state could not be kept");
+    if (!writeCloudValue(key, value)) return error("The cloud state could not be kept");
     return std::nullopt;
 }
+
+bool ObjectStore::writeCloudValue(const std::string& key, const std::optional<std::string>& value) {
+    std::optional<sqlite::Error> e;
+    auto* stmt = db_->cached(value ? "INSERT OR REPLACE INTO _cloud_values (key, value) VALUES (?1, ?2)"
+                                   : "DELETE FROM _cloud_values WHERE key = ?1",
+                             e);
+    if (!stmt) return false;
+    stmt->bind(1, std::string_view(key));
+    if (value) stmt->bind(2, std::string_view(*value));
+    stmt->step();
+    const bool failed = stmt->error().has_value();
+    stmt->reset();
+    return !failed;
+}
+
+bool ObjectStore::changedByAnotherVersion() { return cloudValue(changedElsewhereKey).has_value(); }
 
 void ObjectStore::setMaximumPageCount(std::int64_t pages) {
     db_->exec("PRAGMA max_page_count = " + std::to_string(pages));

@@ -42,7 +42,8 @@ struct RowChange {
     // From the cloud: applied only while the row's unsent change is still this one (0: none), so that a
     // local save made meanwhile is never overwritten.
     std::int64_t changedAt = 0;
-    // From the cloud: when the cloud copy's change was made (its modification date, in ms).
+    // From the cloud: when the cloud copy's change was made (its modification date, in ms); for a deletion, when
+    // the deletion was made (0: not known).
     std::int64_t lastChange = 0;
 };
 
@@ -53,8 +54,9 @@ struct ExportMark {
     std::int64_t changedAt = 0;
 };
 
-// A deleted record that had gone to the cloud. Kept after the cloud took the deletion, so that it goes again to a
-// cloud database made anew, and so that an older copy coming back is deleted again.
+// A deleted record that had gone to the cloud: deleted here, or in the cloud and taken in from it. Kept after the
+// cloud took the deletion, so that it goes again to a cloud database made anew or turned to next, and so that an
+// older copy coming back is deleted again.
 struct Tombstone {
     std::string entity;
     std::string cloudName;
@@ -112,8 +114,14 @@ public:
     std::optional<StoreError> nameForCloud(const std::vector<ExportMark>& names);
     // Marks every clean row that has a cloud name to go out again (a cloud database made anew lacks them),
     // at the time of its last change, so that it never replaces a later copy another machine sent; the
-    // deletions sent go again too.
-    std::optional<StoreError> markAllForResend();
+    // deletions sent go again too. In the same transaction the mirror's values given are set (or, without a
+    // value, removed), and the store no longer says another version changed it: no sent mark is left to doubt.
+    std::optional<StoreError> markAllForResend(
+        const std::vector<std::pair<std::string, std::optional<std::string>>>& cloudValues = {});
+    // Whether something other than this version (an earlier one, which knows nothing of where sent marks went)
+    // wrote to the store since its sent marks were last all undone, or whether this version never opened it
+    // before: the marks may then be for a cloud database that no value of the mirror's names.
+    bool changedByAnotherVersion();
     // Marks the clean rows to go out again at the time of their last change: their copy here is later than
     // the cloud's.
     std::optional<StoreError> sendAgain(const std::vector<ExportMark>& rows);
@@ -145,6 +153,10 @@ private:
     std::int64_t nowMilliseconds() const;
     std::optional<StoreError> createSchema(Options options);
     bool hasColumn(const std::string& table, const std::string& column);
+    // Makes the triggers by which the writes of other programs are told; true when any was missing.
+    bool makeTriggers(std::optional<StoreError>& error);
+    // Sets (or, without a value, removes) a value of the mirror's, in the transaction under way if any.
+    bool writeCloudValue(const std::string& key, const std::optional<std::string>& value);
     // Sets `assignments` (?1 name, ?3 changedAt when `bindsChange`) on each marked row, in one transaction.
     std::optional<StoreError> updateMarked(const std::vector<ExportMark>& marks, const std::string& assignments,
                                            bool bindsChange, const std::string& what);

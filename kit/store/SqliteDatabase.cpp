@@ -232,6 +232,8 @@ Error Database::lastError() const { return errorOf(db_, sqlite3_errcode(db_), sq
 
 bool Database::isReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
+void Database::setSchemaTriggersRun(bool run) { sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, run ? 1 : 0, nullptr); }
+
 std::string quoted(std::string_view identifier) {
     std::string out = "\"";
     for (char c : identifier) {

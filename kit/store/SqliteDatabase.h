@@ -76,6 +76,9 @@ public:
     std::int64_t lastInsertRowId() const;
     Error lastError() const;
     bool isReadOnly() const;
+    // Whether the triggers of the file's schema run for this connection's writes: they do unless turned off here
+    // (TEMP triggers always run).
+    void setSchemaTriggersRun(bool run);
 
 private:
     explicit Database(sqlite3* db) : db_(db) {}

@@ -1,6 +1,6 @@
 // Saved colours follow the user across every change of cloud: from the local stand-in to a server that
 // another machine shares, back to the stand-in and to the server again, with saves at each step. Nothing is
-// lost, doubled or left unsent, and every machine ends with every colour.
+// lost, doubled or left unsent, every machine ends with every colour, and no colour deleted comes back.
 #include "AppFixture.h"
 #include "CloudLaunch.h"
 #include "CloudOtherMachine.h"
@@ -139,6 +139,14 @@ TEST_F(CloudJourney, SavedColoursFollowTheUserFromTheStandInToAServerAndBackAndA
     EXPECT_EQ(onServer(), std::to_string(saved.size()));
     expectNothingUnsent(context());
     expectNothingUnsent(other.context());
+
+    // A deletion taken in here stays: back on the stand-in, which still holds the colour, it is not listed again.
+    deleteThere(other, colour(4, 0));
+    syncHere();
+    EXPECT_EQ(colours(context()), saved);
+    start("");
+    EXPECT_EQ(colours(context()), saved);
+    expectNothingUnsent(context());
 }
 
 } // namespace

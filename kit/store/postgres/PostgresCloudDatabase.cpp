@@ -119,18 +119,20 @@ Record readRecord(std::string type, RecordID id, const char* fields, const char*
     return record;
 }
 
-// Marks each record of `gone` (container, owner, zone, name, type, and when it was deleted: 0 when that is not
-// known) deleted.
+// Marks each record of `gone` (container, owner, zone, name, type, and when it was deleted) deleted; a mark there
+// already keeps the later time.
 const std::string markGone =
-    "INSERT INTO tinctura_deletions (container, owner, zone, name, type, deleted) SELECT * FROM gone ON CONFLICT "
-    "(container, owner, zone, name) DO UPDATE SET type = excluded.type, deleted = excluded.deleted, change = "
-    "nextval('tinctura_change_seq')";
+    "INSERT INTO tinctura_deletions AS g (container, owner, zone, name, type, deleted) SELECT * FROM gone ON CONFLICT "
+    "(container, owner, zone, name) DO UPDATE SET type = excluded.type, deleted = greatest(g.deleted, "
+    "excluded.deleted), change = nextval('tinctura_change_seq')";
 
-// Deletes the records that meet `condition` (after container $1 and owner $2) and marks each deleted, at no
-// known time.
-std::string deleteAndMark(const std::string& condition) {
-    return "WITH gone AS (DELETE FROM tinctura_records WHERE container = $1 AND owner = $2 AND " + condition +
-           " RETURNING container, owner, zone, name, type, 0::float8) " + markGone;
+// Deletes the records `r` that meet `condition` (after container $1 and owner $2; `from` may add a list to join)
+// and marks each deleted at `time`: by default the time of the copy deleted, as its deletion came after it, so that
+// no copy sent again that is no later is taken.
+std::string deleteAndMark(const std::string& condition, const std::string& from = "",
+                          const std::string& time = "r.modified") {
+    return "WITH gone AS (DELETE FROM tinctura_records r " + from + " WHERE r.container = $1 AND r.owner = $2 AND " +
+           condition + " RETURNING r.container, r.owner, r.zone, r.name, r.type, " + time + ") " + markGone;
 }
 
 // Deletes the records of zone $3 named in $4 whose copy is no later than the deletion's time in $5, marking
@@ -143,6 +145,17 @@ const std::string deleteNoLaterAndGiveTheLater =
     markGone +
     ") SELECT r.name, r.type, r.fields, r.modified, r.change FROM tinctura_records r JOIN d ON r.name = d.n WHERE "
     "r.container = $1 AND r.owner = $2 AND r.zone = $3 AND r.modified > d.t";
+
+// Marks the records of zone $3 named in $4 that it does not hold deleted at the time in $5 (of type $6), or a
+// mark already there at that time when it is later: the deletion of a record another database had (or this one
+// before it was made anew) keeps out the copies of it no later than it that machines send afterwards. A mark
+// changes only when its time does, so that a machine that sends its deletions again makes no change.
+const std::string markNotHeld =
+    "INSERT INTO tinctura_deletions AS g (container, owner, zone, name, type, deleted) SELECT DISTINCT ON (d.n) $1, "
+    "$2, $3, d.n, d.ty, d.t FROM unnest($4::text[], $5::float8[], $6::text[]) AS d(n, t, ty) WHERE d.t > 0 AND NOT "
+    "EXISTS (SELECT 1 FROM tinctura_records r WHERE r.container = $1 AND r.owner = $2 AND r.zone = $3 AND r.name = "
+    "d.n) ORDER BY d.n, d.t DESC ON CONFLICT (container, owner, zone, name) DO UPDATE SET deleted = "
+    "excluded.deleted, change = nextval('tinctura_change_seq') WHERE g.deleted < excluded.deleted";
 
 bool isValidZone(const RecordZoneID& zone) {
     return isValidCloudName(zone.zoneName) && isValidCloudName(zone.ownerName);
@@ -694,7 +707,7 @@ void PostgresCloudDatabase::runZones(ModifyRecordZonesOperation& op) {
             std::optional<bool> found;
             session.transaction([&] {
                 const std::vector<std::string> zone{container_, id.ownerName, id.zoneName};
-                session.run(deleteAndMark("zone = $3").c_str(), zone);
+                session.run(deleteAndMark("r.zone = $3").c_str(), zone);
                 auto r = session.run("DELETE FROM tinctura_zones WHERE container = $1 AND owner = $2 AND zone = $3", zone);
                 if (r) found = std::string(PQcmdTuples(r.get())) != "0";
             });
@@ -723,7 +736,8 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
     std::map<RecordZoneID, std::vector<const Record*>> saves;
     std::map<RecordZoneID, std::vector<const RecordID*>> deletions;
     std::vector<Record> saved, laterOnServer;
-    std::vector<RecordID> deleted, deletedOnServer;
+    std::vector<RecordID> deleted;
+    std::vector<std::pair<RecordID, CloudDate>> deletedOnServer;
     std::vector<std::string> failures;
     std::optional<StoreError> error;
     for (const auto& r : op.recordsToSave) {
@@ -747,7 +761,7 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
             bool zoneFound = true;
             std::set<std::string> deletedAtChange, taken, keptLater;
             std::vector<Record> refused;
-            std::vector<RecordID> deletedLater;
+            std::vector<std::pair<RecordID, CloudDate>> deletedLater;
             session.transaction([&] {
                 auto found = session.run("SELECT 1 FROM tinctura_zones WHERE container = $1 AND owner = $2 AND "
                                          "zone = $3 FOR SHARE",
@@ -795,40 +809,59 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                                                          PQgetvalue(r.get(), i, 2), PQgetvalue(r.get(), i, 3),
                                                          PQgetvalue(r.get(), i, 4)));
                         }
-                        // Not taken and not held: a later deletion kept it out.
+                        // Not taken and not held: a later deletion kept it out, and the sender learns its time.
+                        std::vector<std::string> kept;
                         for (const auto& name : notTaken)
-                            if (r && !held.count(name)) deletedLater.push_back(RecordID{name, zone});
+                            if (r && !held.count(name)) kept.push_back(name);
+                        auto g = kept.empty() ? Result(nullptr, &PQclear)
+                                              : session.run("SELECT name, deleted FROM tinctura_deletions WHERE container "
+                                                            "= $1 AND owner = $2 AND zone = $3 AND name = ANY($4::text[])",
+                                                            {key[0], key[1], key[2], arrayLiteral(kept)});
+                        std::map<std::string, double> when;
+                        for (int i = 0; g && i < PQntuples(g.get()); ++i)
+                            when[PQgetvalue(g.get(), i, 0)] = parseNumber(PQgetvalue(g.get(), i, 1));
+                        for (const auto& name : kept) deletedLater.emplace_back(RecordID{name, zone}, CloudDate{when[name]});
                     }
                     session.run("DELETE FROM tinctura_deletions WHERE container = $1 AND owner = $2 AND zone = $3 "
                                 "AND name = ANY($4::text[])",
                                 {key[0], key[1], key[2], arrayLiteral(std::vector<std::string>(taken.begin(), taken.end()))});
                 }
-                std::vector<std::string> names, atChangeNames, atChanges, timedNames, times;
+                std::vector<std::string> names, atChangeNames, atChanges, atChangeTimes, timedNames, times, timedTypes;
                 for (const auto* id : deletions[zone]) {
+                    const auto when = op.deleteOnlyIfNotLaterThan.find(*id);
+                    const auto time = when != op.deleteOnlyIfNotLaterThan.end() ? numberText(when->second.secondsSince1970)
+                                                                                : std::string("0");
                     if (const auto at = op.deleteOnlyAtChange.find(*id); at != op.deleteOnlyAtChange.end()) {
                         atChangeNames.push_back(id->recordName);
                         atChanges.push_back(std::to_string(at->second));
-                    } else if (const auto when = op.deleteOnlyIfNotLaterThan.find(*id);
-                               when != op.deleteOnlyIfNotLaterThan.end()) {
+                        atChangeTimes.push_back(time);
+                    } else if (when != op.deleteOnlyIfNotLaterThan.end()) {
                         timedNames.push_back(id->recordName);
-                        times.push_back(numberText(when->second.secondsSince1970));
+                        times.push_back(time);
+                        const auto type = op.recordTypesToDelete.find(*id);
+                        timedTypes.push_back(type != op.recordTypesToDelete.end() ? type->second : "");
                     } else {
                         names.push_back(id->recordName);
                     }
                 }
                 if (!names.empty())
-                    session.run(deleteAndMark("zone = $3 AND name = ANY($4::text[])").c_str(),
+                    session.run(deleteAndMark("r.zone = $3 AND r.name = ANY($4::text[])").c_str(),
                                 {key[0], key[1], key[2], arrayLiteral(names)});
-                // In the same statement as the check: a copy changed since its fetch is not deleted.
+                // In the same statement as the check: a copy changed since its fetch is not deleted. Its mark keeps
+                // the deletion's time when one is given.
                 if (!atChangeNames.empty()) {
-                    auto gone = session.run((deleteAndMark("zone = $3 AND (name, change) IN (SELECT * FROM "
-                                                           "unnest($4::text[], $5::bigint[]))") +
+                    auto gone = session.run((deleteAndMark("r.zone = $3 AND r.name = d.n AND r.change = d.c",
+                                                           "USING unnest($4::text[], $5::bigint[], $6::float8[]) AS "
+                                                           "d(n, c, t)",
+                                                           "greatest(r.modified, d.t)") +
                                              " RETURNING name")
                                                 .c_str(),
-                                            {key[0], key[1], key[2], arrayLiteral(atChangeNames), arrayLiteral(atChanges)});
+                                            {key[0], key[1], key[2], arrayLiteral(atChangeNames), arrayLiteral(atChanges),
+                                             arrayLiteral(atChangeTimes)});
                     for (int i = 0; gone && i < PQntuples(gone.get()); ++i) deletedAtChange.insert(PQgetvalue(gone.get(), i, 0));
                 }
                 // A deletion is ordered with edits by its time: a later copy stays, and goes back to the sender.
+                // That of a record not held is kept all the same, against the copies sent after it.
                 if (!timedNames.empty()) {
                     auto r = session.run(deleteNoLaterAndGiveTheLater.c_str(),
                                          {key[0], key[1], key[2], arrayLiteral(timedNames), arrayLiteral(times)});
@@ -838,6 +871,8 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                                                      PQgetvalue(r.get(), i, 4)));
                         keptLater.insert(PQgetvalue(r.get(), i, 0));
                     }
+                    session.run(markNotHeld.c_str(), {key[0], key[1], key[2], arrayLiteral(timedNames),
+                                                      arrayLiteral(times), arrayLiteral(timedTypes)});
                 }
             });
             if (!session.ok()) break;
@@ -861,7 +896,7 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
     if (!error && op.serverRecordChangedBlock)
         for (const auto& r : laterOnServer) op.serverRecordChangedBlock(r);
     if (!error && op.serverRecordDeletedBlock)
-        for (const auto& id : deletedOnServer) op.serverRecordDeletedBlock(id);
+        for (const auto& [id, when] : deletedOnServer) op.serverRecordDeletedBlock(id, when);
     if (!op.modifyRecordsCompletionBlock) return;
     if (!error && !failures.empty())
         error = cloudError(CloudErrorCode::partialFailure, "Some records could not be changed", joined(failures));
@@ -876,7 +911,12 @@ void PostgresCloudDatabase::runChanges(FetchRecordZoneChangesOperation& op) {
         return;
     }
     std::vector<Record> changed;
-    std::vector<std::pair<RecordID, std::string>> removed;
+    struct Removed {
+        RecordID id;
+        std::string type;
+        std::optional<CloudDate> deletedAt;
+    };
+    std::vector<Removed> removed;
     std::optional<ServerChangeToken> token;
     std::optional<StoreError> error;
     {
@@ -897,7 +937,7 @@ void PostgresCloudDatabase::runChanges(FetchRecordZoneChangesOperation& op) {
             auto r = session.run("SELECT name, type, fields, modified, change FROM tinctura_records WHERE container = $1 AND "
                                  "owner = $2 AND zone = $3 AND change > $4 ORDER BY created",
                                  {key[0], key[1], key[2], since});
-            auto d = session.run("SELECT name, type FROM tinctura_deletions WHERE container = $1 AND owner = $2 AND "
+            auto d = session.run("SELECT name, type, deleted FROM tinctura_deletions WHERE container = $1 AND owner = $2 AND "
                                  "zone = $3 AND change > $4",
                                  {key[0], key[1], key[2], since});
             if (!r || !d || !last) return;
@@ -906,8 +946,13 @@ void PostgresCloudDatabase::runChanges(FetchRecordZoneChangesOperation& op) {
                 changed.push_back(readRecord(PQgetvalue(r.get(), i, 1), RecordID{PQgetvalue(r.get(), i, 0), zone},
                                              PQgetvalue(r.get(), i, 2), PQgetvalue(r.get(), i, 3), PQgetvalue(r.get(), i, 4)));
             }
-            for (int i = 0; i < PQntuples(d.get()); ++i)
-                removed.emplace_back(RecordID{PQgetvalue(d.get(), i, 0), zone}, PQgetvalue(d.get(), i, 1));
+            for (int i = 0; i < PQntuples(d.get()); ++i) {
+                // A deletion of no known time (an earlier version's) is kept as 0.
+                const double deletedAt = parseNumber(PQgetvalue(d.get(), i, 2));
+                removed.push_back({RecordID{PQgetvalue(d.get(), i, 0), zone}, PQgetvalue(d.get(), i, 1),
+                                   deletedAt > 0 && isValidCloudDate(deletedAt) ? std::optional(CloudDate{deletedAt})
+                                                                                : std::nullopt});
+            }
             token = ServerChangeToken{parseInteger(PQgetvalue(last.get(), 0, 0)), databaseId_};
         });
         error = session.error;
@@ -917,7 +962,7 @@ void PostgresCloudDatabase::runChanges(FetchRecordZoneChangesOperation& op) {
         if (op.recordChangedBlock)
             for (const auto& r : changed) op.recordChangedBlock(r);
         if (op.recordWithIDWasDeletedBlock)
-            for (const auto& [id, type] : removed) op.recordWithIDWasDeletedBlock(id, type);
+            for (const auto& r : removed) op.recordWithIDWasDeletedBlock(r.id, r.type, r.deletedAt);
     }
     if (op.fetchRecordZoneChangesCompletionBlock) op.fetchRecordZoneChangesCompletionBlock(token, std::move(error));
 }

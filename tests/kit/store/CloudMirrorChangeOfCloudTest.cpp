@@ -4,7 +4,11 @@
 // goes there again never undoes a later deletion another machine made there meanwhile.
 #include "CloudMachines.h"
 
+#include "kit/store/SqliteDatabase.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -183,6 +187,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackFromAnotherCloud, ::testing::ValuesIn([] {
                          [](const auto& info) {
                              return std::string(info.param.changes.name) +
                                     (info.param.awayFirst ? "_TheOneBackSyncsFirst" : "_TheOneThatDeletedSyncsFirst");
+                         });
+
+// Where an earlier version, which keeps no note of where sent marks went, took the store meanwhile.
+enum class EarlierVersionOn { theStandIn, anotherDatabase };
+
+struct WrittenByAnEarlierVersion : ::testing::TestWithParam<EarlierVersionOn> {};
+
+// A's store is taken meanwhile by an earlier version, on the stand-in or on another database: it saves two
+// colours, edits one and deletes one and sends all of it there, deletes one its cloud lacked (as it did), and keeps
+// a note of its own. Back on this version and the server, all it did reaches the server and B at the next sync, and
+// A lists what the server holds.
+TEST_P(WrittenByAnEarlierVersion, WhatItDidReachesTheServerAtTheNextSync) {
+    cloudtest::Database server;
+    SKIP_WITHOUT_SERVER(server);
+    Folder folder;
+    Clocks clocks;
+    Machine a(folder.path / "a", openServer(server), clocks.a), b(folder.path / "b", openServer(server), clocks.b);
+    a.save({"kept", "to edit", "to delete", "lacked there"});
+    ASSERT_FALSE(a.sync());
+    ASSERT_FALSE(b.sync());
+    clocks.advance(60);
+    a.mirror.reset();
+
+    // As that version's store layer writes: through a connection of its own, its saves and edits marked sent once
+    // its cloud took them, its deletion kept as sent.
+    {
+        const auto at = std::to_string(std::llround(clocks.world * 1000));
+        std::optional<kit::sqlite::Error> error;
+        auto db = kit::sqlite::Database::open(a.store->path(), error);
+        ASSERT_TRUE(db);
+        for (const auto& sql : std::vector<std::string>{
+                 "INSERT INTO \"Item\" (tag, n, _cloud_name, _cloud_dirty, _last_change) VALUES ('six', 7, 'earlier-6', "
+                 "0, " + at + "), ('seven', 7, 'earlier-7', 0, " + at + " + 1)",
+                 "UPDATE \"Item\" SET tag = 'edited there', _cloud_dirty = 0, _last_change = " + at +
+                     " + 2 WHERE tag = 'to edit'",
+                 "INSERT INTO _cloud_tombstones (entity, name, deleted_at, sent) SELECT 'Item', _cloud_name, " + at +
+                     " + 3, 1 FROM \"Item\" WHERE tag = 'to delete'",
+                 "DELETE FROM \"Item\" WHERE tag IN ('to delete', 'lacked there')",
+                 (GetParam() == EarlierVersionOn::theStandIn
+                                  ? "INSERT OR REPLACE INTO _cloud_values VALUES ('database M', 'the stand-in')"
+                                  : "INSERT OR REPLACE INTO _cloud_values VALUES ('changeToken M', '5 another')")})
+            ASSERT_FALSE(db->exec(sql)) << sql;
+    }
+
+    a.connect(openServer(server));
+    for (int round = 0; round < 2; ++round)
+        for (auto* machine : {&a, &b}) ASSERT_FALSE(machine->sync()) << machine->dir;
+    expectOneValueEverywhere(*openServer(server), {&a, &b}, {"kept", "edited there", "six", "seven", "lacked there"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenByAnEarlierVersion,
+                         ::testing::Values(EarlierVersionOn::theStandIn, EarlierVersionOn::anotherDatabase),
+                         [](const auto& info) {
+                             return std::string(info.param == EarlierVersionOn::theStandIn ? "OnTheStandIn"
+                                                                                          : "OnAnotherDatabase");
                          });
 
 } // namespace

@@ -393,6 +393,117 @@ TEST(ObjectStoreMigration, AFileFromBeforeChangeTimesWereKeptOpensAndKeepsUnsent
     EXPECT_EQ(rows(*store)[0].changedAt, edited.changedAt);
 }
 
+// A deletion taken in from the cloud is kept as one the cloud has, at its time, or at the time of the copy it
+// deleted when that is later or the deletion's is not known; one that finds the row changed since deletes nothing
+// and keeps nothing.
+TEST(ObjectStoreDeletions, ADeletionTakenFromTheCloudIsKeptAsSentAtItsTime) {
+    kit::TemporaryDataDir dir;
+    const kit::ObjectModel tags{"Tags", {{"Item", {{"tag", kit::AttributeType::String}}}}};
+    const auto& item = tags.entities[0];
+    std::optional<kit::StoreError> error;
+    auto store = kit::ObjectStore::open((dir.path() / "store.sqlite").string(), tags, {}, error);
+    ASSERT_TRUE(store) << error->text();
+    struct Case {
+        const char* name;
+        std::int64_t deletedAt;
+        bool changedHereSince;
+        std::optional<std::int64_t> kept;
+    };
+    const Case cases[] = {
+        {"later than the copy", 7000, false, 7000},
+        {"of no known time", 0, false, 5000},
+        {"older than the copy", 3000, false, 5000},
+        {"the row changed here since", 7000, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<kit::RowChange> taken{{kit::RowChange::Kind::Insert, &item, 0, {std::string(c.name)}, c.name, 0, 5000}};
+        ASSERT_FALSE(store->applyImport(taken));
+        if (c.changedHereSince) {
+            std::vector<kit::RowChange> edit{{kit::RowChange::Kind::Update, &item, taken[0].pk, {std::string("edited")}, std::nullopt}};
+            ASSERT_FALSE(store->commit(edit));
+        }
+        std::vector<kit::RowChange> deleted{{kit::RowChange::Kind::Delete, &item, taken[0].pk, {}, c.name, 0, c.deletedAt}};
+        ASSERT_FALSE(store->applyImport(deleted));
+        EXPECT_EQ(store->row(item, taken[0].pk).has_value(), c.changedHereSince);
+        const auto kept = store->tombstonesNamed(item, {c.name});
+        ASSERT_EQ(kept.size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(kept[0].deletedAt, *c.kept);
+            EXPECT_TRUE(kept[0].sent);
+        }
+    }
+}
+
+// What another program (an earlier version) writes to the store is told, for every kind of write it makes: it runs
+// the store's triggers, which this version's connections leave off. It stays told until the sent marks are all
+// undone. This version's own writes, of every kind, are not told; a file it opens for the first time is.
+TEST(ObjectStoreWrittenElsewhere, EveryWriteOfAnotherProgramIsToldAndNoneOfThisVersions) {
+    kit::TemporaryDataDir dir;
+    const auto path = (dir.path() / "store.sqlite").string();
+    const kit::ObjectModel tags{"Tags", {{"Item", {{"tag", kit::AttributeType::String}}}}};
+    const auto& item = tags.entities[0];
+    std::optional<kit::StoreError> error;
+    auto store = kit::ObjectStore::open(path, tags, {}, error);
+    ASSERT_TRUE(store) << error->text();
+    EXPECT_TRUE(store->changedByAnotherVersion()) << "first opened";
+    ASSERT_FALSE(store->markAllForResend());
+    EXPECT_FALSE(store->changedByAnotherVersion());
+
+    // A sent row and a sent deletion, and a change of every kind this version makes on the way.
+    const auto prepare = [&] {
+        std::vector<kit::RowChange> saved{{kit::RowChange::Kind::Insert, &item, 0, {std::string("a")}, std::nullopt},
+                                          {kit::RowChange::Kind::Insert, &item, 0, {std::string("b")}, std::nullopt}};
+        ASSERT_FALSE(store->commit(saved));
+        std::vector<kit::ExportMark> names;
+        for (const auto& row : saved) names.push_back({&item, row.pk, "n" + std::to_string(row.pk), 0});
+        ASSERT_FALSE(store->nameForCloud(names));
+        std::vector<kit::ExportMark> sent;
+        for (const auto& row : store->rowsToExport(item))
+            if (row.cloudName) sent.push_back({&item, row.pk, *row.cloudName, row.changedAt});
+        ASSERT_FALSE(store->markExported(sent));
+        std::vector<kit::RowChange> changes{
+            {kit::RowChange::Kind::Update, &item, saved[0].pk, {std::string("a, edited")}, std::nullopt},
+            {kit::RowChange::Kind::Delete, &item, saved[1].pk, {}, std::nullopt}};
+        ASSERT_FALSE(store->commit(changes));
+        ASSERT_FALSE(store->markTombstonesSent(store->tombstones()));
+        std::vector<kit::RowChange> fromCloud(2);
+        fromCloud[0] = {kit::RowChange::Kind::Insert, &item, 0, {std::string("c")}, "c" + std::to_string(saved[1].pk), 0, 5};
+        fromCloud[1] = {kit::RowChange::Kind::Update, &item, saved[0].pk, {std::string("a, there")}, std::nullopt,
+                        store->row(item, saved[0].pk)->changedAt, 6};
+        ASSERT_FALSE(store->applyImport(fromCloud));
+        ASSERT_FALSE(store->setCloudValue("note", "kept"));
+        const auto name = store->row(item, saved[0].pk)->cloudName.value_or("");
+        ASSERT_FALSE(store->sendAgain({{&item, saved[0].pk, name, 0}}));
+    };
+    const char* const writes[] = {
+        "INSERT INTO \"Item\" (tag) VALUES ('saved there')",
+        "UPDATE \"Item\" SET _cloud_dirty = 0",
+        "DELETE FROM \"Item\" WHERE _cloud_name IS NOT NULL",
+        "INSERT INTO _cloud_tombstones (entity, name, deleted_at, sent) VALUES ('Item', 'gone there', 1, 1)",
+        "UPDATE _cloud_tombstones SET sent = 1",
+        "DELETE FROM _cloud_tombstones",
+    };
+    for (const char* write : writes) {
+        SCOPED_TRACE(write);
+        prepare();
+        std::size_t count = 0;
+        ASSERT_FALSE(store->batchDelete(item, kit::Predicate{"tag", std::string("c")}, count));
+        store = kit::ObjectStore::open(path, tags, {}, error);
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->changedByAnotherVersion()) << "after this version's writes";
+        {
+            std::optional<kit::sqlite::Error> e;
+            auto other = kit::sqlite::Database::open(path, e);
+            ASSERT_TRUE(other);
+            ASSERT_FALSE(other->exec(write));
+        }
+        EXPECT_TRUE(store->changedByAnotherVersion());
+        ASSERT_FALSE(store->markAllForResend());
+        EXPECT_FALSE(store->changedByAnotherVersion());
+    }
+}
+
 TEST(StoreOnAFullDisk, SavesAndOpeningTellTheDiskIsFullAndLoseNothing) {
     kit::TemporaryDataDir dir;
     kit::testing::FullDisk disk(dir.path() / "disk");

@@ -75,7 +75,8 @@ Listing query(kit::CloudDatabase& db, std::size_t pageSize) {
 }
 
 struct Changes {
-    std::set<std::string> changed, deleted;
+    std::set<std::string> changed;
+    std::map<std::string, std::optional<kit::CloudDate>> deleted;  // with when each deletion was made
     std::optional<kit::ServerChangeToken> token;
     std::optional<kit::StoreError> error;
 };
@@ -85,7 +86,7 @@ Changes changes(kit::CloudDatabase& db, std::optional<kit::ServerChangeToken> si
     auto op = std::make_shared<kit::FetchRecordZoneChangesOperation>(zone, since);
     std::promise<void> done;
     op->recordChangedBlock = [&](const Record& r) { out.changed.insert(r.recordID().recordName); };
-    op->recordWithIDWasDeletedBlock = [&](const RecordID& id, const std::string&) { out.deleted.insert(id.recordName); };
+    op->recordWithIDWasDeletedBlock = [&](const RecordID& id, const std::string&, auto at) { out.deleted[id.recordName] = at; };
     op->fetchRecordZoneChangesCompletionBlock = [&](auto token, auto e) {
         out.token = token;
         out.error = e;
@@ -155,32 +156,43 @@ TEST_F(PostgresZoneTest, KeepsTheLaterChangeAndReportsChangesSinceAToken) {
     auto next = changes(*db, first.token);
     ASSERT_FALSE(next.error);
     EXPECT_EQ(next.changed, (std::set<std::string>{"b"}));
-    EXPECT_EQ(next.deleted, (std::set<std::string>{"c"}));
+    // A deletion sent without a time is kept at the time of the copy it deleted.
+    EXPECT_EQ(next.deleted, (std::map<std::string, std::optional<kit::CloudDate>>{{"c", kit::CloudDate{100}}}));
     EXPECT_TRUE(changes(*db, next.token).changed.empty());
 }
 
 // A deletion made at a known time keeps out any copy sent again that is no later (a machine back from another
-// cloud sends all it holds): the copy is not saved and the sender hears of the deletion, which other machines still
-// fetch. A later copy is taken, and a deletion of no known time (an earlier version's) keeps nothing out. A
-// database made by an earlier version gets the deletions' times at the first connect.
+// cloud sends all it holds), also when the server did not hold the record (a database made anew, or one that never
+// had it): the copy is not saved, and the sender and the machines that fetch hear of the deletion and its time. A
+// later copy is taken. A deletion sent without a time counts from the copy it deleted; one an earlier version made
+// (no time kept) keeps nothing out. A database made by an earlier version gets the deletions' times at the first
+// connect.
 TEST_F(PostgresZoneTest, KeepsOutACopyNoLaterThanTheDeletionAndSaysSo) {
     server.value("ALTER TABLE tinctura_deletions DROP COLUMN deleted");
     db = open(server);
     struct Case {
         const char* name;
+        bool held;  // the server holds the record, sent at 100, when the deletion comes
         std::optional<double> deletedAt;
         double sentAt;
-        bool saved;
+        std::optional<double> keptOutUntil;  // the deletion's time the sender and the fetch hear of; saved if none
+        bool byAnEarlierVersion = false;
     };
     const Case cases[] = {
-        {"older", 200, 150, false},
-        {"as old", 200, 200, false},
-        {"later", 200, 250, true},
-        {"untimed", std::nullopt, 150, true},
+        {"older", true, 200, 150, 200},
+        {"as old", true, 200, 200, 200},
+        {"later", true, 200, 250, {}},
+        {"untimed", true, std::nullopt, 150, {}},
+        {"untimed, the copy it deleted again", true, std::nullopt, 100, 100},
+        {"not held, older", false, 200, 150, 200},
+        {"not held, later", false, 200, 250, {}},
+        {"by an earlier version", true, 200, 100, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_FALSE(modify(*db, {record(c.name, 100)}));
+        if (c.held) {
+            ASSERT_FALSE(modify(*db, {record(c.name, 100)}));
+        }
         const auto before = changes(*db, std::nullopt).token;
         auto remove = std::make_shared<kit::ModifyRecordsOperation>(std::vector<Record>{}, std::vector{RecordID{c.name, zone}});
         if (c.deletedAt) remove->deleteOnlyIfNotLaterThan[RecordID{c.name, zone}] = kit::CloudDate{*c.deletedAt};
@@ -188,22 +200,32 @@ TEST_F(PostgresZoneTest, KeepsOutACopyNoLaterThanTheDeletionAndSaysSo) {
         remove->modifyRecordsCompletionBlock = [&](auto, auto, auto) { removed.set_value(); };
         db->addOperation(remove);
         removed.get_future().get();
+        if (c.byAnEarlierVersion)
+            server.value("UPDATE tinctura_deletions SET deleted = 0 WHERE name = '" + std::string(c.name) + "'");
 
         auto resend = std::make_shared<kit::ModifyRecordsOperation>(std::vector{record(c.name, c.sentAt)}, std::vector<RecordID>{});
-        std::vector<std::string> saved, deletedThere;
+        std::vector<std::string> saved;
+        std::vector<std::pair<std::string, double>> deletedThere;
         std::promise<std::optional<kit::StoreError>> done;
-        resend->serverRecordDeletedBlock = [&](const RecordID& id) { deletedThere.push_back(id.recordName); };
+        resend->serverRecordDeletedBlock = [&](const RecordID& id, kit::CloudDate at) {
+            deletedThere.emplace_back(id.recordName, at.secondsSince1970);
+        };
         resend->modifyRecordsCompletionBlock = [&](auto s, auto, auto e) {
             for (const auto& r : s.value_or(std::vector<Record>{})) saved.push_back(r.recordID().recordName);
             done.set_value(e);
         };
         db->addOperation(resend);
         ASSERT_FALSE(done.get_future().get());
-        EXPECT_EQ(saved, c.saved ? std::vector<std::string>{c.name} : std::vector<std::string>{});
-        EXPECT_EQ(deletedThere, c.saved ? std::vector<std::string>{} : std::vector<std::string>{c.name});
+        const bool kept = c.keptOutUntil.has_value();
+        EXPECT_EQ(saved, !kept ? std::vector<std::string>{c.name} : std::vector<std::string>{});
+        EXPECT_EQ(deletedThere, (kept ? std::vector{std::pair{std::string(c.name), *c.keptOutUntil}}
+                                      : std::vector<std::pair<std::string, double>>{}));
         const auto since = changes(*db, before);
-        EXPECT_EQ(since.changed.count(c.name), c.saved ? 1u : 0u);
-        EXPECT_EQ(since.deleted.count(c.name), c.saved ? 0u : 1u);
+        EXPECT_EQ(since.changed.count(c.name), kept ? 0u : 1u);
+        EXPECT_EQ(since.deleted.count(c.name), kept ? 1u : 0u);
+        if (kept) {
+            EXPECT_EQ(since.deleted.at(c.name), kit::CloudDate{*c.keptOutUntil});
+        }
     }
 }
 
