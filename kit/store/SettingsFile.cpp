@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -38,9 +39,18 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path& file, s
         problem = "it is " + describe(*kind);
         return std::nullopt;
     }
-    std::string bytes(limit + 1, '\0');
+    // Sized to what the file holds, and grown only as more comes (it may grow meanwhile, or a link's target may say
+    // nothing of its size): a settings file is a few hundred bytes, and the limit is paid for only by a file that
+    // reaches it. One byte past the limit is read, to tell a file that exceeds it, and never more.
+    const std::size_t ceiling = limit + 1;
+    const auto held = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    std::string bytes(std::min(ceiling, std::max<std::size_t>(held, 4096) + 1), '\0');
     std::size_t got = 0;
-    while (got < bytes.size()) {
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() == ceiling) break;
+            bytes.resize(std::min(ceiling, bytes.size() * 2));
+        }
         const auto n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failed("read");

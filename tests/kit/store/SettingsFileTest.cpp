@@ -3,6 +3,7 @@
 // setting is not used, each with a line that says why.
 #include "kit/store/CloudConfiguration.h"
 #include "kit/store/Defaults.h"
+#include "kit/store/SettingsFile.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -126,6 +127,29 @@ TEST(SettingsFile, ALinkToARegularFileIsReadThrough) {
     fs::create_symlink(kept / "cloud.conf", kit::CloudConfiguration::file());
     std::string problem;
     EXPECT_EQ(kit::CloudConfiguration::connectionString(&problem), server) << problem;
+}
+
+// A file is read whole whatever its size up to the limit, in as many reads as it takes, and refused past it.
+TEST(SettingsFile, ReadsAFileOfAnySizeUpToTheLimitAndRefusesALargerOne) {
+    kit::TemporaryDataDir dir;
+    const auto file = dir.path() / "settings";
+    constexpr std::size_t limit = 20 << 10;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{4097},
+                                   std::size_t{8194}, limit - 1, limit, limit + 1, 3 * limit}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i * 7 % 26);
+        std::ofstream(file, std::ios::binary) << bytes;
+        std::string problem;
+        const auto read = kit::readSettingsFile(file, limit, problem);
+        if (size <= limit) {
+            EXPECT_EQ(read, bytes);
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_EQ(read, std::nullopt);
+            EXPECT_EQ(problem, "it is larger than 20 KB");
+        }
+    }
 }
 
 // A pipe put at the name while the app runs is replaced by the next save, never opened.
