@@ -6,6 +6,7 @@
 #include "app/storage/StoreNotices.h"
 #include "app/ui/Alerts.h"
 #include "kit/base/Console.h"
+#include "kit/store/CloudConfiguration.h"
 #include "kit/store/Defaults.h"
 #include "kit/store/ObjectStore.h"
 #include "kit/store/Paths.h"
@@ -17,24 +18,28 @@
 namespace app {
 namespace {
 
-void handleStoreLoadError(kit::PersistentContainer& container, const std::optional<kit::StoreError>& error) {
+// `closed`: the files of the store the user could not open, as they were before it opened.
+void handleStoreLoadError(kit::PersistentContainer& container, const std::optional<kit::StoreError>& error,
+                          const kit::ClosedFiles& closed) {
     if (error) {
         // Not fatal: the app runs on, and saves report that they could not be made.
         kit::warn("Unresolved error " + error->text());
-        const auto& path = container.persistentStoreDescriptions().front().path;
-        const auto closed = kit::closedStoreFile(path);
-        tellNotice(closed ? closedStoreFileText(*closed, false) : storeUnavailableText());
+        tellNotice(!closed.files.empty() ? closedStoreFilesText(closed, false) : storeUnavailableText());
         return;
     }
     if (const auto& store = container.viewContext()->store(); store && store->isReadOnly()) {
         kit::warn("The store " + store->path() + " can only be read: saving is off");
-        tellNotice(store->isReadOnlyForAFullDisk() ? storeDiskFullText(store->path()) : storeReadOnlyText(store->path()));
+        tellNotice(store->isReadOnlyForAFullDisk() ? storeDiskFullText(store->path())
+                                                   : storeReadOnlyText(store->path(), closed));
     }
     if (const auto& kept = container.setAsideStore()) {
         kit::warn(storeMovedAsideText(*kept));
         tellNotice(storeMovedAsideText(*kept));
     }
 }
+
+// Where the container keeps the store of the model "DataModel".
+std::string storePath() { return (kit::Paths::dataDir() / "DataModel.sqlite").string(); }
 
 } // namespace
 
@@ -69,7 +74,8 @@ std::unique_ptr<kit::PersistentContainer> AppDelegate::makePersistentContainer(b
         descriptions.front().setOption(kit::PersistentHistoryTrackingKey, true);
     }
     auto* raw = container.get();
-    container->loadPersistentStores([raw](auto&, auto& error) { handleStoreLoadError(*raw, error); });
+    auto closed = lookAtStoreFiles(container->persistentStoreDescriptions().front().path);
+    container->loadPersistentStores([raw, &closed](auto&, auto& error) { handleStoreLoadError(*raw, error, closed); });
     if (cloudStorage) {
         tellIfCloudFileWasSetAside();
         watchCloudSync(*container->viewContext());
@@ -88,9 +94,9 @@ bool AppDelegate::saveContext() {
     if (auto error = context.save()) {
         kit::warn("Unresolved error " + error->text());
         context.rollback();
-        const auto& store = context.store();
-        const bool diskFull = kit::isDiskFull(*error) || (store && store->isReadOnlyForAFullDisk());
-        Alerts::shared().showToast(diskFull ? notSavedDiskFullText() : notSavedText(), false, ToastLength::read);
+        Alerts::shared().showToast(
+            saveFailureText(persistentContainer().persistentStoreDescriptions().front().path, context, *error), false,
+            ToastLength::read);
         return false;
     }
     return true;
@@ -124,6 +130,15 @@ bool AppDelegate::didFinishLaunching() {
     LaunchNotices launching;
     auto& defaults = kit::Defaults::standard();
     if (const auto& closed = defaults.closedFile()) tellNotice(settingsFileClosedText(*closed));
+    // Cloud storage on a setting it cannot use goes on in the stand-in, and every save says it was saved: the user
+    // learns of it here, not only on standard error.
+    if (savedData.icloudStorage) {
+        std::optional<kit::CloudConfiguration::UnusedSetting> unused;
+        kit::CloudConfiguration::connectionString(unused);
+        if (unused) tellNotice(cloudSettingUnusedText(*unused));
+    }
+    // A store whose files the user may not open opens now and says so with the rest, before any save fails on it.
+    if (!kit::closedStoreFiles(storePath()).empty()) persistentContainer();
     const auto opened = defaults.integer(Keys::appOpenTimes);
     // The count comes from a file the user owns: at its ceiling it stays there, and the app starts.
     if (opened < std::numeric_limits<std::int64_t>::max()) defaults.set(opened + 1, Keys::appOpenTimes);

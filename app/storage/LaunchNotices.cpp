@@ -22,7 +22,7 @@ LaunchNotices::~LaunchNotices() {
 
 void tellNotice(const std::string& text) {
     if (!holding) {
-        Alerts::shared().showToast(text, false, ToastLength::read);
+        Alerts::shared().showToast(text, false, ToastLength::notice);
         return;
     }
     holding->texts_.push_back(text);

@@ -21,7 +21,8 @@ private:
     std::vector<std::string> texts_;
 };
 
-// Shows the notice as a toast to be read; while the app launches, once its window shows.
+// Shows the notice as a toast that stays until the user goes on (see ToastLength::notice); while the app
+// launches, once its window shows.
 void tellNotice(const std::string& text);
 
 } // namespace app

@@ -1,11 +1,14 @@
 #include "app/storage/StoreNotices.h"
 
+#include "app/AppDelegate.h"
 #include "app/ui/Alerts.h"
 #include "kit/base/Console.h"
 #include "kit/store/CloudDatabase.h"
+#include "kit/store/ObjectStore.h"
 #include "kit/text/Localization.h"
 
 #include <filesystem>
+#include <map>
 
 namespace app {
 
@@ -28,30 +31,65 @@ std::string setAsideText(const std::string& file, const std::string& unreadable,
 
 namespace {
 
-// "<opening> <file> cannot be opened, as <why>. <remedy>"
-std::string closedFileText(const char* opening, const kit::ClosedFile& closed) {
-    return kit::localizedString(opening) + " " + closed.path + " " + kit::localizedString("cannot be opened, as") +
-           " " + kit::localizedString(closed.why()) + ". " + kit::localizedString(closed.remedy());
+// "<opening> the file <file> cannot be opened, as <why>. <remedy>", or the same of several files.
+std::string closedFilesText(const char* opening, const kit::ClosedFiles& closed) {
+    return kit::localizedString(opening) + " " + kit::localizedString(closed.files.size() == 1 ? "the file" : "the files") +
+           " " + closed.names() + " " + kit::localizedString("cannot be opened, as") + " " +
+           kit::localizedString(closed.why()) + ". " + kit::localizedString(closed.remedy());
+}
+
+// The files of each store that could not be opened when it opened, for what a failed save says then: the open
+// itself gives the user back the rights of the side files it changes, so that a look at a save finds none.
+std::map<std::string, kit::ClosedFiles>& closedAtOpen() {
+    static std::map<std::string, kit::ClosedFiles> closed;
+    return closed;
 }
 
 } // namespace
 
-std::string closedStoreFileText(const kit::ClosedFile& closed, bool readable) {
-    return closedFileText(readable ? "Saving is off: the file" : "Saved colors are not available: the file", closed) +
+const kit::ClosedFiles& lookAtStoreFiles(const std::string& storePath) {
+    return closedAtOpen()[storePath] = kit::closedFilesOfStore(storePath, kit::closedStoreFiles(storePath));
+}
+
+std::string closedStoreFilesText(const kit::ClosedFiles& closed, bool readable) {
+    return closedFilesText(readable ? "Saving is off:" : "Saved colors are not available:", closed) +
            (readable ? " " + kit::localizedString("Saved colors can still be viewed.") : std::string());
 }
 
 std::string settingsFileClosedText(const kit::ClosedFile& closed) {
-    return closedFileText("Your settings could not be read: the file", closed) + " " +
+    return closedFilesText("Your settings could not be read:", {{closed}, closed.path}) + " " +
            kit::localizedString("Until then the default settings are used, and changes last only until Tinctura "
                                 "ends.");
 }
 
-std::string storeReadOnlyText(const std::string& storePath) {
-    if (const auto closed = kit::closedStoreFile(storePath)) return closedStoreFileText(*closed, true);
+std::string storeReadOnlyText(const std::string& storePath, const kit::ClosedFiles& closed) {
+    if (!closed.files.empty()) return closedStoreFilesText(closed, true);
     return kit::localizedString("Saving is off: the folder of the saved colors cannot be written to") + " (" +
            std::filesystem::path(storePath).parent_path().string() + "). " +
            kit::localizedString("Saved colors can still be viewed.");
+}
+
+std::string saveFailureText(const std::string& storePath, const kit::ManagedContext& context,
+                            const kit::StoreError& error) {
+    const auto& store = context.store();
+    if (kit::isDiskFull(error) || (store && store->isReadOnlyForAFullDisk())) return notSavedDiskFullText();
+    const auto found = closedAtOpen().find(storePath);
+    if ((!store || store->isReadOnly()) && found != closedAtOpen().end() && !found->second.files.empty())
+        return closedFilesText("The color has not been saved:", found->second);
+    return notSavedText();
+}
+
+std::string cloudSettingUnusedText(const kit::CloudConfiguration::UnusedSetting& unused) {
+    const auto until = kit::localizedString("Until then your saved colors stay on this computer.");
+    if (unused.closed)
+        return closedFilesText("Cloud storage reaches no server:", {{*unused.closed}, unused.source}) + " " + until;
+    return kit::localizedString("Cloud storage reaches no server:") + " " +
+           kit::localizedString(unused.inFile ? "the file" : "the setting") + " " + unused.source + " " +
+           kit::localizedString("is not used, as") + " " + unused.why + ". " +
+           kit::localizedString(unused.inFile ? "Write your server's connection string in it (or start Tinctura with "
+                                                "--cloud and the string) and restart Tinctura."
+                                              : "Set it to your server's connection string and restart Tinctura.") +
+           " " + until;
 }
 
 std::string storeDiskFullText(const std::string& storePath) {

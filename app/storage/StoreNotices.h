@@ -1,9 +1,11 @@
 #pragma once
-// What the user is told about the store beyond a failed save: a fetch that failed (shown as an empty
+// What the user is told about the store: a failed save and why, a fetch that failed (shown as an empty
 // list it would read as "nothing saved"), a store that can only be read, cloud storage that cannot be used
-// at all, and saved colors of the cloud that were left out because they cannot be read; and a settings file
-// that cannot be opened.
+// at all, and saved colors of the cloud that were left out because they cannot be read; and the settings
+// files that cannot be used.
+#include "kit/store/CloudConfiguration.h"
 #include "kit/store/CloudMirror.h"
+#include "kit/store/ManagedContext.h"
 #include "kit/store/MoveAside.h"
 #include "kit/store/StoreError.h"
 #include "kit/store/StoreFileAccess.h"
@@ -21,16 +23,26 @@ std::string setAsideText(const std::string& file, const std::string& unreadable,
                          const kit::SetAsideFile& kept);
 // Logs the error and shows the toast.
 void reportFetchFailure(const kit::StoreError& error);
-// Why saving is off: a file of the store the user may not open, named, else the folder.
-std::string storeReadOnlyText(const std::string& storePath);
-// A file of the store the user may not open: which, why and what to do; `readable` when the saved colors could
-// still be read.
-std::string closedStoreFileText(const kit::ClosedFile& closed, bool readable);
+// The files of the store at `storePath` that the user may not open, looked at as it opens (before the open, which
+// gives the user back the rights of side files it changes) and kept for what a failed save says.
+const kit::ClosedFiles& lookAtStoreFiles(const std::string& storePath);
+// Why saving is off: the files of the store the user may not open, named, else the folder.
+std::string storeReadOnlyText(const std::string& storePath, const kit::ClosedFiles& closed);
+// The files of the store the user may not open: which, why and one remedy for them all; `readable` when the saved
+// colors could still be read.
+std::string closedStoreFilesText(const kit::ClosedFiles& closed, bool readable);
+// Why a save into the store at `storePath` failed, for its toast: a full disk, files of the store the user may not
+// open (which, why and what to do), else only that it failed.
+std::string saveFailureText(const std::string& storePath, const kit::ManagedContext& context,
+                            const kit::StoreError& error);
 // The settings file the user may not open: which, why and what to do, and that the defaults are used meanwhile.
 std::string settingsFileClosedText(const kit::ClosedFile& closed);
 // The same two notices when the cause is a full disk: freeing space mends it.
 std::string storeDiskFullText(const std::string& storePath);
 std::string notSavedDiskFullText();
+// A cloud storage setting (cloud.conf, TINCTURA_CLOUD) that is not used: which, why, what to do, and that the saved
+// colors stay on this computer meanwhile.
+std::string cloudSettingUnusedText(const kit::CloudConfiguration::UnusedSetting& unused);
 
 // Whether the error says the server's tables are damaged or of a newer version: no sync gets through until
 // someone acts, so the user hears what to do.

@@ -10,8 +10,10 @@ namespace app {
 
 // How long a toast stays. A confirmation is glanced at: 1.5 s. A message that explains why something
 // was refused has to be read, by a user who may be looking at the keyboard: about 4 s, or until the
-// user's next key or click.
-enum class ToastLength { glance, read };
+// user's next key or click. A notice tells what the user must do about their files or settings, often at
+// length: it stays until the user's next key or click, and no toast replaces it before then (one that
+// comes meanwhile, such as a sync's result, shows after it).
+enum class ToastLength { glance, read, notice };
 
 class Alerts {
 public:

@@ -24,9 +24,9 @@ std::string trimmed(std::string text) {
 constexpr std::size_t maximumFileSize = 64u << 10;
 
 // The first line of the file that is neither empty nor a comment; nothing when there is none or the file
-// cannot be used, and then `problem` says why.
-std::optional<std::string> readFile(const fs::path& path, std::string& problem) {
-    const auto bytes = readSettingsFile(path, maximumFileSize, problem);
+// cannot be used, and then `problem` says why (and `error` what opening or reading it gave).
+std::optional<std::string> readFile(const fs::path& path, std::string& problem, int& error) {
+    const auto bytes = readSettingsFile(path, maximumFileSize, problem, &error);
     if (!bytes) return std::nullopt;
     std::istringstream in(*bytes);
     for (std::string line; std::getline(in, line);) {
@@ -51,7 +51,7 @@ std::optional<std::string> refusal(const std::string& text) {
     std::string error;
     const auto* postgres = postgresModule(&error);
     if (!postgres) return "the PostgreSQL back end is not available: " + error;
-    if (!postgres->isValidConnectionString(text, error)) return "not a valid connection string: " + error;
+    if (!postgres->isValidConnectionString(text, error)) return "it is not a valid connection string: " + error;
     const auto secret = postgres->connectionStringSecret(text);
     if (secret == "password") return "the connection string holds a password; put it in ~/.pgpass or PGPASSWORD instead";
     if (!secret.empty())
@@ -65,26 +65,39 @@ std::optional<std::string> refusal(const std::string& text) {
 
 fs::path file() { return Paths::configDir() / "cloud.conf"; }
 
-std::optional<std::string> connectionString(std::string* problem) {
+std::string UnusedSetting::text() const { return "Cloud storage setting in " + source + " not used: " + why; }
+
+std::optional<std::string> connectionString(std::optional<UnusedSetting>& unused) {
+    unused.reset();
     std::optional<std::string> text;
-    std::string source;
+    UnusedSetting setting;
     if (const char* env = std::getenv(environmentVariable); env && *env) {
         text = trimmed(env);
-        source = environmentVariable;
+        setting.source = environmentVariable;
     } else {
-        source = file().string();
-        std::string unreadable;
-        text = readFile(file(), unreadable);
-        if (!unreadable.empty()) {
-            if (problem) *problem = "Cloud storage setting in " + source + " not used: " + unreadable;
+        setting.source = file().string();
+        setting.inFile = true;
+        int error = 0;
+        text = readFile(file(), setting.why, error);
+        if (!setting.why.empty()) {
+            setting.closed = closedFile(setting.source, error);
+            unused = std::move(setting);
             return std::nullopt;
         }
     }
     if (!text || text->empty()) return std::nullopt;
     if (auto why = refusal(*text)) {
-        if (problem) *problem = "Cloud storage setting in " + source + " not used: " + *why;
+        setting.why = std::move(*why);
+        unused = std::move(setting);
         return std::nullopt;
     }
+    return text;
+}
+
+std::optional<std::string> connectionString(std::string* problem) {
+    std::optional<UnusedSetting> unused;
+    auto text = connectionString(unused);
+    if (problem) *problem = unused ? unused->text() : std::string();
     return text;
 }
 

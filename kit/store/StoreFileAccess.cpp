@@ -3,29 +3,79 @@
 #include "kit/store/FileDescriptor.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 namespace kit {
+namespace {
+
+constexpr mode_t userRights = S_IRUSR | S_IWUSR;
+
+// What the user must do, for one file or several: make them theirs again, give themselves their rights, or both.
+struct Needs {
+    bool chown = false, chmod = false;
+};
+
+Needs needsOf(const std::vector<ClosedFile>& files) {
+    Needs needs;
+    for (const auto& file : files) {
+        needs.chown |= file.othersFile;
+        needs.chmod |= !file.othersFile || file.lacksUserRights;
+    }
+    return needs;
+}
+
+// A word the shell takes as it stands: quoted unless it holds only characters the shell leaves alone.
+std::string shellWord(const std::string& text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;
+    });
+    if (plain) return text;
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The user's name as chown takes it (the number when the system has no name for it). Not $USER: typed in a shell
+// opened as root, it would name root.
+std::string userName() {
+    passwd entry {};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return shellWord(found->pw_name);
+    return std::to_string(::geteuid());
+}
+
+} // namespace
 
 std::string ClosedFile::why() const {
     return othersFile ? "it belongs to another user" : "its permissions do not let you read and write it";
 }
 
 std::string ClosedFile::remedy() const {
-    return othersFile ? "Make it yours again (for example with sudo chown) and restart Tinctura."
-                      : "Give yourself the right to read and write it (chmod u+rw) and restart Tinctura.";
+    const auto needs = needsOf({*this});
+    if (needs.chown && needs.chmod)
+        return "Make it yours again and give yourself the right to read and write it (for example with sudo chown "
+               "and chmod u+rw) and restart Tinctura.";
+    return needs.chown ? "Make it yours again (for example with sudo chown) and restart Tinctura."
+                       : "Give yourself the right to read and write it (chmod u+rw) and restart Tinctura.";
 }
 
 std::optional<ClosedFile> closedFile(const std::string& path, int error) {
     struct stat st {};
     if ((error != EACCES && error != EPERM) || ::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return ClosedFile{path, st.st_uid != ::geteuid(), error};
+    return ClosedFile{path, st.st_uid != ::geteuid(), error, (st.st_mode & userRights) != userRights};
 }
 
-std::optional<ClosedFile> closedStoreFile(const std::string& storePath) {
+std::vector<ClosedFile> closedStoreFiles(const std::string& storePath) {
+    std::vector<ClosedFile> closed;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const auto path = storePath + suffix;
         struct stat st {};
@@ -33,9 +83,52 @@ std::optional<ClosedFile> closedStoreFile(const std::string& storePath) {
         // Opened as SQLite opens it, changing nothing; never waiting, should a pipe take the name meanwhile.
         const FileDescriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (file) continue;
-        if (auto closed = closedFile(path, errno)) return closed;
+        if (auto one = closedFile(path, errno)) closed.push_back(std::move(*one));
     }
-    return std::nullopt;
+    return closed;
+}
+
+std::optional<ClosedFile> closedStoreFile(const std::string& storePath) {
+    auto closed = closedStoreFiles(storePath);
+    if (closed.empty()) return std::nullopt;
+    return std::move(closed.front());
+}
+
+std::string ClosedFiles::names() const {
+    std::string text;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& path = files[i].path;
+        const auto name = std::filesystem::path(path).filename().string();
+        // The first with its folder; the rest, beside it, by their names.
+        const bool besideFirst = i > 0 && std::filesystem::path(path).parent_path() ==
+                                              std::filesystem::path(files.front().path).parent_path();
+        text += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + (besideFirst ? name : path);
+    }
+    return text;
+}
+
+std::string ClosedFiles::why() const {
+    if (files.size() == 1) return files.front().why();
+    const auto others = std::count_if(files.begin(), files.end(), [](const ClosedFile& f) { return f.othersFile; });
+    if (others == 0) return "their permissions do not let you read and write them";
+    if (static_cast<std::size_t>(others) == files.size()) return "they belong to another user";
+    return "some belong to another user and the permissions of the others do not let you read and write them";
+}
+
+std::string ClosedFiles::remedy() const {
+    if (files.size() == 1) return files.front().remedy();
+    const auto needs = needsOf(files);
+    const auto chown = "sudo chown " + userName() + " " + pattern;
+    const auto chmod = "chmod u+rw " + pattern;
+    if (needs.chown && needs.chmod)
+        return "Make them yours again and give yourself the right to read and write them (for example with " + chown +
+               " and then " + chmod + ") and restart Tinctura.";
+    if (needs.chown) return "Make them yours again (for example with " + chown + ") and restart Tinctura.";
+    return "Give yourself the right to read and write them (for example with " + chmod + ") and restart Tinctura.";
+}
+
+ClosedFiles closedFilesOfStore(const std::string& storePath, std::vector<ClosedFile> files) {
+    return {std::move(files), shellWord(storePath) + "*"};
 }
 
 } // namespace kit

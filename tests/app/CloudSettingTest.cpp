@@ -1,13 +1,14 @@
 // A cloud.conf that holds no connection the user wrote (what a crash or a full disk leaves: NUL bytes, other
 // control characters, blanks around them) is not used: the app connects to no server at all, not even the one
 // libpq falls back to for a string that names none, keeps the cloud copy of the saved colours in the local
-// stand-in, and says why, as for any other cloud.conf it cannot use.
+// stand-in, and says why, as for any other cloud.conf it cannot use: on standard error, and in the window.
 #include "AppFixture.h"
 #include "CloudLaunch.h"
 #include "CloudOtherMachine.h"
 
 #include "app/storage/SaveHelpers.h"
 #include "kit/base/Console.h"
+#include "kit/store/InChild.h"
 #include "kit/store/ObjectStore.h"
 
 #include <sys/socket.h>
@@ -111,6 +112,60 @@ TEST_F(CloudSetting, AFileThatHoldsNoConnectionTheUserWroteConnectsToNoServerAnd
         EXPECT_EQ(fs::file_size(kit::CloudConfiguration::file()), content.bytes.size());  // left as it is
         app::setDelegate(nullptr);
         appDelegate.reset();
+    }
+}
+
+// Started from a menu, nobody reads standard error: a cloud storage setting that is not used is told in the window
+// as the app starts, naming the file, why and what to do, while the saved colours stay here. Run as an ordinary
+// user, for whom a file of root's is closed.
+TEST_F(CloudSetting, ACloudSettingThatIsNotUsedIsToldInTheWindowAtLaunch) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root (the test then runs as nobody)";
+    const auto data = kit::testing::ordinaryUsersFolder(dir.path());
+    ASSERT_FALSE(data.empty());
+    const auto file = (data / "cloud.conf").string();
+    const std::string remedy = ". Write your server's connection string in it (or start Tinctura with --cloud and the "
+                               "string) and restart Tinctura. Until then your saved colors stay on this computer.";
+    const struct {
+        const char* what;
+        std::string bytes;
+        uid_t owner;
+        bool cloudStorage;
+        std::string told;
+        std::string afterLibpq;  // when the told text goes on with libpq's own words, what follows them
+    } cases[] = {
+        {"NUL bytes", std::string(4096, '\0'), kit::testing::ordinaryUser, true,
+         "Cloud storage reaches no server: the file " + file + " is not used, as it holds control characters (NUL "
+         "bytes, say), which no connection string does" + remedy, ""},
+        {"a line that is no connection string", "# my server\nthe office server\n", kit::testing::ordinaryUser, true,
+         "Cloud storage reaches no server: the file " + file + " is not used, as it is not a valid connection "
+         "string: ", remedy},
+        {"another user's", "host=db.example.org\n", 0, true,
+         "Cloud storage reaches no server: the file " + file + " cannot be opened, as it belongs to another user. Make "
+         "it yours again (for example with sudo chown) and restart Tinctura. Until then your saved colors stay on "
+         "this computer.", ""},
+        {"NUL bytes with cloud storage off", std::string(16, '\0'), kit::testing::ordinaryUser, false, "no notice", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        const auto told = kit::testing::runAsOrdinaryUser([&] {
+            kit::ConsoleCapture quiet;
+            kit::Paths::setDataDir(data);
+            kit::Defaults::standard().set(c.cloudStorage, "CLOUD_STORAGE");
+            const auto delegate = startOn(data);
+            delegate->didFinishLaunching();
+            kit::RunLoop::main().drainMainQueue();  // the first screen shows
+            return app::Alerts::shared().lastToastText().value_or("no notice");
+        }, 60);
+        if (c.afterLibpq.empty()) {
+            EXPECT_EQ(told, c.told);
+        } else {
+            EXPECT_TRUE(told.starts_with(c.told) && told.ends_with(c.afterLibpq) &&
+                        told.size() > c.told.size() + c.afterLibpq.size()) << told;
+        }
+        EXPECT_EQ(fs::file_size(file), c.bytes.size());  // left as it is
     }
 }
 

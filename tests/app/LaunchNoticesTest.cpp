@@ -1,17 +1,24 @@
 // A launch with cloud storage on opens the stores before the window shows: what they have to say (here, both
-// files could not be read and were set aside) shows in the window once it does, each notice once.
+// files could not be read and were set aside) shows in the window once it does, each notice once, and stays until
+// the user goes on.
 #include "AppFixture.h"
+#include "CloudWait.h"
 
 #include "app/menus/MainStoryboard.h"
 #include "app/storage/CloudSync.h"
+#include "app/storage/LaunchNotices.h"
+#include "app/storage/StoreNotices.h"
 #include "app/ui/Toast.h"
 #include "kit/host/Headless.h"
+#include "kit/store/CloudConfiguration.h"
 #include "kit/store/CloudWorkers.h"
 #include "kit/store/Defaults.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Window.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -73,6 +80,77 @@ TEST_F(LaunchNoticesTest, WhatTheStoresSayAtALaunchWithCloudStorageShowsInTheWin
 
     host->advance(1);
     EXPECT_EQ(app::Alerts::shared().toastCount(), 1u);
+}
+
+// The first sync's result comes within seconds of the launch; the launch's notice, what the user must do, stays
+// until the user goes on, and the result shows after it.
+TEST_F(LaunchNoticesTest, TheFirstSyncsResultDoesNotReplaceTheLaunchNotice) {
+    fs::create_directories(kit::Paths::dataDir());
+    std::ofstream(kit::Paths::dataDir() / "DataModel.sqlite") << std::string(8192, 'x');
+    setenv(kit::CloudConfiguration::environmentVariable, "host=127.0.0.1 port=1 connect_timeout=5", 1);
+    kit::Defaults::standard().set(true, "CLOUD_STORAGE");
+    appDelegate = std::make_shared<app::AppDelegate>();
+    app::setDelegate(appDelegate);
+    appDelegate->didFinishLaunching();
+    host = std::make_unique<kit::host::Headless>();
+    host->setRootViewController(app::registerMainStoryboard()->instantiateInitialViewController());
+    const auto notice = app::storeMovedAsideText({keptAside("DataModel.sqlite").string()});
+    const auto& toast = app::Toast::shared();
+    EXPECT_EQ(toast.lbl()->text(), notice);
+
+    runUntil([] { return app::Alerts::shared().lastToastText() == app::cloudUnreachableText(); });
+    host->advance(30);
+    ASSERT_TRUE(toast.isShowing());
+    EXPECT_EQ(toast.lbl()->text(), notice);
+    host->pressKey(kit::host::Key::tab);
+    ASSERT_TRUE(toast.isShowing());
+    EXPECT_EQ(toast.lbl()->text(), app::cloudUnreachableText());
+    unsetenv(kit::CloudConfiguration::environmentVariable);
+}
+
+// What the user must do about files and settings, all told at one launch as one notice (the longest there is), and a
+// failed save's reason: readable whole on every device, inside the panel and the window.
+TEST_F(LaunchNoticesTest, NoticesOfWhatTheUserMustDoAreReadableWholeOnEveryDevice) {
+    const std::string folder = "/home/anna-maria/.local/share/Tinctura/";
+    const auto store = folder + "DataModel.sqlite";
+    const auto closed = [](const std::string& path, bool others, bool lacks) {
+        return kit::ClosedFile{path, others, EACCES, lacks};
+    };
+    const auto files = kit::closedFilesOfStore(
+        store, {closed(store, false, true), closed(store + "-wal", true, false), closed(store + "-shm", true, true)});
+    const auto settings = closed(folder + "defaults.json", true, false);
+    const kit::CloudConfiguration::UnusedSetting cloud{folder + "cloud.conf", true,
+                                                       "it holds control characters (NUL bytes, say), which no "
+                                                       "connection string does", std::nullopt};
+    const struct {
+        const char* name;
+        std::string text;
+    } notices[] = {
+        {"launch", app::closedStoreFilesText(files, true) + "\n" + app::settingsFileClosedText(settings) + "\n" +
+                       app::cloudSettingUnusedText(cloud)},
+        {"save", "The color has not been saved: the files " + files.names() + " cannot be opened, as " + files.why() +
+                     ". " + files.remedy()},
+    };
+    for (const auto& device : kit::DeviceProfile::all()) {
+        for (const auto& notice : notices) {
+            SCOPED_TRACE(std::string(device.name) + " " + notice.name);
+            host = std::make_unique<kit::host::Headless>(device);
+            host->setRootViewController(app::registerMainStoryboard()->instantiateInitialViewController());
+            app::tellNotice(notice.text);
+            host->settle();
+            const auto& toast = app::Toast::shared();
+            ASSERT_TRUE(toast.isShowing());
+            EXPECT_EQ(toast.lbl()->text(), notice.text);
+            const auto panel = toast.bg()->frame(), label = toast.lbl()->frame();
+            EXPECT_EQ(host->window()->bounds().intersection(panel), panel);
+            EXPECT_EQ(toast.bg()->bounds().intersection(label), label);
+            EXPECT_GE(label.height(), toast.lbl()->sizeThatFits({label.width(), 1e6}).height);
+            if (const char* dir = std::getenv("TINCTURA_SCREENSHOT_DIR"))
+                host->screenshot(std::string(dir) + "/notice-" + notice.name + "-" + device.name + ".png");
+            host->pressKey(kit::host::Key::tab);
+            EXPECT_FALSE(toast.isShowing());
+        }
+    }
 }
 
 } // namespace

@@ -177,7 +177,7 @@ TEST_F(SaveHelpersTest, AStoreThatCanOnlyBeReadIsShownAndTheUserToldWhySavingIsO
 
     EXPECT_EQ(withTag("colorPicker").size(), 1u);
     ASSERT_TRUE(toast());
-    EXPECT_EQ(*toast(), app::storeReadOnlyText(file.string()));
+    EXPECT_EQ(*toast(), app::storeReadOnlyText(file.string(), {}));
     loop.advance(2);
     app::saveSingleColor(kit::Color::redColor());
     EXPECT_EQ(toast(), app::notSavedText());

@@ -7,8 +7,15 @@
 #include "SavedMixes.h"
 
 #include "app/storage/StoreNotices.h"
+#include "app/ui/Toast.h"
+#include "kit/base/Make.h"
+#include "kit/host/Headless.h"
 #include "kit/store/InChild.h"
 #include "kit/store/ObjectStoreContainer.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Window.h"
+#include "wheels/digital/DcwVC.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <regex>
 
 namespace {
 namespace fs = std::filesystem;
@@ -149,6 +157,121 @@ TEST_F(StoreFileAccess, AFileTheUserMayNotOpenIsNamedWithWhyAndWhatToDoAndTheRem
         const auto all = c.logs == Logs::lastChanges ? "5A7ED0C0FFEE" : "5A7ED0";
         EXPECT_EQ(startAsTheUser(data), std::string("no notice|") + all + "|saves");
     }
+}
+
+// What a backup put back read-only, or a run as root, leaves: every file of the store closed to the user at once.
+// One notice names them all with one remedy, a command; run once as it stands, the next start saves.
+TEST_F(StoreFileAccess, EveryFileOfTheStoreClosedAtOnceIsNamedInOneNoticeWhoseOneCommandOpensTheStore) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root (the test then runs as nobody)";
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const auto data = dir.path() / "data";
+    const auto store = (data / "DataModel.sqlite").string();
+    const std::string all = store + ", DataModel.sqlite-wal and DataModel.sqlite-shm";
+    const std::string chmod = "chmod u+rw " + store + "*";
+    const std::string chown = "sudo chown nobody " + store + "*";
+    const std::string restart = ") and restart Tinctura.";
+    const std::string viewed = " Saved colors can still be viewed.";
+    struct Closed {
+        const char* suffix;
+        uid_t owner;
+        unsigned mode;
+    };
+    const struct {
+        const char* what;
+        Logs logs;
+        std::vector<Closed> closed;
+        std::string told;
+        std::string saved;
+    } cases[] = {
+        {"a backup put back read-only", Logs::empty, {{"", ordinaryUser, 0400}, {"-wal", ordinaryUser, 0400}, {"-shm", ordinaryUser, 0400}},
+         "Saving is off: the files " + all + " cannot be opened, as their permissions do not "
+         "let you read and write them. Give yourself the right to read and write them (for example with " + chmod +
+         restart + viewed, "5A7ED0"},
+        {"a backup put back read-only, the last changes in the log", Logs::lastChanges,
+         {{"", ordinaryUser, 0400}, {"-wal", ordinaryUser, 0400}, {"-shm", ordinaryUser, 0400}},
+         "Saving is off: the files " + all + " cannot be opened, as their permissions do not "
+         "let you read and write them. Give yourself the right to read and write them (for example with " + chmod +
+         restart + viewed, "5A7ED0C0FFEE"},
+        {"a run with sudo", Logs::empty, {{"", 0, 0644}, {"-wal", 0, 0644}, {"-shm", 0, 0644}},
+         "Saving is off: the files " + all + " cannot be opened, as they belong to another "
+         "user. Make them yours again (for example with " + chown + restart + viewed, "5A7ED0"},
+        {"a run with sudo, the files private", Logs::lastChanges, {{"", 0, 0600}, {"-wal", 0, 0600}, {"-shm", 0, 0600}},
+         "Saved colors are not available: the files " + all + " cannot be opened, as they "
+         "belong to another user. Make them yours again (for example with " + chown + restart, ""},
+        {"a run with sudo beside a store put back read-only", Logs::lastChanges,
+         {{"", ordinaryUser, 0400}, {"-wal", 0, 0644}, {"-shm", 0, 0444}},
+         "Saving is off: the files " + all + " cannot be opened, as some belong to another "
+         "user and the permissions of the others do not let you read and write them. Make them yours again and give "
+         "yourself the right to read and write them (for example with " + chown + " and then " + chmod + restart + viewed,
+         "5A7ED0C0FFEE"},
+        {"the log and its index left by a run as root", Logs::lastChanges, {{"-wal", 0, 0644}, {"-shm", 0, 0644}},
+         "Saving is off: the files " + store + "-wal and DataModel.sqlite-shm cannot be opened, as they belong to "
+         "another user. Make them yours again (for example with " + chown + restart + viewed, "5A7ED0C0FFEE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeStore(data, c.logs);
+        for (const auto& closed : c.closed) {
+            const auto file = store + closed.suffix;
+            ASSERT_EQ(::chown(file.c_str(), closed.owner, closed.owner), 0);
+            ASSERT_EQ(::chmod(file.c_str(), closed.mode), 0);
+        }
+        const auto said = startAsTheUser(data);
+        EXPECT_EQ(said, c.told + "|" + c.saved + "|does not save");
+
+        // The command of the notice, as the user would type it: sudo's part as root, the rest as the user.
+        std::smatch command;
+        ASSERT_TRUE(std::regex_search(said, command, std::regex("for example with (.*)\\) and restart"))) << said;
+        for (std::string step : {command[1].str().substr(0, command[1].str().find(" and then ")),
+                                 command[1].str().find(" and then ") == std::string::npos
+                                     ? std::string()
+                                     : command[1].str().substr(command[1].str().find(" and then ") + 10)}) {
+            if (step.empty()) continue;
+            if (step.starts_with("sudo ")) {
+                EXPECT_EQ(std::system(step.substr(5).c_str()), 0) << step;
+            } else {
+                EXPECT_EQ(kit::testing::runAsOrdinaryUser([&] {
+                    return std::to_string(std::system(step.c_str()));
+                }, 60), "0") << step;
+            }
+        }
+        EXPECT_EQ(startAsTheUser(data), std::string("no notice|") + (c.logs == Logs::lastChanges ? "5A7ED0C0FFEE" : "5A7ED0") +
+                                            "|saves");
+    }
+}
+
+// Saving a colour is the commonest first thing a run does with the store. Where a file of it is closed to the user,
+// the notice shows in the window as the app starts, and the save that fails says why and what to do.
+TEST_F(StoreFileAccess, AFirstSaveIntoAStoreTheUserMayNotOpenSaysWhyAndWhatToDo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root (the test then runs as nobody)";
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const auto data = dir.path() / "data";
+    makeStore(data, Logs::none);
+    const auto store = (data / "DataModel.sqlite").string();
+    fs::permissions(store, fs::perms::owner_read);
+    const auto said = kit::testing::runAsOrdinaryUser([&] {
+        kit::Application::resetShared();
+        const auto delegate = startOn(data);
+        app::Toast::install();
+        delegate->didFinishLaunching();
+        kit::host::Headless host;
+        auto wheel = kit::make<wheels::DcwVC>();
+        host.setRootViewController(kit::make<kit::NavigationController>(kit::make<kit::ViewController>()));
+        std::static_pointer_cast<kit::NavigationController>(host.window()->rootViewController())
+            ->pushViewController(wheel, false);
+        host.advance(0.5);
+        const auto& toast = app::Toast::shared();
+        std::string shown = toast.isShowing() ? toast.lbl()->text() : "nothing";
+        host.advance(10);  // what the user must do stays until they go on
+        shown += "|" + (toast.isShowing() ? toast.lbl()->text() : "nothing");
+        host.tap(wheel->saveBtn());
+        shown += "|" + (toast.isShowing() ? toast.lbl()->text() : "nothing");
+        return shown;
+    }, 60);
+    const std::string why = " the file " + store + " cannot be opened, as its permissions do not let you read and "
+                            "write it. Give yourself the right to read and write it (chmod u+rw) and restart Tinctura.";
+    const auto notice = "Saving is off:" + why + " Saved colors can still be viewed.";
+    EXPECT_EQ(said, notice + "|" + notice + "|The color has not been saved:" + why);
 }
 
 } // namespace

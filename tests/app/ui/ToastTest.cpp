@@ -123,6 +123,33 @@ TEST_F(ToastFixture, ARefusalStaysFourSecondsOrUntilTheNextKeyOrClick) {
     EXPECT_FALSE(Toast::shared().isShowing());
 }
 
+// A notice, what the user must do, is never replaced before the user has gone on: what comes meanwhile (a sync's
+// result, another notice) waits, each once, and shows in order, each for its own time.
+TEST_F(ToastFixture, ANoticeStaysUntilTheUserGoesOnAndWhatComesMeanwhileShowsAfterIt) {
+    const auto shown = [] { return Toast::shared().isShowing() ? Toast::shared().lbl()->text() : "nothing"; };
+    Alerts::shared().showToast("Saving is off: do this.", false, ToastLength::notice);
+    host->advance(60);
+    EXPECT_EQ(shown(), "Saving is off: do this.");
+
+    Alerts::shared().showToast("Cloud storage is not reachable.", false, ToastLength::read);
+    Alerts::shared().showToast("Saving is off: do this.", false, ToastLength::notice);  // the one showing
+    Alerts::shared().showToast("Cloud storage is not reachable.", false, ToastLength::read);
+    Alerts::shared().showToast("Your settings could not be read: do that.", false, ToastLength::notice);
+    host->advance(10);
+    EXPECT_EQ(shown(), "Saving is off: do this.");
+    // The key is seen; those waiting show in turn, each for its time.
+    host->pressKey(kit::host::Key::tab);
+    EXPECT_EQ(shown(), "Cloud storage is not reachable.");
+    host->advance(Toast::readSeconds + 0.1);
+    EXPECT_EQ(shown(), "Your settings could not be read: do that.");
+    host->advance(10);
+    EXPECT_EQ(shown(), "Your settings could not be read: do that.");
+    host->touchDown(1, {30, 30});
+    host->touchUp(1, {30, 30});
+    EXPECT_EQ(shown(), "nothing");
+    EXPECT_EQ(Alerts::shared().toastCount(), 5u);
+}
+
 // Escape closes whatever message waits on screen, and only it; the next Escape goes back. A key
 // that closes a refusal acts as well; a glance at a copy or a confirmation stays for its time.
 TEST_F(ToastFixture, EscapeClosesAShownMessageOfEveryKindOnlyAndTheNextEscapeGoesBack) {
