@@ -25,13 +25,13 @@ struct ConvexPiece {
         double x = 0, y = 0, slope = 0;
         double at(double u) const { return y + slope * (u - x); }
     };
-    // Beyond any height: the edges a piece does not have bound nothing.
+    // Beyond any height: an edge there bounds nothing.
     static constexpr double kFar = 1e30;
 
     // The x it reaches and its bounding heights, in device pixels.
     double left = kNone, right = -kNone, top = kNone, bottom = -kNone;
-    std::array<Edge, kMostEdges> tops{Edge{0, -kFar, 0}, Edge{0, -kFar, 0}, Edge{0, -kFar, 0}, Edge{0, -kFar, 0}};
-    std::array<Edge, kMostEdges> bottoms{Edge{0, kFar, 0}, Edge{0, kFar, 0}, Edge{0, kFar, 0}, Edge{0, kFar, 0}};
+    // The first topCount and bottomCount hold edges; the rest are left as they are, unread.
+    std::array<Edge, kMostEdges> tops, bottoms;
     int topCount = 0, bottomCount = 0;
     // Within `radius` of `centre`, when round.
     bool round = false;

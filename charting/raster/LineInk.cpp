@@ -45,16 +45,6 @@ void LineInk::moveTo(kit::Point p) {
     last_ = p;
 }
 
-void LineInk::lineTo(kit::Point p) {
-    p = onGrid(p);
-    if (!last_ || !kit::isFinite(p)) {
-        moveTo(p);
-        return;
-    }
-    turnLast(curveEnd_, std::nullopt);
-    lineThrough(p, false);
-}
-
 void LineInk::lineThrough(kit::Point p, bool smooth) {
     if (dashed_) dasher_.lineTo(p, smooth);
     else stroker_.lineTo(p, smooth);

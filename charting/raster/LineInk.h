@@ -5,6 +5,7 @@
 // flattened as the stroke flattens them, dashes laid as it lays them (a pattern whose period is a small
 // fraction of a device pixel, which the stroke lays as a solid line of the pattern's share, likewise), and
 // the line is cut into convex pieces (Stroker) whose union is covered slice by slice (SliceCoverage).
+#include "charting/raster/Clipping.h"
 #include "charting/raster/Dasher.h"
 #include "charting/raster/SliceCoverage.h"
 #include "charting/raster/Stroker.h"
@@ -39,7 +40,16 @@ public:
     void begin(const Style& style, const kit::Rect& deviceClip);
     // A point that is not finite breaks the line, as breakLine() does.
     void moveTo(kit::Point p);
-    void lineTo(kit::Point p);
+    // Inline: a long line calls it once a point.
+    void lineTo(kit::Point p) {
+        p = onGrid(p);
+        if (!last_ || !kit::isFinite(p)) {
+            moveTo(p);
+            return;
+        }
+        if (curveEnd_) turnLast(curveEnd_, std::nullopt);
+        lineThrough(p, false);
+    }
     // A cubic Bézier curve from the last point; the line is joined to it and it to what follows as the
     // stroke joins curves, along their ends' directions.
     void curveTo(kit::Point control1, kit::Point control2, kit::Point end);

@@ -1,11 +1,14 @@
 #include "charting/raster/SliceCoverage.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace charting::raster {
 
@@ -23,6 +26,49 @@ std::int64_t floorOf(double v) {
     return whole - (static_cast<double>(whole) > clamped);
 }
 
+// A height as a float, within a range where sums of a few of them stay finite.
+float nearHeight(double y) { return static_cast<float>(std::clamp(y, -ConvexPiece::kFar, ConvexPiece::kFar)); }
+
+// A block of slices at a time, in the vector units every machine has (and a compiler without them splits).
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+constexpr int kLanes = SliceCoverage::kBlock;
+// A block's solid ranges are looked at in one vector too.
+static_assert(SliceCoverage::kSolids == kLanes);
+
+Floats splat(float v) { return Floats{v, v, v, v}; }
+Floats loadFloats(const float* p) {
+    Floats v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void storeFloats(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
+Ints loadInts(const std::uint32_t* p) {
+    Ints v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+Floats least(Floats a, Floats b) { return a < b ? a : b; }
+Floats most(Floats a, Floats b) { return a > b ? a : b; }
+#if defined(__SSE2__)
+// A lane mask's bits, and the smallest and largest lane, by the vector unit itself.
+unsigned lanesOf(Ints m) { return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(m))); }
+float lowest(Floats v) {
+    const auto x = reinterpret_cast<__m128>(v);
+    const __m128 pairs = _mm_min_ps(x, _mm_movehl_ps(x, x));
+    return _mm_cvtss_f32(_mm_min_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
+}
+float highest(Floats v) {
+    const auto x = reinterpret_cast<__m128>(v);
+    const __m128 pairs = _mm_max_ps(x, _mm_movehl_ps(x, x));
+    return _mm_cvtss_f32(_mm_max_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
+}
+#else
+unsigned lanesOf(Ints m) { return (m[0] & 1u) | (m[1] & 2u) | (m[2] & 4u) | (m[3] & 8u); }
+float lowest(Floats v) { return std::min(std::min(v[0], v[1]), std::min(v[2], v[3])); }
+float highest(Floats v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); }
+#endif
+
 } // namespace
 
 void SliceCoverage::begin(const kit::Rect& clip) {
@@ -38,54 +84,40 @@ void SliceCoverage::begin(const kit::Rect& clip) {
     highest_ = static_cast<float>(firstRow_ - 1);
     lowest_ = static_cast<float>(lastRow_ + 1);
     const auto slices = static_cast<std::size_t>(columns_ * kSlices);
-    top_.assign(slices, kNone);
-    bottom_.assign(slices, -kNone);
+    Block none;
+    std::fill(&none.top[0][0], &none.top[0][0] + kSlots * kBlock, kNone);
+    std::fill(&none.bottom[0][0], &none.bottom[0][0] + kSlots * kBlock, -kNone);
+    blocks_.assign(slices / kBlock, none);
+    slotsUsed_.assign(slices / kBlock, 0);
     listOf_.assign(slices, 0);
     lists_.clear();
-    freeLists_.clear();
     pool_.clear();
-    solid_.assign(slices / kBlock, Range{kNone, -kNone});
+    solidTop_.assign(slices / kBlock * kSolids, kNone);
+    solidBottom_.assign(slices / kBlock * kSolids, -kNone);
     touchedFrom_ = slices;
     touchedTo_ = 0;
     empty_ = columns_ == 0 || !(firstRow_ < lastRow_);
 }
 
-namespace {
-
-// A height as a float, within a range where sums of a few of them stay finite.
-float nearHeight(double y) { return static_cast<float>(std::clamp(y, -ConvexPiece::kFar, ConvexPiece::kFar)); }
-
-// Four slices at a time, in the vector units every machine has (and a compiler without them splits).
-using Floats = float __attribute__((vector_size(16)));
-using Ints = std::int32_t __attribute__((vector_size(16)));
-constexpr int kLanes = SliceCoverage::kBlock;
-
-Floats splat(float v) { return Floats{v, v, v, v}; }
-Floats loadFloats(const float* p) {
-    Floats v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+std::optional<std::pair<std::size_t, std::size_t>> SliceCoverage::slicesBetween(double left, double right) const {
+    // From the first middle at or right of `left` to the last at or left of `right`: whole numbers by
+    // truncation, after a shift that keeps them positive.
+    const double slices = double(columns_ * kSlices);
+    const double from = std::clamp((left - double(firstColumn_)) * kSlices - 0.5, -1.0, slices) + 1;
+    const double to = std::clamp((right - double(firstColumn_)) * kSlices - 0.5, -1.0, slices) + 1;
+    const auto firstAfter = static_cast<std::int64_t>(from), lastAfter = static_cast<std::int64_t>(to);
+    const std::int64_t first = firstAfter - (double(firstAfter) == from ? 1 : 0), last = lastAfter - 1;
+    if (first > last || last < 0 || first >= columns_ * kSlices) return std::nullopt;
+    return std::pair{static_cast<std::size_t>(std::max<std::int64_t>(first, 0)),
+                     static_cast<std::size_t>(std::min<std::int64_t>(last, columns_ * kSlices - 1))};
 }
-void storeFloats(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
-Ints loadInts(const std::uint32_t* p) {
-    Ints v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-float lowest(Floats v) { return std::min(std::min(v[0], v[1]), std::min(v[2], v[3])); }
-float highest(Floats v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); }
-
-} // namespace
 
 void SliceCoverage::add(const ConvexPiece& piece) {
     if (empty_ || piece.isEmpty()) return;
     if (piece.bottom < double(highest_) || piece.top > double(lowest_)) return;
-    // The slices whose middles it reaches.
-    const double slices = double(columns_ * kSlices);
-    const double from = std::ceil(std::clamp((piece.left - double(firstColumn_)) * kSlices - 0.5, -1.0, slices));
-    const double to = std::floor(std::clamp((piece.right - double(firstColumn_)) * kSlices - 0.5, -1.0, slices));
-    if (!(from <= to) || to < 0 || from >= slices) return;
-    const auto first = static_cast<std::size_t>(std::max(from, 0.0)), last = static_cast<std::size_t>(std::min(to, slices - 1));
+    const auto slices = slicesBetween(piece.left, piece.right);
+    if (!slices) return;
+    const auto [first, last] = *slices;
     if (piece.round) addToSlices<2, true>(piece, first, last);
     else if (piece.topCount <= 2 && piece.bottomCount <= 2) addToSlices<2, false>(piece, first, last);
     else addToSlices<ConvexPiece::kMostEdges, false>(piece, first, last);
@@ -96,80 +128,164 @@ void SliceCoverage::addToSlices(const ConvexPiece& piece, std::size_t first, std
     // The piece's heights at the middle of each slice, edge by edge, a block of slices at once. Each edge
     // is taken at a block's first slice in doubles and stepped across it in floats: a steep edge's heights
     // are far out in all but the slice it crosses, and there a float's error is an x far below a slice's
-    // width.
+    // width. The edges it lacks, up to those its kind of piece looks at, bound nothing.
+    constexpr ConvexPiece::Edge noTop{0, -ConvexPiece::kFar, 0}, noBottom{0, ConvexPiece::kFar, 0};
     const std::size_t firstBlock = first / kBlock, lastBlock = last / kBlock;
     const double blockWidth = double(kBlock) / kSlices;
     const double start = double(firstColumn_) + (double(firstBlock * kBlock) + 0.5) / kSlices;
-    double topAt[Edges], bottomAt[Edges];
+    double topAt[Edges], bottomAt[Edges], topBlock[Edges], bottomBlock[Edges];
     Floats topStep[Edges], bottomStep[Edges];
     for (int e = 0; e < Edges; ++e) {
-        const ConvexPiece::Edge& top = piece.tops[static_cast<std::size_t>(e)];
-        const ConvexPiece::Edge& bottom = piece.bottoms[static_cast<std::size_t>(e)];
+        const ConvexPiece::Edge& top = e < piece.topCount ? piece.tops[static_cast<std::size_t>(e)] : noTop;
+        const ConvexPiece::Edge& bottom = e < piece.bottomCount ? piece.bottoms[static_cast<std::size_t>(e)] : noBottom;
         topAt[e] = top.at(start);
         bottomAt[e] = bottom.at(start);
+        topBlock[e] = top.slope * blockWidth;
+        bottomBlock[e] = bottom.slope * blockWidth;
         topStep[e] = splat(nearHeight(top.slope / kSlices));
         bottomStep[e] = splat(nearHeight(bottom.slope / kSlices));
     }
-    const auto r2 = static_cast<float>(piece.radius * piece.radius);
-    const auto cy = static_cast<float>(piece.centre.y);
-    const auto pieceTop = static_cast<float>(std::max(piece.top, double(highest_)));
-    const auto pieceBottom = static_cast<float>(std::min(piece.bottom, double(lowest_)));
-    const Floats lane{0, 1, 2, 3};
+    const Floats pieceTop = splat(static_cast<float>(std::max(piece.top, double(highest_))));
+    const Floats pieceBottom = splat(static_cast<float>(std::min(piece.bottom, double(lowest_))));
+    const Floats lane{0, 1, 2, 3}, firstSlice = splat(float(first)), lastSlice = splat(float(last));
+    const Floats highestRow = splat(highest_), lowestRow = splat(lowest_);
     for (std::size_t block = firstBlock; block <= lastBlock; ++block) {
         const std::size_t at = block * kBlock;
-        const double left = start + double(block - firstBlock) * blockWidth;
+        // A block one of whose solid ranges holds the piece's heights has them already.
+        float* solidTop = solidTop_.data() + block * kSolids;
+        float* solidBottom = solidBottom_.data() + block * kSolids;
+        const Floats solidTops = loadFloats(solidTop), solidBottoms = loadFloats(solidBottom);
+        if (lanesOf((solidTops <= pieceTop) & (solidBottoms >= pieceBottom)) != 0) continue;
+        const auto steps = double(block - firstBlock);
+        Floats high = highestRow, low = lowestRow;
         for (int e = 0; e < Edges; ++e) {
-            topAt[e] += block == firstBlock ? 0.0 : piece.tops[static_cast<std::size_t>(e)].slope * blockWidth;
-            bottomAt[e] += block == firstBlock ? 0.0 : piece.bottoms[static_cast<std::size_t>(e)].slope * blockWidth;
-        }
-        // A block whose solid range holds the piece's heights has them already.
-        Range& solid = solid_[block];
-        if (solid.top <= pieceTop && solid.bottom >= pieceBottom) continue;
-        Floats high = splat(highest_), low = splat(lowest_);
-        for (int e = 0; e < Edges; ++e) {
-            const Floats t = splat(nearHeight(topAt[e])) + topStep[e] * lane;
-            const Floats b = splat(nearHeight(bottomAt[e])) + bottomStep[e] * lane;
-            high = t > high ? t : high;
-            low = b < low ? b : low;
+            high = most(high, splat(nearHeight(topAt[e] + topBlock[e] * steps)) + topStep[e] * lane);
+            low = least(low, splat(nearHeight(bottomAt[e] + bottomBlock[e] * steps)) + bottomStep[e] * lane);
         }
         if constexpr (Round) {
+            const double left = start + steps * blockWidth;
+            const auto r2 = static_cast<float>(piece.radius * piece.radius), cy = static_cast<float>(piece.centre.y);
             const Floats dx = splat(static_cast<float>(left - piece.centre.x)) + lane / float(kSlices), across = splat(r2) - dx * dx;
             Floats dy;
             for (int l = 0; l < kLanes; ++l) dy[l] = std::sqrt(std::max(across[l], 0.0f));
-            const Floats up = splat(cy) - dy, down = splat(cy) + dy;
-            high = across < 0 ? splat(kNone) : up > high ? up : high;
-            low = down < low ? down : low;
+            high = across < 0 ? splat(kNone) : most(high, splat(cy) - dy);
+            low = least(low, splat(cy) + dy);
         }
-        const auto slice = Floats{float(at), float(at + 1), float(at + 2), float(at + 3)};
-        const Ints inside = (slice >= splat(float(first))) & (slice <= splat(float(last))) & (high < low);
+        const Floats slice = splat(float(at)) + lane;
+        const Ints inside = (slice >= firstSlice) & (slice <= lastSlice) & (high < low);
         const Floats tops = inside ? high : splat(kNone), bottoms = inside ? low : splat(-kNone);
-        // Each slice whose first range meets the piece's (or that has none, nor a list) takes it in at
-        // once; the others go by their lists.
-        const Floats oldTop = loadFloats(top_.data() + at), oldBottom = loadFloats(bottom_.data() + at);
-        const Ints meets = (oldTop > oldBottom) | ((tops <= oldBottom + kGap) & (bottoms >= oldTop - kGap));
-        const Ints fast = inside & (loadInts(listOf_.data() + at) == 0) & meets;
-        storeFloats(top_.data() + at, fast ? (tops < oldTop ? tops : oldTop) : oldTop);
-        storeFloats(bottom_.data() + at, fast ? (bottoms > oldBottom ? bottoms : oldBottom) : oldBottom);
-        const Ints slow = inside & ~fast;
-        if ((slow[0] | slow[1] | slow[2] | slow[3]) != 0)
-            for (int l = 0; l < kLanes; ++l)
-                if (slow[l] != 0) mergeIntoList(at + static_cast<std::size_t>(l), tops[l], bottoms[l]);
-        rangesAdded_ += std::uint64_t((inside[0] & 1) + (inside[1] & 1) + (inside[2] & 1) + (inside[3] & 1));
-        // What every slice of the block holds now from this piece joins the solid range it meets, or
-        // replaces a shorter one.
-        const float innerFrom = highest(tops), innerTo = lowest(bottoms);
-        if (innerFrom < innerTo) {
-            const bool meetsSolid = innerFrom <= solid.bottom + kGap && innerTo >= solid.top - kGap;
-            if (meetsSolid) solid = {std::min(solid.top, innerFrom), std::max(solid.bottom, innerTo)};
-            else if (!(solid.top < solid.bottom) || innerTo - innerFrom > solid.bottom - solid.top) solid = {innerFrom, innerTo};
-        }
+        // Nor does one whose solid ranges hold what the piece holds in it.
+        const float hullFrom = lowest(tops), hullTo = highest(bottoms);
+        if (!(hullFrom < hullTo) || lanesOf((solidTops <= splat(hullFrom)) & (solidBottoms >= splat(hullTo))) != 0) continue;
+        rangesAdded_ += kBlock;
         touchedFrom_ = std::min(touchedFrom_, at);
         touchedTo_ = std::max(touchedTo_, at + kBlock);
+        // Each slice that holds the piece's heights in a slot already is done; each whose piece meets one
+        // slot's range widens it, all at once; the others (joining ranges, taking a slot of their own, or
+        // with a list) go one by one.
+        Block& slots = blocks_[block];
+        const int used = slotsUsed_[block];
+        const Ints listed = loadInts(listOf_.data() + at) != 0;
+        Ints held = listed;
+        for (int k = 0; k < used; ++k) held |= (loadFloats(slots.top[k]) <= tops) & (loadFloats(slots.bottom[k]) >= bottoms);
+        const Ints work = inside & ~held;
+        if (lanesOf(work) != 0) {
+            Ints meets[kSlots], count{0, 0, 0, 0};
+            for (int k = 0; k < used; ++k) {
+                meets[k] = work & (tops <= loadFloats(slots.bottom[k]) + kGap) & (bottoms >= loadFloats(slots.top[k]) - kGap);
+                count -= meets[k];
+            }
+            const Ints single = count == 1;
+            if (lanesOf(single) != 0)
+                for (int k = 0; k < used; ++k) {
+                    const Ints widened = single & meets[k];
+                    storeFloats(slots.top[k], widened ? least(loadFloats(slots.top[k]), tops) : loadFloats(slots.top[k]));
+                    storeFloats(slots.bottom[k], widened ? most(loadFloats(slots.bottom[k]), bottoms) : loadFloats(slots.bottom[k]));
+                }
+            for (unsigned rest = lanesOf(work & ~single); rest != 0; rest &= rest - 1) {
+                const int l = __builtin_ctz(rest);
+                mergeIntoSlots(block, l, tops[l], bottoms[l]);
+            }
+        }
+        for (unsigned listedLanes = lanesOf(inside & listed); listedLanes != 0; listedLanes &= listedLanes - 1) {
+            const int l = __builtin_ctz(listedLanes);
+            if (!listHolds(at + static_cast<std::size_t>(l), tops[l], bottoms[l])) mergeIntoList(at + static_cast<std::size_t>(l), tops[l], bottoms[l]);
+        }
+        // What every slice of the block holds now from this piece joins the solid ranges it meets, or takes
+        // the place of an empty or shorter one.
+        float innerFrom = highest(tops), innerTo = lowest(bottoms);
+        if (innerFrom < innerTo) {
+            int shortest = 0;
+            for (int k = 0; k < kSolids; ++k) {
+                if (innerFrom <= solidBottom[k] + kGap && innerTo >= solidTop[k] - kGap) {
+                    innerFrom = std::min(innerFrom, solidTop[k]);
+                    innerTo = std::max(innerTo, solidBottom[k]);
+                    solidTop[k] = kNone;
+                    solidBottom[k] = -kNone;
+                }
+                if (solidBottom[k] - solidTop[k] < solidBottom[shortest] - solidTop[shortest]) shortest = k;
+            }
+            if (innerTo - innerFrom > solidBottom[shortest] - solidTop[shortest]) {
+                solidTop[shortest] = innerFrom;
+                solidBottom[shortest] = innerTo;
+            }
+        }
     }
 }
 
+void SliceCoverage::mergeIntoSlots(std::size_t block, int lane, float top, float bottom) {
+    Block& slots = blocks_[block];
+    const int used = slotsUsed_[block];
+    // The slice's ranges but those the new one meets, which it takes in: they lie apart from each other,
+    // so one pass finds them all.
+    std::array<Range, kSlots + 1> ranges;
+    int count = 0;
+    Range merged{top, bottom};
+    for (int k = 0; k < used; ++k) {
+        const Range r{slots.top[k][lane], slots.bottom[k][lane]};
+        if (!(r.top <= r.bottom)) continue;
+        if (merged.top <= r.bottom + kGap && merged.bottom >= r.top - kGap) merged = {std::min(merged.top, r.top), std::max(merged.bottom, r.bottom)};
+        else ranges[static_cast<std::size_t>(count++)] = r;
+    }
+    ranges[static_cast<std::size_t>(count++)] = merged;
+    const std::size_t slice = block * kBlock + static_cast<std::size_t>(lane);
+    if (count <= kSlots) {
+        for (int k = 0; k < std::max(used, count); ++k) {
+            slots.top[k][lane] = k < count ? ranges[static_cast<std::size_t>(k)].top : kNone;
+            slots.bottom[k][lane] = k < count ? ranges[static_cast<std::size_t>(k)].bottom : -kNone;
+        }
+        slotsUsed_[block] = static_cast<std::uint8_t>(std::max(used, count));
+        return;
+    }
+    // More heights apart than the slots hold: all of them go to a list of the slice's own, in order.
+    std::sort(ranges.begin(), ranges.begin() + count, [](const Range& a, const Range& b) { return a.top < b.top; });
+    lists_.push_back({});
+    listOf_[slice] = static_cast<std::uint32_t>(lists_.size());
+    List& list = lists_.back();
+    while (list.room < static_cast<std::uint32_t>(count)) grow(list);
+    std::copy_n(ranges.begin(), count, pool_.data() + list.at);
+    list.count = static_cast<std::uint32_t>(count);
+    for (int k = 0; k < used; ++k) {
+        slots.top[k][lane] = kNone;
+        slots.bottom[k][lane] = -kNone;
+    }
+}
+
+bool SliceCoverage::listHolds(std::size_t slice, float top, float bottom) const {
+    const List& list = lists_[listOf_[slice] - 1];
+    const Range* ranges = pool_.data() + list.at;
+    // The last range that starts at or above `top`, found by halves without branches.
+    std::uint32_t base = 0, n = list.count;
+    while (n > 1) {
+        const std::uint32_t half = n / 2;
+        base = ranges[base + half].top <= top ? base + half : base;
+        n -= half;
+    }
+    return ranges[base].top <= top && ranges[base].bottom >= bottom;
+}
+
 SliceCoverage::Range* SliceCoverage::grow(List& list) {
-    const std::uint32_t room = std::max<std::uint32_t>(4, list.room * 2);
+    const std::uint32_t room = std::max<std::uint32_t>(kSlots * 2, list.room * 2);
     const auto at = static_cast<std::uint32_t>(pool_.size());
     pool_.resize(pool_.size() + room);
     std::copy_n(pool_.data() + list.at, list.count, pool_.data() + at);
@@ -179,26 +295,6 @@ SliceCoverage::Range* SliceCoverage::grow(List& list) {
 }
 
 void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
-    if (listOf_[slice] == 0) {
-        // The slice's first range and this one lie apart: both go to a list of its own, one given back
-        // by a slice whose ranges met again if there is one.
-        if (freeLists_.empty()) {
-            lists_.push_back({});
-            freeLists_.push_back(static_cast<std::uint32_t>(lists_.size()));
-        }
-        listOf_[slice] = freeLists_.back();
-        freeLists_.pop_back();
-        List& list = lists_[listOf_[slice] - 1];
-        Range* ranges = list.room >= 2 ? pool_.data() + list.at : grow(list);
-        const Range held{top_[slice], bottom_[slice]}, added{top, bottom};
-        const bool addedFirst = top < held.top;
-        ranges[0] = addedFirst ? added : held;
-        ranges[1] = addedFirst ? held : added;
-        list.count = 2;
-        top_[slice] = kNone;
-        bottom_[slice] = -kNone;
-        return;
-    }
     List& list = lists_[listOf_[slice] - 1];
     Range* ranges = pool_.data() + list.at;
     const std::uint32_t n = list.count;
@@ -222,24 +318,21 @@ void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     ranges[i] = {std::min(ranges[i].top, top), low};
     std::memmove(ranges + i + 1, ranges + j, (n - j) * sizeof(Range));
     list.count = n - (j - i - 1);
-    if (list.count == 1) {
-        // One range again: kept at hand, where the next pieces merge at once.
-        top_[slice] = ranges[0].top;
-        bottom_[slice] = ranges[0].bottom;
-        list.count = 0;
-        freeLists_.push_back(listOf_[slice]);
-        listOf_[slice] = 0;
-    }
 }
 
 template <class Each>
 void SliceCoverage::forEachRange(std::size_t slice, Each each) const {
-    if (listOf_[slice] == 0) {
-        if (top_[slice] < bottom_[slice]) each(Range{top_[slice], bottom_[slice]});
+    if (listOf_[slice] != 0) {
+        const List& list = lists_[listOf_[slice] - 1];
+        for (std::uint32_t k = 0; k < list.count; ++k) each(pool_[list.at + k]);
         return;
     }
-    const List& list = lists_[listOf_[slice] - 1];
-    for (std::uint32_t k = 0; k < list.count; ++k) each(pool_[list.at + k]);
+    const std::size_t block = slice / kBlock, lane = slice % kBlock;
+    const Block& slots = blocks_[block];
+    for (int k = 0; k < slotsUsed_[block]; ++k) {
+        const Range r{slots.top[k][lane], slots.bottom[k][lane]};
+        if (r.top < r.bottom) each(r);
+    }
 }
 
 kit::AlphaMask& SliceCoverage::finish() {

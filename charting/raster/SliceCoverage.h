@@ -5,18 +5,20 @@
 // share of its area those ranges cover, slice by slice. Pieces may come in any order and overlap any
 // number of times: a union is a matter of merging ranges.
 //
-// So a piece costs the slices it spans, not its area. A slice keeps its first range at hand, and the
-// slices are merged with a piece four at a time, in vector units; only a slice that the line passes at
-// several heights apart keeps a list. A crowded line's pieces cost less still: each four slices also keep a
-// range every one of them holds (their solid range), and a piece that lies within it there is passed over
-// at the price of a comparison. Only pixels within the clip are computed, and a piece costs nothing outside
-// it.
+// So a piece costs the slices it spans, not its area. Slices are merged with a piece a block of four at a
+// time, in vector units: each slice keeps up to kSlots ranges at hand in its block's slots (a line that
+// passes it at several heights, or is traced over itself), and only a slice passed at more heights apart
+// keeps a list. A crowded line's pieces cost less still: each block also keeps a few ranges every one of
+// its slices holds (its solid ranges), and a piece that lies within one there is passed over at the price
+// of a comparison. Only pixels within the clip are computed, and a piece costs nothing outside it.
 #include "charting/raster/ConvexPiece.h"
 #include "kit/base/Geometry.h"
 #include "kit/graphics/AlphaMask.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace charting::raster {
@@ -24,15 +26,14 @@ namespace charting::raster {
 class SliceCoverage {
 public:
     static constexpr int kSlices = 16;
-    // Slices are merged a block at a time, and each block keeps its solid range.
-    static constexpr int kBlock = 4;
+    static constexpr int kBlock = 4, kSlots = 8, kSolids = 4;
 
     // Starts afresh over the pixels within `deviceClip` (device pixels; the pixels it touches count).
     void begin(const kit::Rect& deviceClip);
     void add(const ConvexPiece& piece);
     // The coverage of everything added, over the pixels it reaches; valid until the next begin().
     kit::AlphaMask& finish();
-    // How many slice ranges were merged in (each piece's slices that were not passed over): what the
+    // How many slices a piece's heights were merged into (a block's at a time, four each): what the
     // coverage cost, for tests that bound it.
     std::uint64_t rangesAdded() const { return rangesAdded_; }
 
@@ -40,15 +41,26 @@ private:
     struct Range {
         float top, bottom;
     };
-    // The ranges of a slice the line passes at several heights apart, in the pool.
+    // A block's slots: slot k holds one range for each of its slices (none: top past bottom).
+    struct Block {
+        float top[kSlots][kBlock], bottom[kSlots][kBlock];
+    };
+    // The ranges of a slice passed at more heights apart than its slots hold, in the pool.
     struct List {
         std::uint32_t at = 0, count = 0, room = 0;
     };
+    // The slices whose middles lie within left..right, first and last; none when no slice's does.
+    std::optional<std::pair<std::size_t, std::size_t>> slicesBetween(double left, double right) const;
     // Merges the piece into the slices from `first` to `last`, whose middles it reaches; its edges up to
     // `Edges` on each side are looked at (those it lacks bound nothing), and its circle where `Round`.
     template <int Edges, bool Round>
     void addToSlices(const ConvexPiece& piece, std::size_t first, std::size_t last);
-    // Merges top..bottom into the ranges of a slice that holds, or is to hold, a list.
+    // Merges top..bottom into the ranges of slice `lane` of a block, which may join several of them or
+    // need a slot of its own (or, past kSlots, a list).
+    void mergeIntoSlots(std::size_t block, int lane, float top, float bottom);
+    // Whether a slice that holds a list holds top..bottom in one of its ranges already.
+    bool listHolds(std::size_t slice, float top, float bottom) const;
+    // Merges top..bottom into the list of a slice.
     void mergeIntoList(std::size_t slice, float top, float bottom);
     Range* grow(List& list);
     template <class Each>
@@ -61,16 +73,15 @@ private:
     double firstRow_ = 0, lastRow_ = 0;
     // Heights kept, a little beyond the rows computed.
     float highest_ = 0, lowest_ = 0;
-    // Each slice's first range (none: top past bottom), or, where `lists_` has a list for it (its index
-    // + 1 in `listOf_`), every range in the list.
-    std::vector<float> top_, bottom_;
+    std::vector<Block> blocks_;
+    // How many of each block's slots are in use, by any of its slices.
+    std::vector<std::uint8_t> slotsUsed_;
+    // A slice's list (its index + 1; 0 for none), which then holds all its ranges.
     std::vector<std::uint32_t> listOf_;
     std::vector<List> lists_;
-    // Lists no slice holds (indices + 1), with their room in the pool.
-    std::vector<std::uint32_t> freeLists_;
     std::vector<Range> pool_;
-    // Each block's solid range.
-    std::vector<Range> solid_;
+    // Each block's solid ranges (none: top past bottom).
+    std::vector<float> solidTop_, solidBottom_;
     // The slices any range reached.
     std::size_t touchedFrom_ = 0, touchedTo_ = 0;
     std::uint64_t rangesAdded_ = 0;

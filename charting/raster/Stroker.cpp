@@ -26,7 +26,7 @@ kit::Point reversed(kit::Point d) { return {-d.x, -d.y}; }
 // `d` turned by the angle whose sine and cosine are given.
 kit::Point turned(kit::Point d, double sine, double cosine) { return {d.x * cosine - d.y * sine, d.x * sine + d.y * cosine}; }
 
-constexpr double kLeastJoin = 1.0 / 512;
+constexpr double kLeastJoin = 1.0 / 64;
 
 } // namespace
 
@@ -57,7 +57,8 @@ void Stroker::moveTo(kit::Point p, std::optional<kit::Point> heading) {
     outside_ = !isInside(reach_, p);
     first_ = p;
     anchor_ = last_;
-    running_ = pending_ = false;
+    running_ = false;
+    pendingRun_.reset();
     facing_.reset();
 }
 
@@ -116,7 +117,8 @@ void Stroker::startDrawing(kit::Point p) {
     outside_ = false;
     first_ = p;
     anchor_ = Vertex{p, false, std::nullopt, std::nullopt};
-    running_ = pending_ = false;
+    running_ = false;
+    pendingRun_.reset();
     heading_.reset();
 }
 
@@ -130,7 +132,7 @@ void Stroker::stopDrawing() {
 void Stroker::runAlong(kit::Point q, kit::Point direction) {
     if (running_) commitRun();
     runEnd_ = q;
-    runDir_ = runFirst_ = runLast_ = direction;
+    runDir_ = runFirst_ = direction;
     runSegments_ = 1;
     running_ = true;
 }
@@ -148,22 +150,24 @@ void Stroker::extendRun(kit::Point q) {
                              along * along >= cosNear_ * cosNear_ * dot(w, w) * chord2 && off * off <= kNear * kNear * chord2;
         if (extends) {
             // The last point is now inside the run: later chords must pass near it, and near the
-            // direction of the segment just taken.
-            const kit::Point wu = unit(w);
-            const double distance = lengthOf(toLast);
-            const auto narrow = [&](kit::Point c, double sine) {
-                const double cosine = std::sqrt(1 - sine * sine);
-                const kit::Point low = turned(c, -sine, cosine), high = turned(c, sine, cosine);
+            // direction of the segment just taken. The cone's bounds are directions of any length:
+            // the segment turned either way by the angle allowed, and the two tangents from the anchor
+            // to the circle of kNear round the last point (its direction turned by asin(kNear / d),
+            // times d^2).
+            const auto narrow = [&](kit::Point low, kit::Point high) {
                 if (cross(coneLow_, low) > 0) coneLow_ = low;
                 if (cross(high, coneHigh_) > 0) coneHigh_ = high;
             };
-            if (distance > kNear) narrow({toLast.x / distance, toLast.y / distance}, kNear / distance);
-            narrow(wu, sinNear_);
+            const double d2 = dot(toLast, toLast);
+            if (d2 > kNear * kNear) {
+                const double along = std::sqrt(d2 - kNear * kNear);
+                narrow(turned(toLast, -kNear, along), turned(toLast, kNear, along));
+            }
+            narrow(turned(w, -sinNear_, cosNear_), turned(w, sinNear_, cosNear_));
             if (runSegments_ == 1) runSecond_ = l;
             runBeforeEnd_ = l;
             ++runSegments_;
             runEnd_ = q;
-            runLast_ = wu;
             return;
         }
     }
@@ -173,56 +177,74 @@ void Stroker::extendRun(kit::Point q) {
     coneHigh_ = turned(u, sinNear_, cosNear_);
     runEnd_ = q;
     runDir_.reset();
-    runFirst_ = runLast_ = u;
+    runFirst_ = u;
     runSegments_ = 1;
     running_ = true;
 }
 
 void Stroker::commitRun() {
-    const kit::Point a = anchor_.at, b = runEnd_;
-    // The run's bands: its first and last segments as they are, so that the joins and caps at its ends
-    // meet them as the stroke's do, and its chord between them.
+    const kit::Point last = runSegments_ > 1 ? unit({runEnd_.x - runBeforeEnd_.x, runEnd_.y - runBeforeEnd_.y}) : runFirst_;
+    Run run{anchor_.at, runSecond_, runBeforeEnd_, runEnd_, runFirst_, last, runDir_, runSegments_, true, 0.0};
+    runDir_.reset();
+    if (pendingRun_) {
+        // The corner at the anchor between the run before and this one: joined where it turns enough to
+        // show (and the two runs end in their own segments there), else the runs' bands lengthened to meet.
+        const Run& before = *pendingRun_;
+        const bool joined = anchor_.hasTangents() || !slightTurn(before.lastDir, run.firstDir);
+        if (joined) {
+            emitRun(before, true, 0);
+            joinAt(anchor_, before.lastDir, run.firstDir);
+        } else {
+            const kit::Point in = before.chord(), out = run.chord();
+            const std::optional<double> slight = slightTurn(in, out);
+            emitRun(before, false, slight.value_or(0));
+            if (!slight) emitJoin(anchor_.at, in, out, kit::LineJoin::round);
+            run.joinedStart = false;
+            run.startExtend = slight.value_or(0);
+        }
+    } else if (heading_) {
+        emitCap(run.from, reversed(*heading_));
+        if (anchor_.hasTangents() || !slightTurn(*heading_, run.firstDir)) joinAt(anchor_, *heading_, run.firstDir);
+    } else {
+        // A curve that starts the piece is capped along its start.
+        emitCap(run.from, reversed(anchor_.out.value_or(run.firstDir)));
+        if (anchor_.out) emitJoin(run.from, *anchor_.out, run.firstDir, kit::LineJoin::round);
+    }
+    pendingRun_ = run;
+    anchor_ = runEnd_ == last_.at ? last_ : Vertex{runEnd_, false, std::nullopt, std::nullopt};
+    running_ = false;
+}
+
+void Stroker::emitRun(const Run& run, bool joinedEnd, double endExtend) {
+    // The run's bands: its chord, but for its first and last segments where a join or cap meets them,
+    // which go as they are, so that the join or cap meets them as the stroke's do.
     struct Band {
         kit::Point from, to, dir;
     };
     std::array<Band, 3> bands;
     std::size_t count = 0;
-    if (runDir_ || runSegments_ == 1) {
-        bands[count++] = {a, b, runDir_.value_or(runFirst_)};
+    if (run.given || run.segments == 1) {
+        bands[count++] = {run.from, run.to, run.given.value_or(run.firstDir)};
     } else {
-        bands[count++] = {a, runSecond_, runFirst_};
-        if (runSegments_ > 2) bands[count++] = {runSecond_, runBeforeEnd_, unit({runBeforeEnd_.x - runSecond_.x, runBeforeEnd_.y - runSecond_.y})};
-        bands[count++] = {runBeforeEnd_, b, runLast_};
+        // An end segment goes apart only where its band's edge lies off the chord's by more than kNear / 2
+        // where the join or cap meets it.
+        const kit::Point chord = run.chord();
+        const double hw = style_.halfWidth;
+        const bool splitStart = run.joinedStart && hw * std::abs(cross(chord, run.firstDir)) > kNear / 2;
+        const bool splitEnd = joinedEnd && hw * std::abs(cross(chord, run.lastDir)) > kNear / 2;
+        const kit::Point middleFrom = splitStart ? run.second : run.from, middleTo = splitEnd ? run.beforeEnd : run.to;
+        if (splitStart) bands[count++] = {run.from, run.second, run.firstDir};
+        if (middleFrom != middleTo) bands[count++] = {middleFrom, middleTo, unit({middleTo.x - middleFrom.x, middleTo.y - middleFrom.y})};
+        if (splitEnd) bands[count++] = {run.beforeEnd, run.to, run.lastDir};
     }
-    runDir_.reset();
-    double extendFrom = 0;
-    if (pending_) {
-        const std::optional<double> slight = slightTurn(pendingDir_, runFirst_);
-        const bool joined = anchor_.hasTangents() || !slight;
-        extendFrom = joined ? 0.0 : *slight;
-        emitBand(pendingFrom_, a, pendingDir_, pendingExtend_, extendFrom);
-        if (joined) joinAt(anchor_, pendingDir_, runFirst_);
-    } else if (heading_) {
-        emitCap(a, reversed(*heading_));
-        if (anchor_.hasTangents() || !slightTurn(*heading_, runFirst_)) joinAt(anchor_, *heading_, runFirst_);
-    } else {
-        // A curve that starts the piece is capped along its start.
-        emitCap(a, reversed(anchor_.out.value_or(runFirst_)));
-        if (anchor_.out) emitJoin(a, *anchor_.out, runFirst_, kit::LineJoin::round);
-    }
-    // The bands inside the run turn slightly, and meet as miters would.
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        const std::optional<double> slight = slightTurn(bands[i].dir, bands[i + 1].dir);
+    // The bands inside the run turn slightly: they meet as miters would, or round where they turn more.
+    double extendFrom = run.startExtend;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::optional<double> slight = i + 1 < count ? slightTurn(bands[i].dir, bands[i + 1].dir) : std::optional<double>(endExtend);
         emitBand(bands[i].from, bands[i].to, bands[i].dir, extendFrom, slight.value_or(0));
         if (!slight) emitJoin(bands[i].to, bands[i].dir, bands[i + 1].dir, kit::LineJoin::round);
         extendFrom = slight.value_or(0);
     }
-    pending_ = true;
-    pendingFrom_ = bands[count - 1].from;
-    pendingDir_ = bands[count - 1].dir;
-    pendingExtend_ = extendFrom;
-    anchor_ = b == last_.at ? last_ : Vertex{b, false, std::nullopt, std::nullopt};
-    running_ = false;
 }
 
 void Stroker::joinAt(const Vertex& v, kit::Point in, kit::Point out) {
@@ -244,9 +266,9 @@ void Stroker::close() {
     if (outside_) return;
     if (running_) commitRun();
     const kit::LineJoin turnJoin = facingRound_ || anchor_.smooth ? kit::LineJoin::round : style_.join;
-    if (pending_) {
-        emitBand(pendingFrom_, anchor_.at, pendingDir_, pendingExtend_, 0);
-        kit::Point end = pendingDir_;
+    if (pendingRun_) {
+        emitRun(*pendingRun_, true, 0);
+        kit::Point end = pendingRun_->lastDir;
         // A curve that ends the piece is capped along its end.
         if (anchor_.in) {
             emitJoin(anchor_.at, end, *anchor_.in, kit::LineJoin::round);
@@ -265,7 +287,8 @@ void Stroker::close() {
     } else {
         emitDot(first_);
     }
-    pending_ = running_ = false;
+    pendingRun_.reset();
+    running_ = false;
     facing_.reset();
 }
 

@@ -16,6 +16,7 @@
 #include "kit/base/Geometry.h"
 #include "kit/graphics/Context.h"
 
+#include <cmath>
 #include <optional>
 
 namespace charting::raster {
@@ -69,8 +70,26 @@ private:
     void extendRun(kit::Point q);
     // A run of the one segment to q, facing `direction`: nothing merges into it or from it.
     void runAlong(kit::Point q, kit::Point direction);
-    // Ends the run at its last point, which becomes the anchor of the next.
+    // A run as it is drawn: its ends, where its first segment ends and its last starts (of two or more),
+    // those segments' directions, its direction where given, how many segments it merges, and whether
+    // its start was joined (else lengthened by startExtend to meet the run before).
+    struct Run {
+        kit::Point from, second, beforeEnd, to;
+        kit::Point firstDir, lastDir;
+        std::optional<kit::Point> given;
+        int segments;
+        bool joinedStart;
+        double startExtend;
+        kit::Point chord() const {
+            const double dx = to.x - from.x, dy = to.y - from.y, length = std::sqrt(dx * dx + dy * dy);
+            return given ? *given : kit::Point{dx / length, dy / length};
+        }
+    };
+    // Ends the run at its last point, which becomes the anchor of the next; the run before it is drawn,
+    // now that the corner between them is known.
     void commitRun();
+    // Draws a run, whose end is joined or (not `joinedEnd`) lengthened by `endExtend` to meet the next.
+    void emitRun(const Run& run, bool joinedEnd, double endExtend);
     // Starts drawing at p after the line was outside the reach.
     void startDrawing(kit::Point p);
     // Ends what is drawn of the piece, which goes on outside the reach.
@@ -101,22 +120,19 @@ private:
     kit::Point first_;
     std::optional<kit::Point> heading_;
     // The run: from its anchor (a kept corner) through points each within kNear of the chord to its last
-    // point; the chord directions it may take, between two unit vectors; its direction where it is given
-    // rather than its chord's; and the directions of its first and last segments.
+    // point; the chord directions it may take, between two directions; its direction where it is given
+    // rather than its chord's; and the direction of its first segment.
     Vertex anchor_;
     bool running_ = false;
     kit::Point runEnd_;
     kit::Point coneLow_, coneHigh_;
     std::optional<kit::Point> runDir_;
-    kit::Point runFirst_, runLast_;
+    kit::Point runFirst_;
     // How many segments it merges, where its first one ends and its last one starts.
     int runSegments_ = 0;
     kit::Point runSecond_, runBeforeEnd_;
-    // The band before the anchor, drawn once the turn at the anchor is known: its start, direction and how
-    // far its start was lengthened.
-    bool pending_ = false;
-    kit::Point pendingFrom_, pendingDir_;
-    double pendingExtend_ = 0;
+    // The run before the anchor, drawn once the corner at the anchor is known.
+    std::optional<Run> pendingRun_;
     // The direction the piece turned to at its last point, and whether round.
     std::optional<kit::Point> facing_;
     bool facingRound_ = false;
