@@ -150,13 +150,28 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
         paintInk(context, dataSet, boundsOf(curve.path), matrix);
         return;
     }
+    // A piece of one value is stroked as a segment of no length, as a line's is: a dot for round caps.
+    kit::Path& path = linePath_;
+    path.clear();
+    std::optional<kit::Point> lone;
+    for (const kit::Path::Element& e : curve.path.elements()) {
+        if (e.kind == kit::Path::Kind::moveTo) {
+            if (lone) path.lineTo(*lone);
+            path.moveTo(e.points[0]);
+            lone = e.points[0];
+            continue;
+        }
+        path.curveTo(e.points[0], e.points[1], e.points[2]);
+        lone.reset();
+    }
+    if (lone) path.lineTo(*lone);
     if (dataSet.isDrawLineWithGradientEnabled()) {
-        drawGradientLine(context, dataSet, boundsOf(curve.path), matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
-            context.strokeWithGradient(curve.path, g, from, to, kit::GradientExtend{});
+        drawGradientLine(context, dataSet, boundsOf(path), matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
+            context.strokeWithGradient(path, g, from, to, kit::GradientExtend{});
         });
     } else {
         context.beginPath();
-        context.addPath(curve.path);
+        context.addPath(path);
         context.setStrokeColor(dataSet.color(0));
         context.strokePath();
     }
@@ -292,9 +307,10 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
     const std::int64_t points = (xBounds_.range + 1) * (stepped ? 2 : 1);
     if (inks(context, points)) {
         startInk(context, dataSet);
+        // The entries go to device pixels in one step; the bounds come back to pixels for a gradient.
         const kit::AffineTransform toDevice = context.deviceTransform();
-        const auto bounds = forEachLinePoint(dataSet, matrix, [&](kit::Point p) { lineInk_.lineTo(toDevice.apply(p)); });
-        paintInk(context, dataSet, bounds, matrix);
+        const auto bounds = forEachLinePoint(dataSet, matrix.concat(toDevice), [&](kit::Point p) { lineInk_.lineTo(p); });
+        paintInk(context, dataSet, bounds ? std::optional(toDevice.inverted().apply(*bounds)) : std::nullopt, matrix);
         return;
     }
     kit::Path& path = linePath_;

@@ -57,9 +57,11 @@ inline double flatness(GridPoint a, GridPoint b, GridPoint c, GridPoint d) {
 
 // Calls `emit(point)` with the end of each straight part of the curve from a to d (controls b and c) but
 // the last, in order, and returns whether the curve was flattened: false when it is no curve (its controls
-// lie on its ends) or has a point that is not finite, and is the segment a-d.
+// lie on its ends) or has a point that is not finite, and is the segment a-d. `examined`, when given,
+// counts the parts looked at: the work done.
 template <class Emit>
-bool flattenCubic(kit::Point a, kit::Point b, kit::Point c, kit::Point d, double tolerance, const kit::Rect& reach, Emit&& emit) {
+bool flattenCubic(kit::Point a, kit::Point b, kit::Point c, kit::Point d, double tolerance, const kit::Rect& reach, Emit&& emit,
+                  std::size_t* examined = nullptr) {
     using detail::GridPoint;
     if (!kit::isFinite(a) || !kit::isFinite(b) || !kit::isFinite(c) || !kit::isFinite(d)) return false;
     struct Part {
@@ -81,6 +83,7 @@ bool flattenCubic(kit::Point a, kit::Point b, kit::Point c, kit::Point d, double
     GridPoint last = whole.a;
     while (count > 0) {
         Part p = parts[--count];
+        if (examined) ++*examined;
         if (count + 2 <= parts.size() && !outside(p) && detail::flatness(p.a, p.b, p.c, p.d) >= enough) {
             const GridPoint ab = detail::halfway(p.a, p.b), bc = detail::halfway(p.b, p.c), cd = detail::halfway(p.c, p.d);
             const GridPoint abbc = detail::halfway(ab, bc), bccd = detail::halfway(bc, cd), middle = detail::halfway(abbc, bccd);

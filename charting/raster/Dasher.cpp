@@ -21,6 +21,7 @@ void Dasher::begin(std::span<const double> lengths, double phase, double scale) 
     for (double length : lengths_) period_ += length;
     // An odd number of lengths is gone through twice a period: on and off swap the second time.
     if (lengths_.size() % 2 == 1) period_ *= 2;
+    steps_ = 0;
     offset_ = std::fmod(phase, period_);
     if (offset_ < 0) offset_ += period_;
     if (!(offset_ > 0)) offset_ = 0;
@@ -101,6 +102,7 @@ void Dasher::skip(double length) {
     length = std::fmod(length - remain_, period_);
     next();
     while (length >= remain_) {
+        ++steps_;
         length -= remain_;
         next();
     }
@@ -133,6 +135,7 @@ void Dasher::lay(kit::Point from, kit::Point to, bool smooth) {
             at = onGrid(pointAlong(from, to, part->first));
         }
         while (remain > stopAt) {
+            ++steps_;
             const double length = std::min(remain_, remain);
             remain -= length;
             const kit::Point q = remain > 0 ? onGrid(pointAlong(from, to, (mag - remain) / mag)) : to;

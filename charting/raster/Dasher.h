@@ -33,6 +33,9 @@ public:
     // Ends the stretch.
     void close();
 
+    // The dashes and gaps walked since begin(): the work done.
+    std::size_t steps() const { return steps_; }
+
     // The share of a pattern's period its dashes stroke, counting what caps add (the stroke's own
     // measure); `cap`'s half disc or square, for lines `width` wide.
     static double strokedShare(std::span<const double> lengths, kit::LineCap cap, double width);
@@ -45,6 +48,7 @@ private:
 
     Stroker& stroker_;
     std::vector<double> lengths_;
+    std::size_t steps_ = 0;
     double offset_ = 0, period_ = 0, scale_ = 1;
     // The pattern where the line is: which length, whether it is a dash, and how much of it is left.
     std::size_t index_ = 0;

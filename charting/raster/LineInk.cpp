@@ -21,6 +21,7 @@ void LineInk::begin(const Style& style, const kit::Rect& deviceClip) {
     last_.reset();
     curveEnd_.reset();
     share_ = 1;
+    flattened_ = 0;
     dashed_ = !style.dash.isSolid();
     if (!dashed_) return;
     const auto& lengths = style.dash.lengths;
@@ -43,12 +44,14 @@ void LineInk::moveTo(kit::Point p) {
     if (dashed_) dasher_.moveTo(p);
     else stroker_.moveTo(p);
     last_ = p;
+    lone_ = true;
 }
 
 void LineInk::lineThrough(kit::Point p, bool smooth) {
     if (dashed_) dasher_.lineTo(p, smooth);
     else stroker_.lineTo(p, smooth);
     last_ = p;
+    lone_ = false;
 }
 
 void LineInk::turnLast(std::optional<kit::Point> in, std::optional<kit::Point> out) {
@@ -75,7 +78,7 @@ void LineInk::curveTo(kit::Point control1, kit::Point control2, kit::Point end) 
     const auto out = towards(a, b, c, d), back = towards(d, c, b, a);
     const bool curved = out && back && kit::isFinite(b) && kit::isFinite(c) && !(a == b && c == d);
     turnLast(curveEnd_, curved ? out : std::nullopt);
-    if (!curved || !flattenCubic(a, b, c, d, kFlatness, stroker_.reach(), [&](kit::Point p) { lineThrough(p, true); })) {
+    if (!curved || !flattenCubic(a, b, c, d, kFlatness, stroker_.reach(), [&](kit::Point p) { lineThrough(p, true); }, &flattened_)) {
         lineThrough(d, false);
         return;
     }
@@ -84,6 +87,8 @@ void LineInk::curveTo(kit::Point control1, kit::Point control2, kit::Point end) 
 }
 
 void LineInk::breakLine() {
+    // A stretch of one point is a dot for round caps, as a stroke draws a segment of no length.
+    if (last_ && lone_) lineThrough(*last_, false);
     turnLast(curveEnd_, std::nullopt);
     if (dashed_) dasher_.close();
     else stroker_.close();

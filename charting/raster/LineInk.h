@@ -57,8 +57,9 @@ public:
     void breakLine();
     // The line's coverage; valid until the next begin().
     kit::AlphaMask& finish();
-    // What the coverage cost: slice ranges merged (SliceCoverage::rangesAdded).
-    std::uint64_t cost() const { return coverage_.rangesAdded(); }
+    // The work done since begin(): slices merged (SliceCoverage::rangesAdded), dashes and gaps walked and
+    // parts of curves looked at, for tests that bound it.
+    std::uint64_t cost() const { return coverage_.rangesAdded() + (dashed_ ? dasher_.steps() : 0) + flattened_; }
 
 private:
     void lineThrough(kit::Point p, bool smooth);
@@ -71,8 +72,11 @@ private:
     bool dashed_ = false;
     // The share of a solid line's ink that a pattern too fine to lay out strokes.
     double share_ = 1;
-    // The open stretch's last point, and the direction a curve came into it along when one ends there.
+    std::size_t flattened_ = 0;
+    // The open stretch's last point, whether it is its only one, and the direction a curve came into it
+    // along when one ends there.
     std::optional<kit::Point> last_;
+    bool lone_ = false;
     std::optional<kit::Point> curveEnd_;
 };
 

@@ -110,9 +110,12 @@ struct Case {
     Noise kind = Noise::walk;
 };
 
-kit::Image draw(LineChartView& chart, double scale, const std::function<void(kit::Context&)>& over = {}) {
+// The chart drawn into a context that joins lines with `join` (a host's choice), and `over` on top.
+kit::Image draw(LineChartView& chart, double scale, const std::function<void(kit::Context&)>& over = {},
+                kit::LineJoin join = kit::LineJoin::miter) {
     auto image = kit::Image::make(chart.bounds().width(), chart.bounds().height(), scale, true);
     kit::Context context(*image);
+    context.setLineJoin(join);
     chart.drawRect(context, chart.bounds());
     if (over) over(context);
     return std::move(*image);
@@ -584,6 +587,9 @@ TEST(LineFaithfulness, ThickCappedAndDashedLinesMatchTheStrokeOfEveryPointWhatev
         {"xy-walk-round-8-wide", traced(xyWalk(10000)), 8, 2, {round}},
         {"traced-curve-square-dashed", traced(tracedCurve(10000, 20)), 3, 2, {square, true}},
         {"backstep-10-wide", traced(backstep(10000)), 10, 1, {}},
+        // Dashes that end a hair before a corner: the stroke starts the next at the corner, capped along the
+        // segment before it, and draws no dash of no length after it.
+        {"walk-dashed-square-5-wide", traced(walkAcross(3000, false)), 5, 1, {square, true}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -611,16 +617,20 @@ TEST(LineFaithfulness, ThickCappedAndDashedLinesMatchTheStrokeOfEveryPointWhatev
 TEST(LineFaithfulness, ACurveOfManyPointsIsInkedAsItsStrokeDrawsIt) {
     // A sine of 5,000 points and a spiral whose x turns back, drawn as cubic curves, inked: against the
     // stroke of the chart's own curves, no pixel black where it is white or white where it is black.
+    // A dashed curve of 10,000 points, whose dashes run along its flattened parts, puts them where the
+    // stroke does all along it.
     struct Row {
         const char* name;
         std::vector<EntryPtr> entries;
         double width, scale;
+        std::vector<double> dash;
     };
-    const Row rows[] = {{"sine", sine(5000, 7), 3, 2}, {"spiral", spiral(10000, 25, 0), 2, 1}};
+    const Row rows[] = {{"sine", sine(5000, 7), 3, 2, {}}, {"spiral", spiral(10000, 25, 0), 2, 1, {}}, {"dashed-sine", sine(10000, 7), 3, 1, {6, 3}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto set = kit::make<LineChartDataSet>(row.entries, "curve");
         set->setMode(LineChartDataSet::Mode::cubicBezier);
+        if (!row.dash.empty()) set->setLineDashLengths(row.dash);
         auto chart = chartOf(set, row.width);
         set->setColor(kit::Color::blackColor());
         const kit::Image drawn = draw(*chart, row.scale);
@@ -641,6 +651,7 @@ TEST(LineFaithfulness, ACurveOfManyPointsIsInkedAsItsStrokeDrawsIt) {
             }
             context.clipToRect(chart->viewPortHandler()->contentRect());
             context.setLineWidth(row.width);
+            if (!row.dash.empty()) context.setLineDash(0, row.dash);
             context.setStrokeColor(kit::Color::blackColor());
             context.stroke(path);
         });
@@ -650,5 +661,152 @@ TEST(LineFaithfulness, ACurveOfManyPointsIsInkedAsItsStrokeDrawsIt) {
         EXPECT_EQ(blackWhereWhite(a, b), 0u);
         EXPECT_EQ(blackWhereWhite(b, a), 0u) << "white where the stroke is black";
         EXPECT_LE(differingShare(a, b), 0.0005);
+    }
+}
+
+TEST(LineFaithfulness, EveryJoinIsDrawnAsTheStrokeJoinsItAtEveryDensity) {
+    // A host that strokes with round joins or bevels gets them on a crowded line as on a sparse one: a walk
+    // of 1,000 points 8 wide, noise of 1,000 and 10,000 points, and a walk of 300 (stroked whole), each
+    // against the stroke of every point with the same join.
+    struct Row {
+        const char* name;
+        std::vector<EntryPtr> entries;
+        double width, scale;
+        kit::LineJoin join;
+    };
+    std::mt19937 random(41);
+    std::uniform_real_distribution<double> height(100, 500);
+    const auto noise = [&](int n) {
+        std::vector<kit::Point> points;
+        for (int i = 0; i < n; ++i) points.push_back({20 + 760.0 * i / n, height(random)});
+        return points;
+    };
+    const Row rows[] = {
+        {"walk-1000-round", traced(walkAcross(1000, false)), 8, 1, kit::LineJoin::round},
+        {"walk-1000-bevel", traced(walkAcross(1000, false)), 8, 1, kit::LineJoin::bevel},
+        {"noise-1000-round", traced(noise(1000)), 4, 2, kit::LineJoin::round},
+        {"noise-10000-round", traced(noise(10000)), 3, 1, kit::LineJoin::round},
+        {"walk-300-round", traced(walkAcross(300, false)), 8, 1, kit::LineJoin::round},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto set = kit::make<LineChartDataSet>(row.entries, "joined");
+        set->setColor(kit::Color::blackColor());
+        auto chart = bareChart(set, row.width);
+        const kit::Image drawn = draw(*chart, row.scale, {}, row.join);
+        set->setColor(kit::Color::clearColor());
+        const kit::Image reference = draw(
+            *chart, row.scale,
+            [&](kit::Context& context) {
+                context.clipToRect(chart->viewPortHandler()->contentRect());
+                strokeEveryPoint(context, *set, chart->getTransformer(AxisDependency::left)->valueToPixelMatrix(), kit::Color::blackColor());
+            },
+            row.join);
+        keepRender(drawn, std::string("joined-") + row.name + ".png");
+        keepRender(reference, std::string("joined-") + row.name + "-every-point.png");
+        const auto a = drawn.rgbaBytes(), b = reference.rgbaBytes();
+        EXPECT_EQ(blackWhereWhite(a, b), 0u);
+        EXPECT_EQ(blackWhereWhite(b, a), 0u) << "white where the stroke of every point is black";
+        EXPECT_EQ(shortColumns(a, b, int(std::lround(800 * row.scale)), int(std::lround(600 * row.scale))), 0);
+        EXPECT_LE(differingShare(a, b), 0.0005);
+    }
+}
+
+TEST(LineFaithfulness, AValueAloneBetweenGapsIsADotWhetherTheCurveIsInkedOrStroked) {
+    // A curve with round caps, sparse (stroked) and crowded (inked): the value alone between two gaps
+    // is drawn as a dot either way.
+    for (const int n : {40, 4000}) {
+        SCOPED_TRACE(n);
+        std::vector<EntryPtr> entries;
+        for (int i = 0; i < n; ++i) {
+            const bool gap = i == n / 2 - 1 || i == n / 2 + 1;
+            entries.push_back(std::make_shared<ChartDataEntry>(20 + 760.0 * i / n, gap ? std::nan("") : 300 + 100 * std::sin(i * 0.05)));
+        }
+        auto set = kit::make<LineChartDataSet>(entries, "curve");
+        set->setMode(LineChartDataSet::Mode::cubicBezier);
+        set->setLineCapType(kit::LineCap::round);
+        set->setColor(kit::Color::blackColor());
+        auto chart = bareChart(set, 8);
+        const kit::Image drawn = draw(*chart, 1);
+        const kit::Point lone = chart->getTransformer(AxisDependency::left)->valueToPixelMatrix().apply(
+            kit::Point{entries[std::size_t(n / 2)]->x(), entries[std::size_t(n / 2)]->y()});
+        const auto px = drawn.rgbaBytes();
+        const std::size_t at = (std::size_t(std::lround(lone.y)) * 800 + std::size_t(std::lround(lone.x))) * 4;
+        EXPECT_LT(px[at], 55) << "no dot at the value alone";
+    }
+}
+
+TEST(LineFaithfulness, FarValuesFineDashesAndCrowdedFillsAreDrawnByWhatShows) {
+    // On a y axis held at -10..10, a crowded dashed line, and a crowded curve, with one value far beyond it
+    // (up to 1e200): drawn as the same line without it up to where it leaves the chart. Dashes a millionth
+    // of a point long ink half a solid line. A filled curve of 100,000 values in one device column fills it.
+    std::mt19937 random(43);
+    std::normal_distribution<double> step(0, 0.5);
+    std::vector<double> values;
+    double y = 0;
+    for (int i = 0; i < 2000; ++i) values.push_back(y = std::clamp(y + step(random), -9.0, 9.0));
+    const auto chartFor = [&](std::vector<double> ys, LineChartDataSet::Mode mode, std::vector<double> dash) {
+        std::vector<EntryPtr> entries;
+        for (std::size_t i = 0; i < ys.size(); ++i) entries.push_back(std::make_shared<ChartDataEntry>(double(i), ys[i]));
+        auto set = kit::make<LineChartDataSet>(entries, "far");
+        set->setMode(mode);
+        if (!dash.empty()) set->setLineDashLengths(dash);
+        set->setColor(kit::Color::blackColor());
+        auto chart = chartOf(set, 1);
+        chart->leftAxis()->setAxisMinimum(-10);
+        chart->leftAxis()->setAxisMaximum(10);
+        chart->notifyDataSetChanged();
+        return chart;
+    };
+    for (const auto mode : {LineChartDataSet::Mode::linear, LineChartDataSet::Mode::cubicBezier})
+    for (const double far : {1e8, 1e12, 1e200, -1e300}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + " " + std::to_string(far));
+        auto withFar = values;
+        withFar[1000] = far;
+        const std::vector<double> dash = mode == LineChartDataSet::Mode::linear ? std::vector<double>{6, 4} : std::vector<double>{};
+        auto chart = chartFor(withFar, mode, dash);
+        auto plain = chartFor(values, mode, dash);
+        const auto a = draw(*chart, 1).rgbaBytes(), b = draw(*plain, 1).rgbaBytes();
+        // Up to a few columns before the far value, the same pixels.
+        const int before = int(chart->getTransformer(AxisDependency::left)->valueToPixelMatrix().apply(kit::Point{998, 0}).x);
+        std::size_t differing = 0;
+        for (int row = 0; row < 600; ++row)
+            for (int x = 0; x < before; ++x) differing += a[std::size_t(row * 800 + x) * 4] != b[std::size_t(row * 800 + x) * 4];
+        EXPECT_EQ(differing, 0u);
+    }
+    {
+        const auto ink = [](const kit::Image& image) {
+            double sum = 0;
+            for (const auto v : image.rgbaBytes()) sum += 255 - v;
+            return sum;
+        };
+        auto blank = chartFor(values, LineChartDataSet::Mode::linear, {});
+        blank->data()->dataSets()[0]->setVisible(false);
+        const double none = ink(draw(*blank, 1));
+        const double solid = ink(draw(*chartFor(values, LineChartDataSet::Mode::linear, {}), 1)) - none;
+        const double fine = ink(draw(*chartFor(values, LineChartDataSet::Mode::linear, {1e-6, 1e-6}), 1)) - none;
+        EXPECT_NEAR(fine / solid, 0.5, 0.02);
+    }
+    {
+        std::uniform_real_distribution<double> noise(-9, 9);
+        std::vector<EntryPtr> entries;
+        for (int i = 0; i < 100000; ++i) entries.push_back(std::make_shared<ChartDataEntry>(100 + i * 1e-9, noise(random)));
+        auto set = kit::make<LineChartDataSet>(entries, "column");
+        set->setMode(LineChartDataSet::Mode::cubicBezier);
+        set->setDrawFilledEnabled(true);
+        set->setFillColor(kit::Color::blackColor());
+        set->setFillAlpha(1);
+        set->setColor(kit::Color::blackColor());
+        auto chart = chartOf(set, 1);
+        chart->leftAxis()->setAxisMinimum(-10);
+        chart->leftAxis()->setAxisMaximum(10);
+        chart->xAxis()->setAxisMinimum(0);
+        chart->xAxis()->setAxisMaximum(800);
+        chart->notifyDataSetChanged();
+        const auto px = draw(*chart, 1).rgbaBytes();
+        const kit::AffineTransform m = chart->getTransformer(AxisDependency::left)->valueToPixelMatrix();
+        const kit::Point top = m.apply(kit::Point{100, 8}), bottom = m.apply(kit::Point{100, -8});
+        for (double row = top.y; row <= bottom.y; row += 10)
+            EXPECT_LT(px[(std::size_t(row) * 800 + std::size_t(top.x)) * 4], 128) << "unfilled at " << row;
     }
 }

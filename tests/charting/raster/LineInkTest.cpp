@@ -1,0 +1,182 @@
+// A line's ink against the stroke of the same path, for every kind of line: crowded and sparse, with
+// every join and cap, dashed, curved, traced over itself; and the work of an ink bounded by what it draws,
+// whatever lies beyond the surface.
+#include "StrokeComparison.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <string>
+
+using namespace charting::raster;
+using namespace charting::raster::testing;
+
+namespace {
+
+constexpr int kWidth = 240, kHeight = 180;
+
+// A random walk of n points across the surface (x from 10 to 230), steps of `noise` a point.
+std::vector<kit::Point> walk(int n, double noise, unsigned seed = 5) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> step(0, noise);
+    std::vector<kit::Point> points;
+    double y = 90;
+    for (int i = 0; i < n; ++i) {
+        y = std::clamp(y + step(random), 15.0, 165.0);
+        points.push_back({10 + 220.0 * i / (n - 1), y});
+    }
+    return points;
+}
+
+// Segments turning back and forth by angles either side of where a miter of limit 10 becomes a bevel
+// (an interior angle of 11.48 degrees): a miter spike is drawn or not by a hair.
+std::vector<kit::Point> nearTheMiterLimit() {
+    std::vector<kit::Point> points;
+    for (int i = 0; i < 24; ++i) {
+        const double interior = (11.48 + (i % 3 - 1) * 0.02) * std::numbers::pi / 180;
+        const double x = 20 + 8.5 * i, rise = 4.0 / std::tan(interior / 2);
+        points.push_back({x, i % 2 ? 90 - rise / 2 : 90 + rise / 2});
+    }
+    return points;
+}
+
+// A closed curve traced `times` times over itself with n points.
+std::vector<kit::Point> traced(int n, int times) {
+    std::vector<kit::Point> points;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * std::numbers::pi * times * i / n;
+        points.push_back({120 + 100 * std::sin(3 * t + 0.3), 90 + 70 * std::sin(4 * t)});
+    }
+    return points;
+}
+
+// Cubic curves through a gentle walk, as the chart lays a curve: each control point a fifth of the way
+// along the line through the points beside it.
+Elements curvesThrough(const std::vector<kit::Point>& points) {
+    Elements path{{Element::Kind::move, {points[0]}}};
+    for (std::size_t j = 1; j < points.size(); ++j) {
+        const kit::Point before = points[j >= 2 ? j - 2 : 0], from = points[j - 1], to = points[j];
+        const kit::Point after = points[std::min(j + 1, points.size() - 1)];
+        path.push_back({Element::Kind::curve,
+                        {{from.x + (to.x - before.x) * 0.2, from.y + (to.y - before.y) * 0.2},
+                         {to.x - (after.x - from.x) * 0.2, to.y - (after.y - from.y) * 0.2},
+                         to}});
+    }
+    return path;
+}
+
+// Points every `step` pixels along a zigzag: with dashes of that length, every dash ends on a corner.
+std::vector<kit::Point> evenZigzag(double step) {
+    std::vector<kit::Point> points;
+    for (int i = 0; i < 30; ++i) points.push_back({20 + i * step * 0.6, 90 + (i % 2 ? step * 0.8 : 0)});
+    return points;
+}
+
+// Stretches of a walk broken by values left out, some of a single point.
+Elements brokenWalk() {
+    const auto points = walk(200, 3);
+    Elements path;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const bool starts = i % 17 == 0 || i % 17 == 3;
+        const bool alone = i % 17 == 3;
+        path.push_back({starts ? Element::Kind::move : Element::Kind::line, {points[i]}});
+        // A point alone is stroked as a segment of no length, as the chart strokes one.
+        if (alone) path.push_back({Element::Kind::line, {points[i]}}), path.push_back({Element::Kind::move, {points[++i]}});
+    }
+    return path;
+}
+
+} // namespace
+
+TEST(LineInk, InksEveryKindOfLineAsItsStrokeDoes) {
+    using enum kit::LineCap;
+    using J = kit::LineJoin;
+    struct Row {
+        std::string name;
+        Elements path;
+        Stroke stroke;
+    };
+    const Row rows[] = {
+        {"crowded walk", polyline(walk(4000, 1)), {1, 1}},
+        {"crowded walk, 3 wide at scale 2, square", polyline(walk(4000, 1)), {3, 2, square}},
+        {"walk, 8 wide, round joins", polyline(walk(300, 4)), {8, 1, round, J::round}},
+        {"walk, 6 wide, bevels", polyline(walk(300, 4)), {6, 1, butt, J::bevel}},
+        {"turns near the miter limit", polyline(nearTheMiterLimit()), {4, 1}},
+        {"turns near the miter limit at scale 3", polyline(nearTheMiterLimit()), {4, 3}},
+        {"curve traced ten times, 6 wide", polyline(traced(4000, 10)), {6, 1}},
+        {"curve traced ten times, 0.5 wide at scale 2", polyline(traced(4000, 10)), {0.5, 2}},
+        {"dashed walk, 5 wide, square", polyline(walk(3000, 1)), {5, 1, square, J::miter, {8, 5}}},
+        {"dashed walk, round, phase", polyline(walk(1000, 2)), {3, 2, round, J::round, {6, 3}, 2}},
+        {"dashes ending on corners", polyline(evenZigzag(10)), {4, 1, square, J::miter, {10, 10}}},
+        {"odd dash pattern", polyline(walk(500, 2)), {2, 1, butt, J::miter, {7, 2, 3}, 5}},
+        {"curves", curvesThrough(walk(300, 1)), {4, 1, butt, J::round}},
+        {"dashed curves", curvesThrough(walk(1000, 1.5)), {3, 2, butt, J::miter, {5, 3}}},
+        {"broken walk with points alone, round", brokenWalk(), {4, 1, round}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Difference d = compare(inked(row.path, row.stroke, kWidth, kHeight), stroked(row.path, row.stroke, kWidth, kHeight));
+        EXPECT_EQ(d.blackWhereWhite, 0);
+        EXPECT_EQ(d.whiteWhereBlack, 0);
+        EXPECT_LE(d.off, 0.0005);
+    }
+}
+
+TEST(LineInk, ADashPatternFinerThanTheStrokesToleranceInksItsShare) {
+    // Dashes of 1e-6 on and off: half a solid line's ink with butt caps; a solid line with round or square
+    // caps, whose caps run into each other.
+    const Elements path = polyline(walk(500, 2));
+    for (const kit::LineCap cap : {kit::LineCap::butt, kit::LineCap::round, kit::LineCap::square}) {
+        SCOPED_TRACE(static_cast<int>(cap));
+        const Coverage solid = inked(path, {3, 1, cap}, kWidth, kHeight);
+        const Coverage fine = inked(path, {3, 1, cap, kit::LineJoin::miter, {1e-6, 1e-6}}, kWidth, kHeight);
+        double solidInk = 0, fineInk = 0;
+        for (std::size_t i = 0; i < solid.values.size(); ++i) {
+            solidInk += solid.values[i];
+            fineInk += fine.values[i];
+        }
+        EXPECT_NEAR(fineInk / solidInk, cap == kit::LineCap::butt ? 0.5 : 1.0, 0.01);
+    }
+}
+
+TEST(LineInk, ItsWorkIsBoundedByWhatItDraws) {
+    // A crowded line dashed 6 on 4 off with one value far beyond the surface costs about what the same
+    // line does without it; so does a line of dashes far finer than a pixel, and a curve with a control
+    // point far out. A line that lies wholly beyond the surface costs nothing.
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto cost = [](const Elements& path, const Stroke& stroke) {
+        std::uint64_t spent = 0;
+        inked(path, stroke, kWidth, kHeight, &spent);
+        return spent;
+    };
+    const Stroke dashed{1, 1, kit::LineCap::butt, kit::LineJoin::miter, {6, 4}};
+    const auto points = walk(2000, 1);
+    const std::uint64_t plain = cost(polyline(points), dashed);
+    for (const double far : {1e8, 1e12, 1e200, -1e300}) {
+        SCOPED_TRACE(far);
+        auto withFar = points;
+        withFar[1000].y = far;
+        EXPECT_LE(cost(polyline(withFar), dashed), 3 * plain + 20000);
+    }
+    const std::uint64_t solid = cost(polyline(points), {1, 1});
+    for (const double length : {1e-6, 1e-4, 1e-2}) {
+        SCOPED_TRACE(length);
+        EXPECT_LE(cost(polyline(points), {1, 1, kit::LineCap::butt, kit::LineJoin::miter, {length, length}}), 3 * solid + 20000);
+    }
+    Elements curves = curvesThrough(walk(2000, 1));
+    const std::uint64_t smooth = cost(curves, {2, 1});
+    for (const double far : {1e160, 1e200, -1e300}) {
+        SCOPED_TRACE(far);
+        Elements withFar = curves;
+        withFar[1000].p[0].y = far;
+        withFar[1500].p[1] = {far, -far};
+        EXPECT_LE(cost(withFar, {2, 1}), 3 * smooth + 20000);
+        EXPECT_LE(cost(withFar, {2, 1, kit::LineCap::round, kit::LineJoin::round, {3, 2}}), 3 * smooth + 40000);
+    }
+    const Elements away = polyline({{-1e6, -1e6}, {-2e6, 5}, {1e9, -1e9}, {inf, 3}, {5e5, 5e5}});
+    EXPECT_EQ(cost(away, dashed), 0u);
+    EXPECT_EQ(cost(away, {1e-6, 1, kit::LineCap::round, kit::LineJoin::round, {1e-7, 1e-7}}), 0u);
+}

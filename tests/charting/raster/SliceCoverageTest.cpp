@@ -1,0 +1,136 @@
+// The coverage of a union of convex pieces, against the same union found by brute force: at the middle
+// of every slice, every piece's heights there, sorted and joined, and each pixel row's share of them.
+#include "charting/raster/SliceCoverage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+using namespace charting::raster;
+
+namespace {
+
+constexpr int kWidth = 60, kHeight = 50;
+
+std::vector<int> bruteForce(const std::vector<ConvexPiece>& pieces) {
+    std::vector<double> rows(static_cast<std::size_t>(kWidth * kHeight), 0.0);
+    for (int s = 0; s < kWidth * SliceCoverage::kSlices; ++s) {
+        const double x = (s + 0.5) / SliceCoverage::kSlices;
+        std::vector<std::pair<double, double>> ranges;
+        for (const ConvexPiece& p : pieces) {
+            if (x < p.left || x > p.right) continue;
+            const auto [top, bottom] = p.at(x);
+            if (top < bottom) ranges.emplace_back(std::max(top, 0.0), std::min(bottom, double(kHeight)));
+        }
+        std::sort(ranges.begin(), ranges.end());
+        std::vector<std::pair<double, double>> joined;
+        for (const auto& r : ranges) {
+            if (!joined.empty() && r.first <= joined.back().second) joined.back().second = std::max(joined.back().second, r.second);
+            else joined.push_back(r);
+        }
+        for (const auto& [top, bottom] : joined)
+            for (int y = 0; y < kHeight; ++y)
+                rows[static_cast<std::size_t>(y * kWidth + s / SliceCoverage::kSlices)] +=
+                    std::max(0.0, std::min(bottom, y + 1.0) - std::max(top, double(y))) / SliceCoverage::kSlices;
+    }
+    std::vector<int> bytes;
+    for (const double r : rows) bytes.push_back(static_cast<int>(std::lround(std::min(1.0, r) * 255)));
+    return bytes;
+}
+
+std::vector<int> covered(const std::vector<ConvexPiece>& pieces, std::uint64_t* cost = nullptr) {
+    SliceCoverage coverage;
+    coverage.begin({0, 0, kWidth, kHeight});
+    for (const ConvexPiece& p : pieces) coverage.add(p);
+    const kit::AlphaMask& mask = coverage.finish();
+    if (cost) *cost = coverage.rangesAdded();
+    std::vector<int> bytes(static_cast<std::size_t>(kWidth * kHeight), 0);
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            bytes[static_cast<std::size_t>((mask.y + y) * kWidth + mask.x + x)] = mask.bytes[static_cast<std::size_t>(y * mask.stride + x)];
+    return bytes;
+}
+
+ConvexPiece band(kit::Point a, kit::Point b, double halfWidth) {
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const kit::Point n{-(b.y - a.y) / length * halfWidth, (b.x - a.x) / length * halfWidth};
+    const std::array<kit::Point, 4> corners{kit::Point{a.x + n.x, a.y + n.y}, kit::Point{b.x + n.x, b.y + n.y}, kit::Point{b.x - n.x, b.y - n.y},
+                                            kit::Point{a.x - n.x, a.y - n.y}};
+    return ConvexPiece::polygon(corners);
+}
+
+} // namespace
+
+TEST(SliceCoverage, CoversTheUnionOfItsPiecesWhateverTheirOrderAndOverlap) {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> x(-5, kWidth + 5), y(-5, kHeight + 5), unit(0, 1);
+    struct Row {
+        const char* name;
+        std::vector<ConvexPiece> pieces;
+    };
+    std::vector<Row> rows;
+    // Bands, discs, half discs and triangles anywhere, over each other.
+    {
+        std::vector<ConvexPiece> pieces;
+        for (int i = 0; i < 300; ++i) {
+            const kit::Point a{x(random), y(random)};
+            switch (i % 4) {
+            case 0: pieces.push_back(band(a, {a.x + 20 * (unit(random) - 0.5), a.y + 20 * (unit(random) - 0.5)}, 3 * unit(random) + 0.1)); break;
+            case 1: pieces.push_back(ConvexPiece::disc(a, 4 * unit(random))); break;
+            case 2: {
+                ConvexPiece half = ConvexPiece::disc(a, 5 * unit(random));
+                half.cutBy(a, {std::cos(7.0 * i), std::sin(7.0 * i)});
+                pieces.push_back(half);
+                break;
+            }
+            default: {
+                const std::array<kit::Point, 3> triangle{a, kit::Point{a.x + 8 * unit(random), a.y}, kit::Point{a.x, a.y + 8 * unit(random)}};
+                pieces.push_back(ConvexPiece::polygon(triangle));
+            }
+            }
+        }
+        rows.push_back({"shapes anywhere", pieces});
+    }
+    // A thin line crossing every slice at more heights apart than a slice holds at hand, traced three
+    // times, the pieces shuffled: ranges join, split and go to lists.
+    {
+        std::vector<ConvexPiece> pieces;
+        for (int pass = 0; pass < 3; ++pass)
+            for (int k = 0; k < 12; ++k)
+                for (int i = 0; i < 30; ++i) {
+                    const double level = 2 + 4 * k + std::sin(i * 0.7 + k);
+                    pieces.push_back(band({2.0 * i, level}, {2.0 * i + 2, level + 0.6 * std::cos(i + k)}, 0.3 + 0.1 * pass));
+                }
+        std::shuffle(pieces.begin(), pieces.end(), random);
+        rows.push_back({"a line passing each slice at a dozen heights", pieces});
+    }
+    // Pieces whose gaps close only once the last comes: many small ones along a column, then a tall one.
+    {
+        std::vector<ConvexPiece> pieces;
+        for (int i = 0; i < 20; ++i) pieces.push_back(band({10.3, 2.0 + 2.3 * i}, {10.35, 3.0 + 2.3 * i}, 2));
+        pieces.push_back(band({10.4, 0}, {10.4, 48}, 1.5));
+        rows.push_back({"gaps closed at last", pieces});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto want = bruteForce(row.pieces), got = covered(row.pieces);
+        int worst = 0;
+        for (std::size_t i = 0; i < want.size(); ++i) worst = std::max(worst, std::abs(want[i] - got[i]));
+        EXPECT_LE(worst, 2);
+    }
+}
+
+TEST(SliceCoverage, APieceWithinWhatIsCoveredCostsNothingMore) {
+    // A wide band, then a thousand bands within it: passed over by the ranges every slice holds.
+    std::vector<ConvexPiece> pieces{band({0, 25}, {kWidth, 25}, 10)};
+    std::uint64_t alone = 0, within = 0;
+    covered(pieces, &alone);
+    for (int i = 0; i < 1000; ++i) pieces.push_back(band({5 + i % 40, 20 + i % 7}, {15 + i % 40, 22 + i % 5}, 1));
+    covered(pieces, &within);
+    EXPECT_EQ(within, alone);
+}
