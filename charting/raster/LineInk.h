@@ -48,7 +48,10 @@ public:
             return;
         }
         if (curveEnd_) turnLast(curveEnd_, std::nullopt);
-        lineThrough(p, false);
+        if (dashed_) dasher_.lineTo(p);
+        else stroker_.lineTo(p);
+        last_ = p;
+        lone_ = false;
     }
     // A cubic Bézier curve from the last point; the line is joined to it and it to what follows as the
     // stroke joins curves, along their ends' directions.

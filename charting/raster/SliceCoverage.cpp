@@ -126,22 +126,19 @@ void SliceCoverage::add(const ConvexPiece& piece) {
 template <int Edges, bool Round>
 void SliceCoverage::addToSlices(const ConvexPiece& piece, std::size_t first, std::size_t last) {
     // The piece's heights at the middle of each slice, edge by edge, a block of slices at once. Each edge
-    // is taken at a block's first slice in doubles and stepped across it in floats: a steep edge's heights
-    // are far out in all but the slice it crosses, and there a float's error is an x far below a slice's
-    // width. The edges it lacks, up to those its kind of piece looks at, bound nothing.
+    // is taken at the piece's first slice in doubles and stepped from there in floats: a steep edge's
+    // heights are far out in all but the slice it crosses, and there a float's error is an x far below a
+    // slice's width. The edges it lacks, up to those its kind of piece looks at, bound nothing.
     constexpr ConvexPiece::Edge noTop{0, -ConvexPiece::kFar, 0}, noBottom{0, ConvexPiece::kFar, 0};
     const std::size_t firstBlock = first / kBlock, lastBlock = last / kBlock;
     const double blockWidth = double(kBlock) / kSlices;
     const double start = double(firstColumn_) + (double(firstBlock * kBlock) + 0.5) / kSlices;
-    double topAt[Edges], bottomAt[Edges], topBlock[Edges], bottomBlock[Edges];
-    Floats topStep[Edges], bottomStep[Edges];
+    Floats topAt[Edges], bottomAt[Edges], topStep[Edges], bottomStep[Edges];
     for (int e = 0; e < Edges; ++e) {
         const ConvexPiece::Edge& top = e < piece.topCount ? piece.tops[static_cast<std::size_t>(e)] : noTop;
         const ConvexPiece::Edge& bottom = e < piece.bottomCount ? piece.bottoms[static_cast<std::size_t>(e)] : noBottom;
-        topAt[e] = top.at(start);
-        bottomAt[e] = bottom.at(start);
-        topBlock[e] = top.slope * blockWidth;
-        bottomBlock[e] = bottom.slope * blockWidth;
+        topAt[e] = splat(nearHeight(top.at(start)));
+        bottomAt[e] = splat(nearHeight(bottom.at(start)));
         topStep[e] = splat(nearHeight(top.slope / kSlices));
         bottomStep[e] = splat(nearHeight(bottom.slope / kSlices));
     }
@@ -157,10 +154,11 @@ void SliceCoverage::addToSlices(const ConvexPiece& piece, std::size_t first, std
         const Floats solidTops = loadFloats(solidTop), solidBottoms = loadFloats(solidBottom);
         if (lanesOf((solidTops <= pieceTop) & (solidBottoms >= pieceBottom)) != 0) continue;
         const auto steps = double(block - firstBlock);
+        const Floats along = splat(float((block - firstBlock) * kBlock)) + lane;
         Floats high = highestRow, low = lowestRow;
         for (int e = 0; e < Edges; ++e) {
-            high = most(high, splat(nearHeight(topAt[e] + topBlock[e] * steps)) + topStep[e] * lane);
-            low = least(low, splat(nearHeight(bottomAt[e] + bottomBlock[e] * steps)) + bottomStep[e] * lane);
+            high = most(high, topAt[e] + topStep[e] * along);
+            low = least(low, bottomAt[e] + bottomStep[e] * along);
         }
         if constexpr (Round) {
             const double left = start + steps * blockWidth;

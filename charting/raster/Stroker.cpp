@@ -26,7 +26,7 @@ kit::Point reversed(kit::Point d) { return {-d.x, -d.y}; }
 // `d` turned by the angle whose sine and cosine are given.
 kit::Point turned(kit::Point d, double sine, double cosine) { return {d.x * cosine - d.y * sine, d.x * sine + d.y * cosine}; }
 
-constexpr double kLeastJoin = 1.0 / 64;
+constexpr double kThinJoin = 1.0 / 16;
 
 } // namespace
 
@@ -216,6 +216,10 @@ void Stroker::commitRun() {
 }
 
 void Stroker::emitRun(const Run& run, bool joinedEnd, double endExtend) {
+    if (run.given || run.segments == 1) {
+        emitBand(run.from, run.to, run.given.value_or(run.firstDir), run.startExtend, endExtend);
+        return;
+    }
     // The run's bands: its chord, but for its first and last segments where a join or cap meets them,
     // which go as they are, so that the join or cap meets them as the stroke's do.
     struct Band {
@@ -223,9 +227,7 @@ void Stroker::emitRun(const Run& run, bool joinedEnd, double endExtend) {
     };
     std::array<Band, 3> bands;
     std::size_t count = 0;
-    if (run.given || run.segments == 1) {
-        bands[count++] = {run.from, run.to, run.given.value_or(run.firstDir)};
-    } else {
+    {
         // An end segment goes apart only where its band's edge lies off the chord's by more than kNear / 2
         // where the join or cap meets it.
         const kit::Point chord = run.chord();
@@ -331,10 +333,10 @@ void Stroker::emitJoin(kit::Point at, kit::Point in, kit::Point out, kit::LineJo
     const double c = dot(in, out), s = cross(in, out);
     if (s == 0 && c > 0) return;
     const double hw = style_.halfWidth;
-    // A bevel's area is hw^2 sin(turn) / 2 and a miter's hw^2 tan(turn / 2): one that covers less than
-    // kLeastJoin of a pixel in all changes no pixel by as much (the bevel where a steep line turns back).
+    // A bevel reaches hw sin(turn) past the bands' ends and a miter hw tan(turn / 2): one that reaches less
+    // than kThinJoin changes no pixel by more (the bevels where a steep line turns back).
     const bool mitred = join == kit::LineJoin::miter && 2 <= style_.miterLimit * style_.miterLimit * (1 + c);
-    if (join != kit::LineJoin::round && hw * hw * std::abs(s) < kLeastJoin * (mitred ? 1 + c : 2.0)) return;
+    if (join != kit::LineJoin::round && hw * std::abs(s) < kThinJoin * (mitred ? 1 + c : 1.0)) return;
     // The join lies on the outer side of the turn, between the corners of the two bands' edges there.
     const double side = s > 0 ? -1.0 : 1.0;
     const kit::Point n1 = plus({0, 0}, across(in), side), n2 = plus({0, 0}, across(out), side);
