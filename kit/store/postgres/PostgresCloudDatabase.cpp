@@ -154,8 +154,10 @@ const std::string markNotHeld =
     "INSERT INTO tinctura_deletions AS g (container, owner, zone, name, type, deleted) SELECT DISTINCT ON (d.n) $1, "
     "$2, $3, d.n, d.ty, d.t FROM unnest($4::text[], $5::float8[], $6::text[]) AS d(n, t, ty) WHERE d.t > 0 AND NOT "
     "EXISTS (SELECT 1 FROM tinctura_records r WHERE r.container = $1 AND r.owner = $2 AND r.zone = $3 AND r.name = "
-    "d.n) ORDER BY d.n, d.t DESC ON CONFLICT (container, owner, zone, name) DO UPDATE SET deleted = "
-    "excluded.deleted, change = nextval('tinctura_change_seq') WHERE g.deleted < excluded.deleted";
+    "d.n) AND NOT EXISTS (SELECT 1 FROM tinctura_deletions k WHERE k.container = $1 AND k.owner = $2 AND k.zone = $3 "
+    "AND k.name = d.n AND k.deleted >= d.t) ORDER BY d.n, d.t DESC ON CONFLICT (container, owner, zone, name) DO "
+    "UPDATE SET deleted = excluded.deleted, change = nextval('tinctura_change_seq') WHERE g.deleted < "
+    "excluded.deleted";
 
 bool isValidZone(const RecordZoneID& zone) {
     return isValidCloudName(zone.zoneName) && isValidCloudName(zone.ownerName);
