@@ -192,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackFromAnotherCloud, ::testing::ValuesIn([] {
 // Where an earlier version, which keeps no note of where sent marks went, took the store meanwhile.
 enum class EarlierVersionOn { theStandIn, anotherDatabase };
 
+void PrintTo(EarlierVersionOn on, std::ostream* out) {
+    *out << (on == EarlierVersionOn::theStandIn ? "the stand-in" : "another database");
+}
+
 struct WrittenByAnEarlierVersion : ::testing::TestWithParam<EarlierVersionOn> {};
 
 // A's store is taken meanwhile by an earlier version, on the stand-in or on another database: it saves two

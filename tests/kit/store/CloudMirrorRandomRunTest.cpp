@@ -237,6 +237,7 @@ TEST_P(RandomRun, EveryMachineAndTheServerEndWithTheLastChangeOfEachRecord) {
 
 // 10, 14 and 29 each ended with a machine listing a record deleted everywhere else while deletions taken in from a
 // cloud were not kept.
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomRun, ::testing::Values(1u, 2u, 10u, 14u, 29u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomRun, ::testing::Values(1u, 2u, 10u, 14u, 29u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 } // namespace
