@@ -140,14 +140,17 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
     const double phaseY = animator().phaseY();
     xBounds_.set(*provider, dataSet, &animator());
     const kit::AffineTransform matrix = trans->valueToPixelMatrix();
-    Curve curve;
+    Curve& curve = curve_;
+    curve.path.clear();
+    curve.pieceEnds.clear();
     if (!build(curve, matrix, phaseY)) return;
 
     kit::SavedState saved(context);
     if (dataSet.isDrawFilledEnabled()) drawCubicFill(context, dataSet, curve, matrix, xBounds_);
     if (inks(context, xBounds_.range + 1)) {
         inkCurve(context, dataSet, curve);
-        paintInk(context, dataSet, boundsOf(curve.path), matrix);
+        // The bounds of many curves cost their extremes: taken only where a gradient spans them.
+        paintInk(context, dataSet, dataSet.isDrawLineWithGradientEnabled() ? boundsOf(curve.path) : std::nullopt, matrix);
         return;
     }
     // A piece of one value is stroked as a segment of no length, as a line's is: a dot for round caps.

@@ -109,6 +109,8 @@ private:
     // A stroked line's path, kept from draw to draw: a long line's is made anew each draw, and memory
     // freed and taken again at the top of the heap goes back to the system and faults in again.
     kit::Path linePath_;
+    // A curved line's curves, kept likewise.
+    Curve curve_;
     raster::LineInk lineInk_;
     // User space to device pixels of the context the fill is drawn in.
     kit::AffineTransform deviceTransform_;

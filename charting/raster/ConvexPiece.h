@@ -21,8 +21,9 @@ struct ConvexPiece {
 
     // An edge's line, through (x, y) with its slope: held from a point on it, so that a steep edge is
     // exact near its own x.
+    // Left as they are when made: a piece's unused edges are never read.
     struct Edge {
-        double x = 0, y = 0, slope = 0;
+        double x, y, slope;
         double at(double u) const { return y + slope * (u - x); }
     };
     // Beyond any height: an edge there bounds nothing.
@@ -65,7 +66,10 @@ struct ConvexPiece {
             area += p.x * q.y - q.x * p.y;
             piece.takeIn(p);
         }
-        if (!(area != 0) || !std::isfinite(area)) return {};
+        if (!(area != 0) || !std::isfinite(area)) {
+            piece.left = kNone;
+            return piece;
+        }
         for (std::size_t i = 0; i < corners.size(); ++i) {
             const kit::Point p = corners[i], q = corners[(i + 1) % corners.size()];
             // Upright edges bound it in x only. Going round with a positive area (clockwise on a screen,

@@ -148,7 +148,7 @@ void Dasher::lay(kit::Point from, kit::Point to, bool smooth) {
                 const bool whole = at == from && remain == 0;
                 if (q == at) stroker_.turnTo(delta, lastSmooth_);
                 else if (whole) stroker_.lineTo(q, smooth);
-                else stroker_.lineTo(q, remain == 0 && smooth, delta);
+                else stroker_.lineAlong(q, remain == 0 && smooth, delta);
                 // A dash that ends inside the segment is capped there.
                 if (remain > 0) closeDash();
             } else {

@@ -17,6 +17,7 @@ namespace {
 constexpr float kNone = std::numeric_limits<float>::infinity();
 // Ranges closer than this are one: the gap between them would cover no sample of a pixel.
 constexpr float kGap = 1.0f / 1024;
+constexpr float kFrontGap = 1.0f / 16;
 // Past this many ranges, a slice's list is searched by halves.
 constexpr std::uint32_t kSearchedByHalves = 8;
 
@@ -29,10 +30,10 @@ std::int64_t floorOf(double v) {
 // A height as a float, within a range where sums of a few of them stay finite.
 float nearHeight(double y) { return static_cast<float>(std::clamp(y, -ConvexPiece::kFar, ConvexPiece::kFar)); }
 
-// A block of slices at a time, in the vector units every machine has (and a compiler without them splits).
-using Floats = float __attribute__((vector_size(16)));
-using Ints = std::int32_t __attribute__((vector_size(16)));
+using Floats = SliceCoverage::Floats;
+using Ints = SliceCoverage::Ints;
 constexpr int kLanes = SliceCoverage::kBlock;
+constexpr unsigned kAllLanes = (1u << kLanes) - 1;
 // A block's solid ranges are looked at in one vector too.
 static_assert(SliceCoverage::kSolids == kLanes);
 
@@ -92,6 +93,8 @@ void SliceCoverage::begin(const kit::Rect& clip) {
     listOf_.assign(slices, 0);
     lists_.clear();
     pool_.clear();
+    frontTop_.assign(slices, kNone);
+    frontBottom_.assign(slices, -kNone);
     solidTop_.assign(slices / kBlock * kSolids, kNone);
     solidBottom_.assign(slices / kBlock * kSolids, -kNone);
     touchedFrom_ = slices;
@@ -123,6 +126,80 @@ void SliceCoverage::add(const ConvexPiece& piece) {
     else addToSlices<ConvexPiece::kMostEdges, false>(piece, first, last);
 }
 
+void SliceCoverage::addSwept(std::span<const kit::Point> points, double halfWidth) {
+    const auto n = static_cast<std::uint32_t>(points.size());
+    if (empty_ || n == 0) return;
+    const auto slices = slicesBetween(points.front().x - halfWidth, points.back().x + halfWidth);
+    if (!slices) return;
+    const auto [first, last] = *slices;
+    // The slices that reach every point hold the polyline's least to greatest height; the others the
+    // heights of the points from `from` to before `next`, which the queues hold the indices of the least
+    // (greatest) of, each later one lower (higher) than those before, and of where the reach's ends cut.
+    double lowestPoint = points[0].y, highestPoint = points[0].y;
+    for (const kit::Point p : points) {
+        lowestPoint = std::min(lowestPoint, p.y);
+        highestPoint = std::max(highestPoint, p.y);
+    }
+    const double reachingAllFrom = (points.back().x - halfWidth - double(firstColumn_)) * kSlices - 0.5;
+    const double reachingAllTo = (points.front().x + halfWidth - double(firstColumn_)) * kSlices - 0.5;
+    leastQueue_.resize(n);
+    greatestQueue_.resize(n);
+    std::uint32_t from = 0, next = 0, leastHead = 0, leastTail = 0, greatestHead = 0, greatestTail = 0;
+    const auto heightsAt = [&](std::size_t slice) -> std::pair<double, double> {
+        if (double(slice) >= reachingAllFrom && double(slice) <= reachingAllTo) return {lowestPoint, highestPoint};
+        const double middle = double(firstColumn_) + (double(slice) + 0.5) / kSlices;
+        const double left = middle - halfWidth, right = middle + halfWidth;
+        for (; next < n && points[next].x <= right; ++next) {
+            const double y = points[next].y;
+            while (leastTail > leastHead && points[leastQueue_[leastTail - 1]].y >= y) --leastTail;
+            leastQueue_[leastTail++] = next;
+            while (greatestTail > greatestHead && points[greatestQueue_[greatestTail - 1]].y <= y) --greatestTail;
+            greatestQueue_[greatestTail++] = next;
+        }
+        for (; from < n && points[from].x < left; ++from) {}
+        while (leastHead < leastTail && leastQueue_[leastHead] < from) ++leastHead;
+        while (greatestHead < greatestTail && greatestQueue_[greatestHead] < from) ++greatestHead;
+        double top = ConvexPiece::kNone, bottom = -ConvexPiece::kNone;
+        if (leastHead < leastTail) {
+            top = points[leastQueue_[leastHead]].y;
+            bottom = points[greatestQueue_[greatestHead]].y;
+        }
+        for (const auto& [i, x] : {std::pair{from, left}, std::pair{next, right}})
+            if (i > 0 && i < n && points[i - 1].x < x && x < points[i].x) {
+                const kit::Point a = points[i - 1], b = points[i];
+                const double y = a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        return {top, bottom};
+    };
+    const Floats lane{0, 1, 2, 3}, firstSlice = splat(float(first)), lastSlice = splat(float(last));
+    const Floats lowestTop = most(splat(nearHeight(lowestPoint)), splat(highest_));
+    const Floats highestBottom = least(splat(nearHeight(highestPoint)), splat(lowest_));
+    for (std::size_t block = first / kBlock; block <= last / kBlock; ++block) {
+        const std::size_t at = block * kBlock;
+        const bool reachesAll = double(at) >= reachingAllFrom && double(at + kBlock - 1) <= reachingAllTo;
+        // Slices that reach every point and whose front ranges hold the polyline's heights have them.
+        if (reachesAll && lanesOf((loadFloats(frontTop_.data() + at) <= lowestTop) & (loadFloats(frontBottom_.data() + at) >= highestBottom)) == kAllLanes)
+            continue;
+        Floats tops = lowestTop, bottoms = highestBottom;
+        if (!reachesAll) {
+            for (int l = 0; l < kLanes; ++l) {
+                const std::size_t slice = at + static_cast<std::size_t>(l);
+                if (slice < first || slice > last) continue;
+                const auto [top, bottom] = heightsAt(slice);
+                tops[l] = nearHeight(top);
+                bottoms[l] = nearHeight(bottom);
+            }
+            tops = most(tops, splat(highest_));
+            bottoms = least(bottoms, splat(lowest_));
+        }
+        const Floats slice = splat(float(at)) + lane;
+        const Ints inside = (slice >= firstSlice) & (slice <= lastSlice) & (tops < bottoms);
+        if (lanesOf(inside) != 0) takeIntoFront(block, inside, tops, bottoms);
+    }
+}
+
 template <int Edges, bool Round>
 void SliceCoverage::addToSlices(const ConvexPiece& piece, std::size_t first, std::size_t last) {
     // The piece's heights at the middle of each slice, edge by edge, a block of slices at once. Each edge
@@ -148,10 +225,10 @@ void SliceCoverage::addToSlices(const ConvexPiece& piece, std::size_t first, std
     const Floats highestRow = splat(highest_), lowestRow = splat(lowest_);
     for (std::size_t block = firstBlock; block <= lastBlock; ++block) {
         const std::size_t at = block * kBlock;
-        // A block one of whose solid ranges holds the piece's heights has them already.
-        float* solidTop = solidTop_.data() + block * kSolids;
-        float* solidBottom = solidBottom_.data() + block * kSolids;
-        const Floats solidTops = loadFloats(solidTop), solidBottoms = loadFloats(solidBottom);
+        // A block whose front ranges, or one of whose solid ranges, hold the piece's heights has them already.
+        const Floats frontTops = loadFloats(frontTop_.data() + at), frontBottoms = loadFloats(frontBottom_.data() + at);
+        if (lanesOf((frontTops <= pieceTop) & (frontBottoms >= pieceBottom)) == kAllLanes) continue;
+        const Floats solidTops = loadFloats(solidTop_.data() + block * kSolids), solidBottoms = loadFloats(solidBottom_.data() + block * kSolids);
         if (lanesOf((solidTops <= pieceTop) & (solidBottoms >= pieceBottom)) != 0) continue;
         const auto steps = double(block - firstBlock);
         const Floats along = splat(float((block - firstBlock) * kBlock)) + lane;
@@ -171,62 +248,85 @@ void SliceCoverage::addToSlices(const ConvexPiece& piece, std::size_t first, std
         }
         const Floats slice = splat(float(at)) + lane;
         const Ints inside = (slice >= firstSlice) & (slice <= lastSlice) & (high < low);
-        const Floats tops = inside ? high : splat(kNone), bottoms = inside ? low : splat(-kNone);
-        // Nor does one whose solid ranges hold what the piece holds in it.
-        const float hullFrom = lowest(tops), hullTo = highest(bottoms);
-        if (!(hullFrom < hullTo) || lanesOf((solidTops <= splat(hullFrom)) & (solidBottoms >= splat(hullTo))) != 0) continue;
-        rangesAdded_ += kBlock;
-        touchedFrom_ = std::min(touchedFrom_, at);
-        touchedTo_ = std::max(touchedTo_, at + kBlock);
-        // Each slice that holds the piece's heights in a slot already is done; each whose piece meets one
-        // slot's range widens it, all at once; the others (joining ranges, taking a slot of their own, or
-        // with a list) go one by one.
-        Block& slots = blocks_[block];
-        const int used = slotsUsed_[block];
-        const Ints listed = loadInts(listOf_.data() + at) != 0;
-        Ints held = listed;
-        for (int k = 0; k < used; ++k) held |= (loadFloats(slots.top[k]) <= tops) & (loadFloats(slots.bottom[k]) >= bottoms);
-        const Ints work = inside & ~held;
-        if (lanesOf(work) != 0) {
-            Ints meets[kSlots], count{0, 0, 0, 0};
+        if (lanesOf(inside) != 0) takeIntoFront(block, inside, high, low);
+    }
+}
+
+inline void SliceCoverage::takeIntoFront(std::size_t block, Ints inside, Floats tops, Floats bottoms) {
+    const std::size_t at = block * kBlock;
+    const Floats frontTops = loadFloats(frontTop_.data() + at), frontBottoms = loadFloats(frontBottom_.data() + at);
+    // A range that meets a slice's front range (or finds none) joins it; one apart from it sends the front
+    // range behind and takes its place.
+    const Ints meets = ((tops <= frontBottoms + kFrontGap) & (bottoms >= frontTops - kFrontGap)) | (frontTops > frontBottoms);
+    const Ints behind = inside & ~meets;
+    if (lanesOf(behind) != 0) mergeBehind(block, behind, frontTops, frontBottoms);
+    const Floats newTops = inside ? (meets ? least(frontTops, tops) : tops) : frontTops;
+    const Floats newBottoms = inside ? (meets ? most(frontBottoms, bottoms) : bottoms) : frontBottoms;
+    if (lanesOf((newTops != frontTops) | (newBottoms != frontBottoms)) == 0) return;
+    storeFloats(frontTop_.data() + at, newTops);
+    storeFloats(frontBottom_.data() + at, newBottoms);
+    rangesAdded_ += kBlock;
+    touchedFrom_ = std::min(touchedFrom_, at);
+    touchedTo_ = std::max(touchedTo_, at + kBlock);
+}
+
+void SliceCoverage::mergeBehind(std::size_t block, Ints inside, Floats high, Floats low) {
+    const std::size_t at = block * kBlock;
+    float* solidTop = solidTop_.data() + block * kSolids;
+    float* solidBottom = solidBottom_.data() + block * kSolids;
+    const Floats solidTops = loadFloats(solidTop), solidBottoms = loadFloats(solidBottom);
+    const Floats tops = inside ? high : splat(kNone), bottoms = inside ? low : splat(-kNone);
+    // A block whose solid ranges hold what comes has it already.
+    const float hullFrom = lowest(tops), hullTo = highest(bottoms);
+    if (!(hullFrom < hullTo) || lanesOf((solidTops <= splat(hullFrom)) & (solidBottoms >= splat(hullTo))) != 0) return;
+    // Each slice that holds the heights in a slot already is done; each whose range meets one slot's
+    // range widens it, all at once; the others (joining ranges, taking a slot of their own, or with a
+    // list) go one by one.
+    Block& slots = blocks_[block];
+    const int used = slotsUsed_[block];
+    const Ints listed = loadInts(listOf_.data() + at) != 0;
+    Ints held = listed;
+    for (int k = 0; k < used; ++k) held |= (loadFloats(slots.top[k]) <= tops) & (loadFloats(slots.bottom[k]) >= bottoms);
+    const Ints work = inside & ~held;
+    if (lanesOf(work) != 0) {
+        Ints meets[kSlots], count{0, 0, 0, 0};
+        for (int k = 0; k < used; ++k) {
+            meets[k] = work & (tops <= loadFloats(slots.bottom[k]) + kGap) & (bottoms >= loadFloats(slots.top[k]) - kGap);
+            count -= meets[k];
+        }
+        const Ints single = count == 1;
+        if (lanesOf(single) != 0)
             for (int k = 0; k < used; ++k) {
-                meets[k] = work & (tops <= loadFloats(slots.bottom[k]) + kGap) & (bottoms >= loadFloats(slots.top[k]) - kGap);
-                count -= meets[k];
+                const Ints widened = single & meets[k];
+                storeFloats(slots.top[k], widened ? least(loadFloats(slots.top[k]), tops) : loadFloats(slots.top[k]));
+                storeFloats(slots.bottom[k], widened ? most(loadFloats(slots.bottom[k]), bottoms) : loadFloats(slots.bottom[k]));
             }
-            const Ints single = count == 1;
-            if (lanesOf(single) != 0)
-                for (int k = 0; k < used; ++k) {
-                    const Ints widened = single & meets[k];
-                    storeFloats(slots.top[k], widened ? least(loadFloats(slots.top[k]), tops) : loadFloats(slots.top[k]));
-                    storeFloats(slots.bottom[k], widened ? most(loadFloats(slots.bottom[k]), bottoms) : loadFloats(slots.bottom[k]));
-                }
-            for (unsigned rest = lanesOf(work & ~single); rest != 0; rest &= rest - 1) {
-                const int l = __builtin_ctz(rest);
-                mergeIntoSlots(block, l, tops[l], bottoms[l]);
-            }
+        for (unsigned rest = lanesOf(work & ~single); rest != 0; rest &= rest - 1) {
+            const int l = __builtin_ctz(rest);
+            mergeIntoSlots(block, l, tops[l], bottoms[l]);
         }
-        for (unsigned listedLanes = lanesOf(inside & listed); listedLanes != 0; listedLanes &= listedLanes - 1) {
-            const int l = __builtin_ctz(listedLanes);
-            if (!listHolds(at + static_cast<std::size_t>(l), tops[l], bottoms[l])) mergeIntoList(at + static_cast<std::size_t>(l), tops[l], bottoms[l]);
+    }
+    for (unsigned listedLanes = lanesOf(inside & listed); listedLanes != 0; listedLanes &= listedLanes - 1) {
+        const int l = __builtin_ctz(listedLanes);
+        if (!listHolds(at + static_cast<std::size_t>(l), tops[l], bottoms[l])) mergeIntoList(at + static_cast<std::size_t>(l), tops[l], bottoms[l]);
+    }
+    // What every slice of the block holds now joins the solid ranges it meets, or takes the place of an
+    // empty or shorter one.
+    float innerFrom = highest(tops), innerTo = lowest(bottoms);
+    if (innerFrom < innerTo) {
+        int shortest = 0;
+        for (int k = 0; k < kSolids; ++k) {
+            if (innerFrom <= solidBottom[k] + kGap && innerTo >= solidTop[k] - kGap) {
+                innerFrom = std::min(innerFrom, solidTop[k]);
+                innerTo = std::max(innerTo, solidBottom[k]);
+                solidTop[k] = kNone;
+                solidBottom[k] = -kNone;
+            }
+            if (solidBottom[k] - solidTop[k] < solidBottom[shortest] - solidTop[shortest]) shortest = k;
         }
-        // What every slice of the block holds now from this piece joins the solid ranges it meets, or takes
-        // the place of an empty or shorter one.
-        float innerFrom = highest(tops), innerTo = lowest(bottoms);
-        if (innerFrom < innerTo) {
-            int shortest = 0;
-            for (int k = 0; k < kSolids; ++k) {
-                if (innerFrom <= solidBottom[k] + kGap && innerTo >= solidTop[k] - kGap) {
-                    innerFrom = std::min(innerFrom, solidTop[k]);
-                    innerTo = std::max(innerTo, solidBottom[k]);
-                    solidTop[k] = kNone;
-                    solidBottom[k] = -kNone;
-                }
-                if (solidBottom[k] - solidTop[k] < solidBottom[shortest] - solidTop[shortest]) shortest = k;
-            }
-            if (innerTo - innerFrom > solidBottom[shortest] - solidTop[shortest]) {
-                solidTop[shortest] = innerFrom;
-                solidBottom[shortest] = innerTo;
-            }
+        if (innerTo - innerFrom > solidBottom[shortest] - solidTop[shortest]) {
+            solidTop[shortest] = innerFrom;
+            solidBottom[shortest] = innerTo;
         }
     }
 }
@@ -336,6 +436,13 @@ void SliceCoverage::forEachRange(std::size_t slice, Each each) const {
 kit::AlphaMask& SliceCoverage::finish() {
     mask_.reset(0, 0, 0, 0);
     if (empty_ || touchedFrom_ >= touchedTo_) return mask_;
+    for (std::size_t at = touchedFrom_; at < touchedTo_; at += kBlock) {
+        const Floats tops = loadFloats(frontTop_.data() + at), bottoms = loadFloats(frontBottom_.data() + at);
+        const Ints held = tops <= bottoms;
+        if (lanesOf(held) != 0) mergeBehind(at / kBlock, held, tops, bottoms);
+        storeFloats(frontTop_.data() + at, splat(kNone));
+        storeFloats(frontBottom_.data() + at, splat(-kNone));
+    }
     const auto columnFrom = static_cast<std::int64_t>(touchedFrom_ / kSlices), columnTo = static_cast<std::int64_t>((touchedTo_ + kSlices - 1) / kSlices);
     // The rows any range reaches, within those computed.
     float high = kNone, low = -kNone;

@@ -6,11 +6,13 @@
 // number of times: a union is a matter of merging ranges.
 //
 // So a piece costs the slices it spans, not its area. Slices are merged with a piece a block of four at a
-// time, in vector units: each slice keeps up to kSlots ranges at hand in its block's slots (a line that
+// time, in vector units. A line's pieces follow each other and overlap, so each slice keeps in front the
+// range the line is laying there, which the next piece that meets it only widens; a range apart from it
+// sends it behind. Behind, each slice keeps up to kSlots ranges at hand in its block's slots (a line that
 // passes it at several heights, or is traced over itself), and only a slice passed at more heights apart
-// keeps a list. A crowded line's pieces cost less still: each block also keeps a few ranges every one of
-// its slices holds (its solid ranges), and a piece that lies within one there is passed over at the price
-// of a comparison. Only pixels within the clip are computed, and a piece costs nothing outside it.
+// keeps a list. Each block also keeps a few ranges every one of its slices holds behind (its solid
+// ranges): a piece that lies within one there, or within the front ranges, is passed over at the price of
+// a comparison. Only pixels within the clip are computed, and a piece costs nothing outside it.
 #include "charting/raster/ConvexPiece.h"
 #include "kit/base/Geometry.h"
 #include "kit/graphics/AlphaMask.h"
@@ -18,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -27,14 +30,21 @@ class SliceCoverage {
 public:
     static constexpr int kSlices = 16;
     static constexpr int kBlock = 4, kSlots = 8, kSolids = 4;
+    // A block of slices at a time, in the vector units every machine has (and a compiler without them splits).
+    using Floats = float __attribute__((vector_size(16)));
+    using Ints = std::int32_t __attribute__((vector_size(16)));
 
     // Starts afresh over the pixels within `deviceClip` (device pixels; the pixels it touches count).
     void begin(const kit::Rect& deviceClip);
     void add(const ConvexPiece& piece);
+    // The polyline through `points` (x never going back) swept by a level segment
+    // halfWidth to either side of it: each slice holds the heights from the least to the greatest of the
+    // polyline's within halfWidth of the slice's middle.
+    void addSwept(std::span<const kit::Point> points, double halfWidth);
     // The coverage of everything added, over the pixels it reaches; valid until the next begin().
     kit::AlphaMask& finish();
-    // How many slices a piece's heights were merged into (a block's at a time, four each): what the
-    // coverage cost, for tests that bound it.
+    // How many slices took in new heights (a block's at a time, four each): what the coverage cost, for
+    // tests that bound it.
     std::uint64_t rangesAdded() const { return rangesAdded_; }
 
 private:
@@ -55,6 +65,10 @@ private:
     // `Edges` on each side are looked at (those it lacks bound nothing), and its circle where `Round`.
     template <int Edges, bool Round>
     void addToSlices(const ConvexPiece& piece, std::size_t first, std::size_t last);
+    // Takes the heights top..bottom into the front ranges of a block's slices that are `inside`.
+    void takeIntoFront(std::size_t block, Ints inside, Floats tops, Floats bottoms);
+    // Merges the heights top..bottom into the ranges behind of a block's slices that are `inside`.
+    void mergeBehind(std::size_t block, Ints inside, Floats tops, Floats bottoms);
     // Merges top..bottom into the ranges of slice `lane` of a block, which may join several of them or
     // need a slot of its own (or, past kSlots, a list).
     void mergeIntoSlots(std::size_t block, int lane, float top, float bottom);
@@ -80,6 +94,10 @@ private:
     std::vector<std::uint32_t> listOf_;
     std::vector<List> lists_;
     std::vector<Range> pool_;
+    // Each slice's front range (none: top past bottom).
+    std::vector<float> frontTop_, frontBottom_;
+    // The points of a swept polyline within a slice's reach, as queues of the least and greatest height.
+    std::vector<std::uint32_t> leastQueue_, greatestQueue_;
     // Each block's solid ranges (none: top past bottom).
     std::vector<float> solidTop_, solidBottom_;
     // The slices any range reached.

@@ -1,7 +1,5 @@
 #include "charting/raster/Stroker.h"
 
-#include "charting/raster/Clipping.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -45,6 +43,11 @@ void Stroker::begin(const StrokeStyle& style, const kit::Rect& deviceClip) {
     // slightly, and each one's band edge lies within kNear / 2 of the chord's.
     sinNear_ = std::min(std::sqrt(1 - slightCos2_), 0.25);
     cosNear_ = std::sqrt(1 - sinNear_ * sinNear_);
+    // A steep segment leans so little that its band's ends lie within kSteep of level, and (for miters)
+    // that where it turns back its miter is cut to a bevel. Round joins are round where it turns back.
+    steepLean_ = kSteep / hw;
+    if (style.join == kit::LineJoin::miter) steepLean_ = std::min(steepLean_, 0.9 / style.miterLimit);
+    if (style.join == kit::LineJoin::round) steepLean_ = -1;
 }
 
 void Stroker::moveTo(kit::Point p, std::optional<kit::Point> heading) {
@@ -57,12 +60,14 @@ void Stroker::moveTo(kit::Point p, std::optional<kit::Point> heading) {
     outside_ = !isInside(reach_, p);
     first_ = p;
     anchor_ = last_;
-    running_ = false;
+    running_ = sweeping_ = false;
     pendingRun_.reset();
     facing_.reset();
 }
 
-void Stroker::lineTo(kit::Point p, bool smooth, std::optional<kit::Point> direction) {
+void Stroker::lineAlong(kit::Point p, bool smooth, kit::Point direction) { lineTo(p, smooth, &direction); }
+
+void Stroker::lineTo(kit::Point p, bool smooth, const kit::Point* direction) {
     if (!open_) {
         moveTo(p);
         return;
@@ -117,7 +122,7 @@ void Stroker::startDrawing(kit::Point p) {
     outside_ = false;
     first_ = p;
     anchor_ = Vertex{p, false, std::nullopt, std::nullopt};
-    running_ = false;
+    running_ = sweeping_ = false;
     pendingRun_.reset();
     heading_.reset();
 }
@@ -137,8 +142,34 @@ void Stroker::runAlong(kit::Point q, kit::Point direction) {
     running_ = true;
 }
 
+bool Stroker::isSteep(kit::Point p, kit::Point q, double across) const {
+    const double dx = q.x - p.x;
+    return std::abs(dx) <= steepLean_ * std::abs(q.y - p.y) && dx * across >= 0;
+}
+
 void Stroker::extendRun(kit::Point q) {
-    if (running_ && !runDir_) {
+    // A steep run goes on, or a run of one steep segment becomes one, through a corner that joins as
+    // the line does.
+    const bool plainCorner = running_ && !runDir_ && !last_.smooth && !last_.hasTangents();
+    if (plainCorner && sweeping_ && isSteep(runEnd_, q, sweepAcross_)) {
+        if (sweepAcross_ == 0) sweepAcross_ = q.x - runEnd_.x;
+        sweep_.push_back(q);
+        runBeforeEnd_ = runEnd_;
+        ++runSegments_;
+        runEnd_ = q;
+        return;
+    }
+    if (plainCorner && !sweeping_ && runSegments_ == 1 && isSteep(anchor_.at, runEnd_, 0) &&
+        isSteep(runEnd_, q, runEnd_.x - anchor_.at.x)) {
+        sweeping_ = true;
+        sweepAcross_ = runEnd_.x != anchor_.at.x ? runEnd_.x - anchor_.at.x : q.x - runEnd_.x;
+        sweep_.assign({anchor_.at, runEnd_, q});
+        runSecond_ = runBeforeEnd_ = runEnd_;
+        runSegments_ = 2;
+        runEnd_ = q;
+        return;
+    }
+    if (running_ && !runDir_ && !sweeping_) {
         const kit::Point a = anchor_.at, l = runEnd_;
         const kit::Point v{q.x - a.x, q.y - a.y}, w{q.x - l.x, q.y - l.y};
         const kit::Point toLast{l.x - a.x, l.y - a.y};
@@ -184,13 +215,14 @@ void Stroker::extendRun(kit::Point q) {
 
 void Stroker::commitRun() {
     const kit::Point last = runSegments_ > 1 ? unit({runEnd_.x - runBeforeEnd_.x, runEnd_.y - runBeforeEnd_.y}) : runFirst_;
-    Run run{anchor_.at, runSecond_, runBeforeEnd_, runEnd_, runFirst_, last, runDir_, runSegments_, true, 0.0};
+    Run run{anchor_.at, runSecond_, runBeforeEnd_, runEnd_, runFirst_, last, runDir_, runSegments_, sweeping_, true, 0.0};
     runDir_.reset();
     if (pendingRun_) {
         // The corner at the anchor between the run before and this one: joined where it turns enough to
-        // show (and the two runs end in their own segments there), else the runs' bands lengthened to meet.
+        // show or either is swept (and the two runs end in their own segments there), else the runs'
+        // bands lengthened to meet.
         const Run& before = *pendingRun_;
-        const bool joined = anchor_.hasTangents() || !slightTurn(before.lastDir, run.firstDir);
+        const bool joined = anchor_.hasTangents() || before.swept || run.swept || !slightTurn(before.lastDir, run.firstDir);
         if (joined) {
             emitRun(before, true, 0);
             joinAt(anchor_, before.lastDir, run.firstDir);
@@ -211,11 +243,17 @@ void Stroker::commitRun() {
         if (anchor_.out) emitJoin(run.from, *anchor_.out, run.firstDir, kit::LineJoin::round);
     }
     pendingRun_ = run;
+    if (run.swept) std::swap(pendingSweep_, sweep_);
     anchor_ = runEnd_ == last_.at ? last_ : Vertex{runEnd_, false, std::nullopt, std::nullopt};
-    running_ = false;
+    running_ = sweeping_ = false;
 }
 
 void Stroker::emitRun(const Run& run, bool joinedEnd, double endExtend) {
+    if (run.swept) {
+        if (pendingSweep_.front().x > pendingSweep_.back().x) std::reverse(pendingSweep_.begin(), pendingSweep_.end());
+        coverage_.addSwept(pendingSweep_, style_.halfWidth);
+        return;
+    }
     if (run.given || run.segments == 1) {
         emitBand(run.from, run.to, run.given.value_or(run.firstDir), run.startExtend, endExtend);
         return;
@@ -334,9 +372,11 @@ void Stroker::emitJoin(kit::Point at, kit::Point in, kit::Point out, kit::LineJo
     if (s == 0 && c > 0) return;
     const double hw = style_.halfWidth;
     // A bevel reaches hw sin(turn) past the bands' ends and a miter hw tan(turn / 2): one that reaches less
-    // than kThinJoin changes no pixel by more (the bevels where a steep line turns back).
+    // than kThinJoin changes no pixel by more (the bevels where a steep line turns back). So does a round
+    // join of a slight turn (its arc bulges hw turn^2 / 8 past its bevel), not one that turns back.
     const bool mitred = join == kit::LineJoin::miter && 2 <= style_.miterLimit * style_.miterLimit * (1 + c);
-    if (join != kit::LineJoin::round && hw * std::abs(s) < kThinJoin * (mitred ? 1 + c : 1.0)) return;
+    const bool thin = hw * std::abs(s) < kThinJoin * (mitred ? 1 + c : 1.0);
+    if (thin && (join != kit::LineJoin::round || c > 0)) return;
     // The join lies on the outer side of the turn, between the corners of the two bands' edges there.
     const double side = s > 0 ? -1.0 : 1.0;
     const kit::Point n1 = plus({0, 0}, across(in), side), n2 = plus({0, 0}, across(out), side);

@@ -9,8 +9,12 @@
 // the stroke of their chord (each within kNear of it, and every segment's band within kNear of the chord's
 // at its edges) is one band: a smooth curve of many points costs a band every few pixels, however finely
 // it was sampled. A turn too slight to show its join (its miter reaching less than kNear / 2 past the
-// bands) lengthens the bands on its two sides to meet instead, as its miter would. Joins and caps face
-// along the line's own segments, as the stroke of every point faces them.
+// bands) lengthens the bands on its two sides to meet instead, as its miter would. And a run of steep
+// segments going one way across (a crowded line, up and down within each pixel column) is one piece swept
+// level: each segment tilts so little that its band, its ends and the joins where it turns back lie
+// within kSteep of the polyline swept by a level segment of half the width. Joins and caps face along the
+// line's own segments, as the stroke of every point faces them.
+#include "charting/raster/Clipping.h"
 #include "charting/raster/ConvexPiece.h"
 #include "charting/raster/SliceCoverage.h"
 #include "kit/base/Geometry.h"
@@ -18,6 +22,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace charting::raster {
 
@@ -33,6 +38,9 @@ public:
     // How far (device pixels) a merged run may put the stroke's edge from where the stroke of every point
     // puts it.
     static constexpr double kNear = 1.0 / 32;
+    // How far (device pixels) a steep run swept level may put the ends of its segments' bands from where
+    // the stroke of every point puts them.
+    static constexpr double kSteep = 1.0 / 16;
 
     explicit Stroker(SliceCoverage& coverage) : coverage_(coverage) {}
 
@@ -41,9 +49,20 @@ public:
     // p in before its first segment: a dash that starts on a corner has its cap and first join face so.
     void moveTo(kit::Point p, std::optional<kit::Point> heading = std::nullopt);
     // The next point of the open piece. A `smooth` point lies inside a flattened curve: the stroke turns
-    // round it whatever its joins. A segment given its `direction` faces that way at its ends whatever
-    // its own (a dash's part of a segment faces as the whole segment does, however short).
-    void lineTo(kit::Point p, bool smooth = false, std::optional<kit::Point> direction = std::nullopt);
+    // round it whatever its joins.
+    // Inline: a long line calls it once a point, and most points go on within the reach.
+    void lineTo(kit::Point p, bool smooth = false) {
+        if (open_ && !outside_ && p != last_.at && isInside(reach_, p)) {
+            facing_.reset();
+            extendRun(p);
+            last_ = Vertex{p, smooth, std::nullopt, std::nullopt};
+            return;
+        }
+        lineTo(p, smooth, nullptr);
+    }
+    // The same for a segment that faces `direction` at its ends whatever its own (a dash's part of a
+    // segment faces as the whole segment does, however short).
+    void lineAlong(kit::Point p, bool smooth, kit::Point direction);
     // Where a curve begins or ends at the last point: the directions the line comes in and leaves along
     // there (a curve's end and start), which the stroke joins with the line's join, each turned round
     // from the segment beside it.
@@ -66,18 +85,24 @@ private:
         std::optional<kit::Point> in, out;
         bool hasTangents() const { return in || out; }
     };
+    void lineTo(kit::Point p, bool smooth, const kit::Point* direction);
     void addSegment(kit::Point from, kit::Point to);
     void extendRun(kit::Point q);
+    // Whether the segment from p to q is steep enough to be swept level, and goes across as `across`
+    // does (or upright).
+    bool isSteep(kit::Point p, kit::Point q, double across) const;
     // A run of the one segment to q, facing `direction`: nothing merges into it or from it.
     void runAlong(kit::Point q, kit::Point direction);
     // A run as it is drawn: its ends, where its first segment ends and its last starts (of two or more),
-    // those segments' directions, its direction where given, how many segments it merges, and whether
-    // its start was joined (else lengthened by startExtend to meet the run before).
+    // those segments' directions, its direction where given, how many segments it merges, whether it is
+    // swept level (its points then kept apart), and whether its start was joined (else lengthened by
+    // startExtend to meet the run before).
     struct Run {
         kit::Point from, second, beforeEnd, to;
         kit::Point firstDir, lastDir;
         std::optional<kit::Point> given;
         int segments;
+        bool swept;
         bool joinedStart;
         double startExtend;
         kit::Point chord() const {
@@ -131,8 +156,15 @@ private:
     // How many segments it merges, where its first one ends and its last one starts.
     int runSegments_ = 0;
     kit::Point runSecond_, runBeforeEnd_;
-    // The run before the anchor, drawn once the corner at the anchor is known.
+    // A run of steep segments swept level: its points, and which way across it goes (0 while upright).
+    bool sweeping_ = false;
+    std::vector<kit::Point> sweep_;
+    double sweepAcross_ = 0;
+    // The longest a steep segment may lean across per pixel upright.
+    double steepLean_ = 0;
+    // The run before the anchor, drawn once the corner at the anchor is known, and its points when swept.
     std::optional<Run> pendingRun_;
+    std::vector<kit::Point> pendingSweep_;
     // The direction the piece turned to at its last point, and whether round.
     std::optional<kit::Point> facing_;
     bool facingRound_ = false;

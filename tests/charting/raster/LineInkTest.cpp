@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -28,6 +29,11 @@ std::vector<kit::Point> walk(int n, double noise, unsigned seed = 5) {
         y = std::clamp(y + step(random), 15.0, 165.0);
         points.push_back({10 + 220.0 * i / (n - 1), y});
     }
+    return points;
+}
+
+std::vector<kit::Point> leftwards(std::vector<kit::Point> points) {
+    std::reverse(points.begin(), points.end());
     return points;
 }
 
@@ -102,6 +108,9 @@ TEST(LineInk, InksEveryKindOfLineAsItsStrokeDoes) {
     const Row rows[] = {
         {"crowded walk", polyline(walk(4000, 1)), {1, 1}},
         {"crowded walk, 3 wide at scale 2, square", polyline(walk(4000, 1)), {3, 2, square}},
+        {"walk of a hundred points a pixel, 3 wide", polyline(walk(22000, 1)), {3, 1}},
+        {"noise of a hundred points a pixel, 6 wide, bevels", polyline(walk(22000, 40)), {6, 1, butt, J::bevel}},
+        {"walk of a hundred points a pixel going left, half wide", polyline(leftwards(walk(22000, 0.5))), {0.5, 1}},
         {"walk, 8 wide, round joins", polyline(walk(300, 4)), {8, 1, round, J::round}},
         {"walk, 6 wide, bevels", polyline(walk(300, 4)), {6, 1, butt, J::bevel}},
         {"turns near the miter limit", polyline(nearTheMiterLimit()), {4, 1}},

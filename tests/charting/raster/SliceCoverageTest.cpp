@@ -130,7 +130,7 @@ TEST(SliceCoverage, APieceWithinWhatIsCoveredCostsNothingMore) {
     std::vector<ConvexPiece> pieces{band({0, 25}, {kWidth, 25}, 10)};
     std::uint64_t alone = 0, within = 0;
     covered(pieces, &alone);
-    for (int i = 0; i < 1000; ++i) pieces.push_back(band({5 + i % 40, 20 + i % 7}, {15 + i % 40, 22 + i % 5}, 1));
+    for (int i = 0; i < 1000; ++i) pieces.push_back(band({5.0 + i % 40, 20.0 + i % 7}, {15.0 + i % 40, 22.0 + i % 5}, 1));
     covered(pieces, &within);
     EXPECT_EQ(within, alone);
 }

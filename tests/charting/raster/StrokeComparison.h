@@ -31,7 +31,7 @@ struct Stroke {
     double width = 1, scale = 1;
     kit::LineCap cap = kit::LineCap::butt;
     kit::LineJoin join = kit::LineJoin::miter;
-    std::vector<double> dash;
+    std::vector<double> dash{};
     double phase = 0;
 };
 
