@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace charting::raster;
@@ -43,10 +44,12 @@ std::vector<int> bruteForce(const std::vector<ConvexPiece>& pieces) {
     return bytes;
 }
 
-std::vector<int> covered(const std::vector<ConvexPiece>& pieces, std::uint64_t* cost = nullptr) {
+std::vector<int> covered(const std::vector<ConvexPiece>& pieces, std::uint64_t* cost = nullptr,
+                         const std::vector<kit::Point>& swept = {}, double sweptHalfWidth = 0) {
     SliceCoverage coverage;
     coverage.begin({0, 0, kWidth, kHeight});
     for (const ConvexPiece& p : pieces) coverage.add(p);
+    coverage.addSwept(swept, sweptHalfWidth);
     const kit::AlphaMask& mask = coverage.finish();
     if (cost) *cost = coverage.rangesAdded();
     std::vector<int> bytes(static_cast<std::size_t>(kWidth * kHeight), 0);
@@ -64,7 +67,53 @@ ConvexPiece band(kit::Point a, kit::Point b, double halfWidth) {
     return ConvexPiece::polygon(corners);
 }
 
+// A segment swept by a level segment halfWidth to either side of it.
+ConvexPiece sweptSegment(kit::Point a, kit::Point b, double halfWidth) {
+    const std::array<kit::Point, 4> corners{kit::Point{a.x - halfWidth, a.y}, kit::Point{b.x - halfWidth, b.y}, kit::Point{b.x + halfWidth, b.y},
+                                            kit::Point{a.x + halfWidth, a.y}};
+    ConvexPiece piece = ConvexPiece::polygon(corners);
+    // Level, it has no area: then it is the level segment itself.
+    if (piece.isEmpty() && a.y == b.y) piece = ConvexPiece::polygon(std::array{corners[0], corners[2], kit::Point{corners[2].x, a.y + 1e-9}});
+    return piece;
+}
+
 } // namespace
+
+TEST(SliceCoverage, APolylineSweptLevelCoversWhatItsSegmentsSweptLevelDo) {
+    std::mt19937 random(23);
+    std::uniform_real_distribution<double> unit(0, 1);
+    struct Row {
+        const char* name;
+        std::vector<kit::Point> points;
+        double halfWidth;
+    };
+    std::vector<Row> rows;
+    // Crowded up and down within a few columns, points on the same x among them; long steep segments
+    // the reach of a slice cuts; beyond the surface on both sides.
+    for (const double halfWidth : {0.25, 1.5, 6.0}) {
+        std::vector<kit::Point> crowded, long_, beyond;
+        double x = 20, y = 25;
+        for (int i = 0; i < 400; ++i) {
+            x += unit(random) < 0.2 ? 0 : 0.01 * unit(random);
+            y = std::clamp(y + 6 * (unit(random) - 0.5), 5.0, 45.0);
+            crowded.push_back({x, y});
+        }
+        for (int i = 0; i < 40; ++i) long_.push_back({5 + 1.3 * i + 0.4 * unit(random), i % 2 ? 48.0 : 2.0});
+        for (int i = 0; i < 30; ++i) beyond.push_back({-8 + 2.6 * i, 25 + 30 * std::sin(i)});
+        rows.push_back({"crowded", crowded, halfWidth});
+        rows.push_back({"long steep segments", long_, halfWidth});
+        rows.push_back({"beyond the surface", beyond, halfWidth});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + ", half width " + std::to_string(row.halfWidth));
+        std::vector<ConvexPiece> segments;
+        for (std::size_t i = 1; i < row.points.size(); ++i) segments.push_back(sweptSegment(row.points[i - 1], row.points[i], row.halfWidth));
+        const auto want = bruteForce(segments), got = covered({}, nullptr, row.points, row.halfWidth);
+        int worst = 0;
+        for (std::size_t i = 0; i < want.size(); ++i) worst = std::max(worst, std::abs(want[i] - got[i]));
+        EXPECT_LE(worst, 2);
+    }
+}
 
 TEST(SliceCoverage, CoversTheUnionOfItsPiecesWhateverTheirOrderAndOverlap) {
     std::mt19937 random(17);
