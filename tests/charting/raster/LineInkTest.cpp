@@ -134,6 +134,34 @@ TEST(LineInk, InksEveryKindOfLineAsItsStrokeDoes) {
     }
 }
 
+TEST(LineInk, ACurveTurningTighterThanItsWidthIsInkedWhole) {
+    // Horizontal Bézier curves through noise, each steep and short: the stroke of the curves themselves
+    // leaves slits where a curve turns tighter than half the width (its offset curves cross over), and the
+    // stroke of the same curves finely flattened, each flattened point joined round, leaves none. The ink is
+    // that whole stroke. (Round caps: at its ends a curve is flattened to the stroke's tolerance alike.)
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> level(20, 160);
+    std::vector<kit::Point> points;
+    for (int i = 0; i < 400; ++i) points.push_back({10 + 220.0 * i / 399, level(random)});
+    Elements curves{{Element::Kind::move, {points[0]}}};
+    std::vector<kit::Point> flattened{points[0]};
+    for (std::size_t j = 1; j < points.size(); ++j) {
+        const double middle = (points[j - 1].x + points[j].x) / 2;
+        const kit::Point a = points[j - 1], b{middle, a.y}, c{middle, points[j].y}, d = points[j];
+        curves.push_back({Element::Kind::curve, {b, c, d}});
+        for (int k = 1; k <= 256; ++k) {
+            const double t = k / 256.0, u = 1 - t;
+            flattened.push_back({u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x,
+                                 u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y});
+        }
+    }
+    const Difference d = compare(inked(curves, {3, 2, kit::LineCap::round}, 2 * kWidth, 2 * kHeight),
+                                 stroked(polyline(flattened), {3, 2, kit::LineCap::round, kit::LineJoin::round}, 2 * kWidth, 2 * kHeight));
+    EXPECT_EQ(d.blackWhereWhite, 0);
+    EXPECT_EQ(d.whiteWhereBlack, 0);
+    EXPECT_LE(d.off, 0.0005);
+}
+
 TEST(LineInk, ADashPatternFinerThanTheStrokesToleranceInksItsShare) {
     // Dashes of 1e-6 on and off: half a solid line's ink with butt caps; a solid line with round or square
     // caps, whose caps run into each other.
