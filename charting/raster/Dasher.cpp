@@ -134,12 +134,17 @@ void Dasher::lay(kit::Point from, kit::Point to, bool smooth) {
             remain = mag - part->first * mag;
             at = onGrid(pointAlong(from, to, part->first));
         }
+        // The segment's direction, for the dashes wholly within it.
+        std::optional<kit::Point> along;
         while (remain > stopAt) {
             ++steps_;
             const double length = std::min(remain_, remain);
             remain -= length;
             const kit::Point q = remain > 0 ? onGrid(pointAlong(from, to, (mag - remain) / mag)) : to;
-            if (on_) {
+            if (on_ && !dashOpen_ && remain > 0 && q != at) {
+                if (!along) along = kit::Point{delta.x / (mag * scale_), delta.y / (mag * scale_)};
+                stroker_.dash(at, q, *along);
+            } else if (on_) {
                 if (!dashOpen_) {
                     stroker_.moveTo(at, delta);
                     dashOpen_ = true;

@@ -286,7 +286,8 @@ void SliceCoverage::mergeBehind(std::size_t block, Ints inside, Floats high, Flo
     const int used = slotsUsed_[block];
     const Ints listed = loadInts(listOf_.data() + at) != 0;
     Ints held = listed;
-    for (int k = 0; k < used; ++k) held |= (loadFloats(slots.top[k]) <= tops) & (loadFloats(slots.bottom[k]) >= bottoms);
+    if (lanesOf(inside & ~listed) != 0)
+        for (int k = 0; k < used; ++k) held |= (loadFloats(slots.top[k]) <= tops) & (loadFloats(slots.bottom[k]) >= bottoms);
     const Ints work = inside & ~held;
     if (lanesOf(work) != 0) {
         Ints meets[kSlots], count{0, 0, 0, 0};
@@ -308,7 +309,7 @@ void SliceCoverage::mergeBehind(std::size_t block, Ints inside, Floats high, Flo
     }
     for (unsigned listedLanes = lanesOf(inside & listed); listedLanes != 0; listedLanes &= listedLanes - 1) {
         const int l = __builtin_ctz(listedLanes);
-        if (!listHolds(at + static_cast<std::size_t>(l), tops[l], bottoms[l])) mergeIntoList(at + static_cast<std::size_t>(l), tops[l], bottoms[l]);
+        mergeIntoList(at + static_cast<std::size_t>(l), tops[l], bottoms[l]);
     }
     // What every slice of the block holds now joins the solid ranges it meets, or takes the place of an
     // empty or shorter one.
@@ -369,19 +370,6 @@ void SliceCoverage::mergeIntoSlots(std::size_t block, int lane, float top, float
     }
 }
 
-bool SliceCoverage::listHolds(std::size_t slice, float top, float bottom) const {
-    const List& list = lists_[listOf_[slice] - 1];
-    const Range* ranges = pool_.data() + list.at;
-    // The last range that starts at or above `top`, found by halves without branches.
-    std::uint32_t base = 0, n = list.count;
-    while (n > 1) {
-        const std::uint32_t half = n / 2;
-        base = ranges[base + half].top <= top ? base + half : base;
-        n -= half;
-    }
-    return ranges[base].top <= top && ranges[base].bottom >= bottom;
-}
-
 SliceCoverage::Range* SliceCoverage::grow(List& list) {
     const std::uint32_t room = std::max<std::uint32_t>(kSlots * 2, list.room * 2);
     const auto at = static_cast<std::uint32_t>(pool_.size());
@@ -396,13 +384,21 @@ void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     List& list = lists_[listOf_[slice] - 1];
     Range* ranges = pool_.data() + list.at;
     const std::uint32_t n = list.count;
-    // The first range that reaches down to the new one.
+    // The first range that reaches down to the new one, found by halves without branches in a long list.
+    const auto above = [&](const Range& r) { return r.bottom + kGap < top; };
     std::uint32_t i = 0;
     if (n > kSearchedByHalves) {
-        i = static_cast<std::uint32_t>(std::partition_point(ranges, ranges + n, [&](const Range& r) { return r.bottom + kGap < top; }) - ranges);
+        for (std::uint32_t left = n; left > 1;) {
+            const std::uint32_t half = left / 2;
+            i = above(ranges[i + half - 1]) ? i + half : i;
+            left -= half;
+        }
+        i += above(ranges[i]) ? 1 : 0;
     } else {
-        while (i < n && ranges[i].bottom + kGap < top) ++i;
+        while (i < n && above(ranges[i])) ++i;
     }
+    // Held already: nothing changes.
+    if (i < n && ranges[i].top <= top && ranges[i].bottom >= bottom) return;
     if (i == n || ranges[i].top > bottom + kGap) {
         if (n == list.room) ranges = grow(list);
         std::memmove(ranges + i + 1, ranges + i, (n - i) * sizeof(Range));
@@ -414,6 +410,7 @@ void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     std::uint32_t j = i + 1;
     while (j < n && ranges[j].top <= low + kGap) low = std::max(low, ranges[j++].bottom);
     ranges[i] = {std::min(ranges[i].top, top), low};
+    if (j == i + 1) return;
     std::memmove(ranges + i + 1, ranges + j, (n - j) * sizeof(Range));
     list.count = n - (j - i - 1);
 }

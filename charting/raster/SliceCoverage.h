@@ -72,8 +72,6 @@ private:
     // Merges top..bottom into the ranges of slice `lane` of a block, which may join several of them or
     // need a slot of its own (or, past kSlots, a list).
     void mergeIntoSlots(std::size_t block, int lane, float top, float bottom);
-    // Whether a slice that holds a list holds top..bottom in one of its ranges already.
-    bool listHolds(std::size_t slice, float top, float bottom) const;
     // Merges top..bottom into the list of a slice.
     void mergeIntoList(std::size_t slice, float top, float bottom);
     Range* grow(List& list);

@@ -332,6 +332,12 @@ void Stroker::close() {
     facing_.reset();
 }
 
+void Stroker::dash(kit::Point a, kit::Point b, kit::Point along) {
+    emitCap(a, reversed(along));
+    emitBand(a, b, along, 0, 0);
+    emitCap(b, along);
+}
+
 std::optional<double> Stroker::slightTurn(kit::Point in, kit::Point out) const {
     const double c = dot(in, out);
     if (!(c > 0) || (1 + c) / 2 < slightCos2_) return std::nullopt;

@@ -72,6 +72,9 @@ public:
     void turnTo(kit::Point direction, bool round);
     // Ends the open piece with its caps.
     void close();
+    // A piece of one straight segment from a to b, facing the unit direction `along` (a dash within a
+    // segment): its band and its caps, with no piece open.
+    void dash(kit::Point a, kit::Point b, kit::Point along);
 
     const StrokeStyle& style() const { return style_; }
     // The box beyond which nothing drawn can reach into the clip.
