@@ -17,6 +17,8 @@ namespace {
 constexpr float kNone = std::numeric_limits<float>::infinity();
 // Ranges closer than this are one: the gap between them would cover no sample of a pixel.
 constexpr float kGap = 1.0f / 1024;
+// A range that comes this close to the one the line lays in front joins it: a gap that thin between a
+// line's pieces is a join too thin to draw (the stroker's), which would have filled it.
 constexpr float kFrontGap = 1.0f / 16;
 // Past this many ranges, a slice's list is searched by halves.
 constexpr std::uint32_t kSearchedByHalves = 8;
