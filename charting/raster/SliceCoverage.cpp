@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -135,36 +136,62 @@ void SliceCoverage::addSwept(std::span<const kit::Point> points, double halfWidt
     if (!slices) return;
     const auto [first, last] = *slices;
     // The slices that reach every point hold the polyline's least to greatest height; the others the
-    // heights of the points from `from` to before `next`, which the queues hold the indices of the least
-    // (greatest) of, each later one lower (higher) than those before, and of where the reach's ends cut.
-    double lowestPoint = points[0].y, highestPoint = points[0].y;
-    for (const kit::Point p : points) {
-        lowestPoint = std::min(lowestPoint, p.y);
-        highestPoint = std::max(highestPoint, p.y);
+    // heights of the points from `from` to before `next`, and of where the reach's ends cut. A run narrower
+    // than the line (the common one) leaves no slice whose reach misses both its first and its last point:
+    // each holds a run's start or end, whose least and greatest heights are taken in one pass each way.
+    // Otherwise queues hold the indices of the least (greatest) points of the reach, each later one lower
+    // (higher) than those before.
+    const bool narrow = points.back().x - points.front().x <= 2 * halfWidth - 1.0 / kSlices;
+    if (!narrow) {
+        leastQueue_.resize(n);
+        greatestQueue_.resize(n);
+    } else {
+        ends_.resize(2 * std::size_t(n));
+        double low = points[0].y, high = low;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            low = std::min(low, points[i].y);
+            high = std::max(high, points[i].y);
+            ends_[i] = {low, high};
+        }
+        low = high = points[n - 1].y;
+        for (std::uint32_t i = n; i-- > 0;) {
+            low = std::min(low, points[i].y);
+            high = std::max(high, points[i].y);
+            ends_[n + i] = {low, high};
+        }
     }
+    const auto byHeight = [](kit::Point a, kit::Point b) { return a.y < b.y; };
+    const double lowestPoint = narrow ? ends_[n - 1].first : std::min_element(points.begin(), points.end(), byHeight)->y;
+    const double highestPoint = narrow ? ends_[n - 1].second : std::max_element(points.begin(), points.end(), byHeight)->y;
     const double reachingAllFrom = (points.back().x - halfWidth - double(firstColumn_)) * kSlices - 0.5;
     const double reachingAllTo = (points.front().x + halfWidth - double(firstColumn_)) * kSlices - 0.5;
-    leastQueue_.resize(n);
-    greatestQueue_.resize(n);
     std::uint32_t from = 0, next = 0, leastHead = 0, leastTail = 0, greatestHead = 0, greatestTail = 0;
     const auto heightsAt = [&](std::size_t slice) -> std::pair<double, double> {
         if (double(slice) >= reachingAllFrom && double(slice) <= reachingAllTo) return {lowestPoint, highestPoint};
         const double middle = double(firstColumn_) + (double(slice) + 0.5) / kSlices;
         const double left = middle - halfWidth, right = middle + halfWidth;
-        for (; next < n && points[next].x <= right; ++next) {
-            const double y = points[next].y;
-            while (leastTail > leastHead && points[leastQueue_[leastTail - 1]].y >= y) --leastTail;
-            leastQueue_[leastTail++] = next;
-            while (greatestTail > greatestHead && points[greatestQueue_[greatestTail - 1]].y <= y) --greatestTail;
-            greatestQueue_[greatestTail++] = next;
+        if (narrow) {
+            for (; next < n && points[next].x <= right; ++next) {}
+        } else {
+            for (; next < n && points[next].x <= right; ++next) {
+                const double y = points[next].y;
+                while (leastTail > leastHead && points[leastQueue_[leastTail - 1]].y >= y) --leastTail;
+                leastQueue_[leastTail++] = next;
+                while (greatestTail > greatestHead && points[greatestQueue_[greatestTail - 1]].y <= y) --greatestTail;
+                greatestQueue_[greatestTail++] = next;
+            }
         }
         for (; from < n && points[from].x < left; ++from) {}
-        while (leastHead < leastTail && leastQueue_[leastHead] < from) ++leastHead;
-        while (greatestHead < greatestTail && greatestQueue_[greatestHead] < from) ++greatestHead;
         double top = ConvexPiece::kNone, bottom = -ConvexPiece::kNone;
-        if (leastHead < leastTail) {
-            top = points[leastQueue_[leastHead]].y;
-            bottom = points[greatestQueue_[greatestHead]].y;
+        if (narrow) {
+            if (from < next) std::tie(top, bottom) = from == 0 ? ends_[next - 1] : ends_[n + from];
+        } else {
+            while (leastHead < leastTail && leastQueue_[leastHead] < from) ++leastHead;
+            while (greatestHead < greatestTail && greatestQueue_[greatestHead] < from) ++greatestHead;
+            if (leastHead < leastTail) {
+                top = points[leastQueue_[leastHead]].y;
+                bottom = points[greatestQueue_[greatestHead]].y;
+            }
         }
         for (const auto& [i, x] : {std::pair{from, left}, std::pair{next, right}})
             if (i > 0 && i < n && points[i - 1].x < x && x < points[i].x) {

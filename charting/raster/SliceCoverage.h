@@ -96,6 +96,9 @@ private:
     std::vector<float> frontTop_, frontBottom_;
     // The points of a swept polyline within a slice's reach, as queues of the least and greatest height.
     std::vector<std::uint32_t> leastQueue_, greatestQueue_;
+    // Or, for a polyline narrower than the line, the least and greatest heights of each of its starts (the
+    // points up to i) and then of each of its ends (from i).
+    std::vector<std::pair<double, double>> ends_;
     // Each block's solid ranges (none: top past bottom).
     std::vector<float> solidTop_, solidBottom_;
     // The slices any range reached.
