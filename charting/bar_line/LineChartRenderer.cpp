@@ -54,6 +54,13 @@ kit::Point mapped(const kit::AffineTransform& m, double x, double y) { return m.
 
 bool hasValues(const ChartDataEntry& e) { return std::isfinite(e.x()) && std::isfinite(e.y()); }
 
+// An entry read in place (none past the ends): a shared-pointer copy per entry would cost more than the
+// drawing of a long line.
+const ChartDataEntry* entryAt(const LineChartDataSet& dataSet, std::int64_t i) {
+    const auto& entries = dataSet.entries();
+    return i < 0 || i >= static_cast<std::int64_t>(entries.size()) ? nullptr : entries[static_cast<std::size_t>(i)].get();
+}
+
 std::optional<kit::Rect> boundsOf(const kit::Path& path) {
     if (path.isEmpty()) return std::nullopt;
     return path.boundingBox();
@@ -65,19 +72,19 @@ void LineChartRenderer::drawCubicBezier(kit::Context& context, const LineChartDa
     const double k = dataSet.cubicIntensity();
     drawCurve(context, dataSet, [&](Curve& curve, const kit::AffineTransform& matrix, double phaseY) {
         if (xBounds_.range < 1) return true;
-        EntryPtr prevPrev = dataSet.entryForIndex(std::max<std::int64_t>(xBounds_.min - 1, 0));
-        EntryPtr prev = dataSet.entryForIndex(std::max<std::int64_t>(xBounds_.min, 0));
+        const ChartDataEntry* prevPrev = entryAt(dataSet, std::max<std::int64_t>(xBounds_.min - 1, 0));
+        const ChartDataEntry* prev = entryAt(dataSet, std::max<std::int64_t>(xBounds_.min, 0));
         if (!prev || !prevPrev) return false;
         // A value left out breaks the curve: each stretch of values is a curve of its own, whose ends
         // are shaped as the ends of the data are.
         if (!hasValues(*prevPrev)) prevPrev = prev;
         bool open = hasValues(*prev);
         if (open) curve.start(mapped(matrix, prev->x(), prev->y() * phaseY), prev->x());
-        EntryPtr next = prev;
+        const ChartDataEntry* next = prev;
         const std::int64_t count = dataSet.entryCount();
         for (std::int64_t j = xBounds_.min + 1; j <= xBounds_.min + xBounds_.range; ++j) {
-            EntryPtr cur = dataSet.entryForIndex(j);
-            next = j + 1 < count ? dataSet.entryForIndex(j + 1) : cur;
+            const ChartDataEntry* cur = entryAt(dataSet, j);
+            next = j + 1 < count ? entryAt(dataSet, j + 1) : cur;
             if (!cur || !next) break;
             if (!hasValues(*cur)) {
                 open = false;
@@ -107,12 +114,12 @@ void LineChartRenderer::drawCubicBezier(kit::Context& context, const LineChartDa
 void LineChartRenderer::drawHorizontalBezier(kit::Context& context, const LineChartDataSet& dataSet) {
     drawCurve(context, dataSet, [&](Curve& curve, const kit::AffineTransform& matrix, double phaseY) {
         if (xBounds_.range < 1) return true;
-        EntryPtr prev = dataSet.entryForIndex(xBounds_.min);
+        const ChartDataEntry* prev = entryAt(dataSet, xBounds_.min);
         if (!prev) return false;
         bool open = hasValues(*prev);
         if (open) curve.start(mapped(matrix, prev->x(), prev->y() * phaseY), prev->x());
         for (std::int64_t j = xBounds_.min + 1; j <= xBounds_.min + xBounds_.range; ++j) {
-            EntryPtr cur = dataSet.entryForIndex(j);
+            const ChartDataEntry* cur = entryAt(dataSet, j);
             if (!cur) break;
             // A value left out breaks the curve.
             if (!hasValues(*cur)) {
@@ -413,10 +420,7 @@ std::optional<kit::Rect> LineChartRenderer::forEachLinePoint(const LineChartData
                                                              Add add) const {
     const double phaseY = animator().phaseY();
     const bool stepped = dataSet.mode() == LineChartDataSet::Mode::stepped;
-    // Entries are read in place: a shared-pointer copy per entry would cost more than the drawing.
-    const auto& entries = dataSet.entries();
-    const std::int64_t count = dataSet.entryCount();
-    const auto at = [&](std::int64_t i) { return i < 0 || i >= count ? nullptr : entries[static_cast<std::size_t>(i)].get(); };
+    const auto at = [&](std::int64_t i) { return entryAt(dataSet, i); };
     double left = std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
     const auto take = [&](kit::Point p) {
         if (kit::isFinite(p)) {

@@ -78,12 +78,38 @@ void LineInk::curveTo(kit::Point control1, kit::Point control2, kit::Point end) 
     const auto out = towards(a, b, c, d), back = towards(d, c, b, a);
     const bool curved = out && back && kit::isFinite(b) && kit::isFinite(c) && !(a == b && c == d);
     turnLast(curveEnd_, curved ? out : std::nullopt);
-    if (!curved || !flattenCubic(a, b, c, d, kFlatness, stroker_.reach(), [&](kit::Point p) { lineThrough(p, true); }, &flattened_)) {
+    const auto flatten = [&](auto emit) { return curved && flattenCubic(a, b, c, d, kFlatness, stroker_.reach(), emit, &flattened_); };
+    // A curve that adds nothing to the ink so far goes as its chord, which keeps its place in the line and
+    // its ends' joins: a crowded curve's many parts cost only their flattening. Where the curve ends the
+    // line has mostly not been yet: looked at first, that tells at once of most curves that they add ink.
+    parts_.clear();
+    if (!dashed_ && coverage_.holds(reachOf(d, d))) {
+        if (!flatten([&](kit::Point p) { parts_.push_back(p); })) {
+            lineThrough(d, false);
+            return;
+        }
+        if (!coverage_.holds(reachOf(a, d)))
+            for (const kit::Point p : parts_) lineThrough(p, true);
+    } else if (!flatten([&](kit::Point p) { lineThrough(p, true); })) {
         lineThrough(d, false);
         return;
     }
     lineThrough(d, false);
     curveEnd_ = kit::Point{-back->x, -back->y};
+}
+
+kit::Rect LineInk::reachOf(kit::Point a, kit::Point d) const {
+    double left = std::min(a.x, d.x), right = std::max(a.x, d.x), top = std::min(a.y, d.y), bottom = std::max(a.y, d.y);
+    for (const kit::Point p : parts_) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    // The parts' bands, the round turns between them, and the ends' turns into the chord lie within half
+    // the width of the points, but for a band lengthened by up to Stroker::kNear / 2 to meet the next.
+    const double hw = stroker_.style().halfWidth, margin = std::sqrt(hw * hw + Stroker::kNear * Stroker::kNear / 4);
+    return {left - margin, top - margin, right - left + 2 * margin, bottom - top + 2 * margin};
 }
 
 void LineInk::breakLine() {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace charting::raster {
 
@@ -66,6 +67,9 @@ public:
 
 private:
     void lineThrough(kit::Point p, bool smooth);
+    // The box a solid line's curve from a to d, flattened to parts_ (or from d alone, parts_ empty), may
+    // ink within: what the coverage holds there already, it need not be inked again.
+    kit::Rect reachOf(kit::Point a, kit::Point d) const;
     // Where a curve begins or ends at the last point (Stroker::turnLast).
     void turnLast(std::optional<kit::Point> in, std::optional<kit::Point> out);
 
@@ -76,6 +80,8 @@ private:
     // The share of a solid line's ink that a pattern too fine to lay out strokes.
     double share_ = 1;
     std::size_t flattened_ = 0;
+    // The curve being drawn, flattened: its points between its ends.
+    std::vector<kit::Point> parts_;
     // The open stretch's last point, whether it is its only one, and the direction a curve came into it
     // along when one ends there.
     std::optional<kit::Point> last_;

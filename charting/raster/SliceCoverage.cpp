@@ -229,6 +229,31 @@ void SliceCoverage::addSwept(std::span<const kit::Point> points, double halfWidt
     }
 }
 
+bool SliceCoverage::holds(const kit::Rect& box) const {
+    const double left = box.minX(), right = box.maxX(), top = box.minY(), bottom = box.maxY();
+    if (empty_ || bottom < double(highest_) || top > double(lowest_)) return true;
+    const auto slices = slicesBetween(left, right);
+    if (!slices) return true;
+    const auto [first, last] = *slices;
+    const Floats tops = splat(static_cast<float>(std::max(top, double(highest_))));
+    const Floats bottoms = splat(static_cast<float>(std::min(bottom, double(lowest_))));
+    const Floats lane{0, 1, 2, 3}, firstSlice = splat(float(first)), lastSlice = splat(float(last));
+    const auto held = [&](std::size_t block) {
+        const std::size_t at = block * kBlock;
+        const Floats solidTops = loadFloats(solidTop_.data() + block * kSolids), solidBottoms = loadFloats(solidBottom_.data() + block * kSolids);
+        if (lanesOf((solidTops <= tops) & (solidBottoms >= bottoms)) != 0) return true;
+        const Floats slice = splat(float(at)) + lane;
+        return lanesOf((slice < firstSlice) | (slice > lastSlice) |
+                       ((loadFloats(frontTop_.data() + at) <= tops) & (loadFloats(frontBottom_.data() + at) >= bottoms))) == kAllLanes;
+    };
+    // A line coming into the box has mostly inked one side of it, not the other: its ends first.
+    const std::size_t firstBlock = first / kBlock, lastBlock = last / kBlock;
+    if (!held(lastBlock) || !held(firstBlock)) return false;
+    for (std::size_t block = firstBlock + 1; block < lastBlock; ++block)
+        if (!held(block)) return false;
+    return true;
+}
+
 template <int Edges, bool Round>
 void SliceCoverage::addToSlices(const ConvexPiece& piece, std::size_t first, std::size_t last) {
     // The piece's heights at the middle of each slice, edge by edge, a block of slices at once. Each edge

@@ -41,6 +41,9 @@ public:
     // halfWidth to either side of it: each slice holds the heights from the least to the greatest of the
     // polyline's within halfWidth of the slice's middle.
     void addSwept(std::span<const kit::Point> points, double halfWidth);
+    // Whether what was added holds the box whole where it is computed (every slice it spans in its front
+    // range or one of its block's solid ranges): a piece within it adds nothing.
+    bool holds(const kit::Rect& box) const;
     // The coverage of everything added, over the pixels it reaches; valid until the next begin().
     kit::AlphaMask& finish();
     // How many slices took in new heights (a block's at a time, four each): what the coverage cost, for

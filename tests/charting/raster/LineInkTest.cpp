@@ -59,6 +59,22 @@ std::vector<kit::Point> traced(int n, int times) {
     return points;
 }
 
+// The points moved down by `by` pixels in all, a little more at each: a line traced over itself drifts
+// across its own ink.
+std::vector<kit::Point> drifting(std::vector<kit::Point> points, double by) {
+    for (std::size_t i = 0; i < points.size(); ++i) points[i].y += by * double(i) / double(points.size());
+    return points;
+}
+
+// Points up and down one column at random, each curve through them overshooting them.
+std::vector<kit::Point> upAndDown(int n) {
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> y(40, 140);
+    std::vector<kit::Point> points;
+    for (int i = 0; i < n; ++i) points.push_back({120.25, y(random)});
+    return points;
+}
+
 // Cubic curves through a gentle walk, as the chart lays a curve: each control point a fifth of the way
 // along the line through the points beside it.
 Elements curvesThrough(const std::vector<kit::Point>& points) {
@@ -122,6 +138,9 @@ TEST(LineInk, InksEveryKindOfLineAsItsStrokeDoes) {
         {"dashes ending on corners", polyline(evenZigzag(10)), {4, 1, square, J::miter, {10, 10}}},
         {"odd dash pattern", polyline(walk(500, 2)), {2, 1, butt, J::miter, {7, 2, 3}, 5}},
         {"curves", curvesThrough(walk(300, 1)), {4, 1, butt, J::round}},
+        {"curves traced ten times, drifting, 3 wide", curvesThrough(drifting(traced(4000, 10), 1.5)), {3, 1}},
+        {"curves traced ten times, drifting, 1 wide at scale 2, round", curvesThrough(drifting(traced(4000, 10), 0.5)), {1, 2, round, J::round}},
+        {"curves up and down one column, 4 wide", curvesThrough(upAndDown(2000)), {4, 1}},
         {"dashed curves", curvesThrough(walk(1000, 1.5)), {3, 2, butt, J::miter, {5, 3}}},
         {"broken walk with points alone, round", brokenWalk(), {4, 1, round}},
     };
