@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace charting::raster {
 
@@ -80,15 +81,22 @@ void LineInk::curveTo(kit::Point control1, kit::Point control2, kit::Point end) 
     turnLast(curveEnd_, curved ? out : std::nullopt);
     const auto flatten = [&](auto emit) { return curved && flattenCubic(a, b, c, d, kFlatness, stroker_.reach(), emit, &flattened_); };
     // A curve that adds nothing to the ink so far goes as its chord, which keeps its place in the line and
-    // its ends' joins: a crowded curve's many parts cost only their flattening. Where the curve ends the
-    // line has mostly not been yet: looked at first, that tells at once of most curves that they add ink.
+    // its ends' joins: a crowded curve's many parts cost nothing. Its parts lie within its control points'
+    // box (each halving puts its points between those it halves): where that box is inked already, the curve
+    // is not even flattened. Else, where it ends the line has mostly not been yet: looked at first, that
+    // tells at once of most curves that they add ink; the rest are flattened and then looked at.
     parts_.clear();
-    if (!dashed_ && coverage_.holds(reachOf(d, d))) {
+    if (curved && !dashed_ && coverage_.holds(reachOf({a, b, c, d}))) {
+        lineThrough(d, false);
+        curveEnd_ = kit::Point{-back->x, -back->y};
+        return;
+    }
+    if (!dashed_ && coverage_.holds(reachOf({d}))) {
         if (!flatten([&](kit::Point p) { parts_.push_back(p); })) {
             lineThrough(d, false);
             return;
         }
-        if (!coverage_.holds(reachOf(a, d)))
+        if (!coverage_.holds(reachOf({a, d})))
             for (const kit::Point p : parts_) lineThrough(p, true);
     } else if (!flatten([&](kit::Point p) { lineThrough(p, true); })) {
         lineThrough(d, false);
@@ -98,14 +106,16 @@ void LineInk::curveTo(kit::Point control1, kit::Point control2, kit::Point end) 
     curveEnd_ = kit::Point{-back->x, -back->y};
 }
 
-kit::Rect LineInk::reachOf(kit::Point a, kit::Point d) const {
-    double left = std::min(a.x, d.x), right = std::max(a.x, d.x), top = std::min(a.y, d.y), bottom = std::max(a.y, d.y);
-    for (const kit::Point p : parts_) {
+kit::Rect LineInk::reachOf(std::initializer_list<kit::Point> points) const {
+    double left = std::numeric_limits<double>::infinity(), right = -left, top = left, bottom = -left;
+    const auto take = [&](kit::Point p) {
         left = std::min(left, p.x);
         right = std::max(right, p.x);
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
-    }
+    };
+    for (const kit::Point p : points) take(p);
+    for (const kit::Point p : parts_) take(p);
     // The parts' bands, the round turns between them, and the ends' turns into the chord lie within half
     // the width of the points, but for a band lengthened by up to Stroker::kNear / 2 to meet the next.
     const double hw = stroker_.style().halfWidth, margin = std::sqrt(hw * hw + Stroker::kNear * Stroker::kNear / 4);

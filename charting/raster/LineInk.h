@@ -14,6 +14,7 @@
 #include "kit/graphics/Context.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -67,9 +68,9 @@ public:
 
 private:
     void lineThrough(kit::Point p, bool smooth);
-    // The box a solid line's curve from a to d, flattened to parts_ (or from d alone, parts_ empty), may
-    // ink within: what the coverage holds there already, it need not be inked again.
-    kit::Rect reachOf(kit::Point a, kit::Point d) const;
+    // The box the stroke of a solid line's curve through `points` and parts_ (its flattened points) may ink
+    // within: what the coverage holds there already, it need not be inked again.
+    kit::Rect reachOf(std::initializer_list<kit::Point> points) const;
     // Where a curve begins or ends at the last point (Stroker::turnLast).
     void turnLast(std::optional<kit::Point> in, std::optional<kit::Point> out);
 
