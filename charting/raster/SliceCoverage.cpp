@@ -95,6 +95,7 @@ void SliceCoverage::begin(const kit::Rect& clip) {
     slotsUsed_.assign(slices / kBlock, 0);
     listOf_.assign(slices, 0);
     lists_.clear();
+    spareLists_.clear();
     pool_.clear();
     frontTop_.assign(slices, kNone);
     frontBottom_.assign(slices, -kNone);
@@ -412,9 +413,13 @@ void SliceCoverage::mergeIntoSlots(std::size_t block, int lane, float top, float
     }
     // More heights apart than the slots hold: all of them go to a list of the slice's own, in order.
     std::sort(ranges.begin(), ranges.begin() + count, [](const Range& a, const Range& b) { return a.top < b.top; });
-    lists_.push_back({});
-    listOf_[slice] = static_cast<std::uint32_t>(lists_.size());
-    List& list = lists_.back();
+    if (spareLists_.empty()) {
+        lists_.push_back({});
+        spareLists_.push_back(static_cast<std::uint32_t>(lists_.size() - 1));
+    }
+    listOf_[slice] = spareLists_.back() + 1;
+    spareLists_.pop_back();
+    List& list = lists_[listOf_[slice] - 1];
     while (list.room < static_cast<std::uint32_t>(count)) grow(list);
     std::copy_n(ranges.begin(), count, pool_.data() + list.at);
     list.count = static_cast<std::uint32_t>(count);
@@ -467,6 +472,28 @@ void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     if (j == i + 1) return;
     std::memmove(ranges + i + 1, ranges + j, (n - j) * sizeof(Range));
     list.count = n - (j - i - 1);
+    // Merged down to fewer than the slots hold (by two, lest a slice go back and forth), the ranges go back
+    // to them, where a block's four slices are looked at together: a line traced over itself fills in the
+    // gaps between its passes.
+    if (list.count <= kSlots - 2) backToSlots(slice);
+}
+
+void SliceCoverage::backToSlots(std::size_t slice) {
+    const std::uint32_t index = listOf_[slice] - 1;
+    List& list = lists_[index];
+    const std::size_t block = slice / kBlock;
+    const std::size_t lane = slice % kBlock;
+    Block& slots = blocks_[block];
+    // The slice's slots were emptied when it took the list, and stayed so.
+    const auto count = static_cast<int>(list.count);
+    for (int k = 0; k < count; ++k) {
+        slots.top[k][lane] = pool_[list.at + static_cast<std::uint32_t>(k)].top;
+        slots.bottom[k][lane] = pool_[list.at + static_cast<std::uint32_t>(k)].bottom;
+    }
+    slotsUsed_[block] = static_cast<std::uint8_t>(std::max<int>(slotsUsed_[block], count));
+    list.count = 0;
+    listOf_[slice] = 0;
+    spareLists_.push_back(index);
 }
 
 template <class Each>

@@ -78,6 +78,8 @@ private:
     // Merges top..bottom into the list of a slice.
     void mergeIntoList(std::size_t slice, float top, float bottom);
     Range* grow(List& list);
+    // Gives a slice whose list has shrunk its slots back; the list is kept for another slice.
+    void backToSlots(std::size_t slice);
     template <class Each>
     void forEachRange(std::size_t slice, Each each) const;
 
@@ -94,6 +96,8 @@ private:
     // A slice's list (its index + 1; 0 for none), which then holds all its ranges.
     std::vector<std::uint32_t> listOf_;
     std::vector<List> lists_;
+    // Lists no slice has, with their room in the pool.
+    std::vector<std::uint32_t> spareLists_;
     std::vector<Range> pool_;
     // Each slice's front range (none: top past bottom).
     std::vector<float> frontTop_, frontBottom_;
