@@ -64,12 +64,22 @@ void Dasher::lineTo(kit::Point p, bool smooth) {
 }
 
 void Dasher::turnLast(std::optional<kit::Point> in, std::optional<kit::Point> out) {
+    release();
     if (dashOpen_) stroker_.turnLast(in, out);
+}
+
+void Dasher::release() {
+    if (!held_) return;
+    stroker_.moveTo(held_->from, held_->along);
+    stroker_.lineAlong(held_->corner, held_->smooth, held_->along);
+    dashOpen_ = true;
+    held_.reset();
 }
 
 void Dasher::close() {
     if (!open_) return;
     open_ = false;
+    release();
     if (dashOpen_) {
         stroker_.close();
         dashOpen_ = false;
@@ -116,6 +126,7 @@ void Dasher::lay(kit::Point from, kit::Point to, bool smooth) {
     if (!(mag > 0) || !std::isfinite(mag)) return;
     const auto part = partWithin(stroker_.reach(), from, to);
     const auto closeDash = [&] {
+        release();
         if (!dashOpen_) return;
         stroker_.close();
         dashOpen_ = false;
@@ -141,10 +152,16 @@ void Dasher::lay(kit::Point from, kit::Point to, bool smooth) {
             const double length = std::min(remain_, remain);
             remain -= length;
             const kit::Point q = remain > 0 ? onGrid(pointAlong(from, to, (mag - remain) / mag)) : to;
-            if (on_ && !dashOpen_ && remain > 0 && q != at) {
+            if (on_ && held_ && remain > 0 && q != at && at == from && stroker_.dashAround(held_->from, at, q, held_->along, delta)) {
+                // The held dash ends inside this segment, turning slightly at the corner: laid whole.
+                held_.reset();
+            } else if (on_ && !held_ && !dashOpen_ && remain > 0 && q != at) {
                 if (!along) along = kit::Point{delta.x / (mag * scale_), delta.y / (mag * scale_)};
                 stroker_.dash(at, q, *along);
+            } else if (on_ && !held_ && !dashOpen_ && remain == 0 && q != at && at != from) {
+                held_ = Held{at, q, delta, smooth};
             } else if (on_) {
+                release();
                 if (!dashOpen_) {
                     stroker_.moveTo(at, delta);
                     dashOpen_ = true;
@@ -168,7 +185,7 @@ void Dasher::lay(kit::Point from, kit::Point to, bool smooth) {
         }
     }
     // A dash that starts where the segment ends is capped along it, and joined to what follows.
-    if (on_ && !dashOpen_) {
+    if (on_ && !dashOpen_ && !held_) {
         stroker_.moveTo(to, delta);
         dashOpen_ = true;
     }

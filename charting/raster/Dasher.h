@@ -45,6 +45,8 @@ private:
     // Moves the pattern on by `length` (user units) without laying anything.
     void skip(double length);
     void step(double length);
+    // Gives the stroker the held dash, as the start of a piece going on past its corner.
+    void release();
 
     Stroker& stroker_;
     std::vector<double> lengths_;
@@ -60,6 +62,14 @@ private:
     kit::Point last_;
     // Whether the last point lies inside a flattened curve.
     bool lastSmooth_ = false;
+    // A dash from `from` to the corner at the end of its segment (along it), going on past it, not yet
+    // given to the stroker: one that ends just past the corner, turning slightly there, is laid whole at
+    // once (the many short dashes of a finely sampled line).
+    struct Held {
+        kit::Point from, corner, along;
+        bool smooth;
+    };
+    std::optional<Held> held_;
 };
 
 } // namespace charting::raster

@@ -338,6 +338,19 @@ void Stroker::dash(kit::Point a, kit::Point b, kit::Point along) {
     emitCap(b, along);
 }
 
+bool Stroker::dashAround(kit::Point a, kit::Point corner, kit::Point b, kit::Point in, kit::Point out) {
+    if (!isDirection(in) || !isDirection(out)) return false;
+    in = unit(in);
+    out = unit(out);
+    const std::optional<double> slight = slightTurn(in, out);
+    if (!slight || !isInside(reach_, a) || !isInside(reach_, corner) || !isInside(reach_, b)) return false;
+    emitCap(a, reversed(in));
+    emitBand(a, corner, in, 0, *slight);
+    emitBand(corner, b, out, *slight, 0);
+    emitCap(b, out);
+    return true;
+}
+
 std::optional<double> Stroker::slightTurn(kit::Point in, kit::Point out) const {
     const double c = dot(in, out);
     if (!(c > 0) || (1 + c) / 2 < slightCos2_) return std::nullopt;

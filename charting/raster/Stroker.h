@@ -75,6 +75,10 @@ public:
     // A piece of one straight segment from a to b, facing the unit direction `along` (a dash within a
     // segment): its band and its caps, with no piece open.
     void dash(kit::Point a, kit::Point b, kit::Point along);
+    // The same for a dash from a through a corner to b, along the directions `in` then `out` (the whole
+    // segments'), when it turns there too slightly to show a join (its bands lengthened to meet, as for a
+    // piece going through it) and lies within the reach: else nothing, and false.
+    bool dashAround(kit::Point a, kit::Point corner, kit::Point b, kit::Point in, kit::Point out);
 
     const StrokeStyle& style() const { return style_; }
     // The box beyond which nothing drawn can reach into the clip.
