@@ -230,6 +230,14 @@ void SliceCoverage::addSwept(std::span<const kit::Point> points, double halfWidt
     }
 }
 
+inline bool SliceCoverage::blockHolds(std::size_t block, Floats tops, Floats bottoms, Ints outside) const {
+    const std::size_t at = block * kBlock;
+    if (lanesOf(outside | ((loadFloats(frontTop_.data() + at) <= tops) & (loadFloats(frontBottom_.data() + at) >= bottoms))) == kAllLanes)
+        return true;
+    const Floats solidTops = loadFloats(solidTop_.data() + block * kSolids), solidBottoms = loadFloats(solidBottom_.data() + block * kSolids);
+    return lanesOf((solidTops <= tops) & (solidBottoms >= bottoms)) != 0;
+}
+
 bool SliceCoverage::holds(const kit::Rect& box) const {
     const double left = box.minX(), right = box.maxX(), top = box.minY(), bottom = box.maxY();
     if (empty_ || bottom < double(highest_) || top > double(lowest_)) return true;
@@ -240,12 +248,8 @@ bool SliceCoverage::holds(const kit::Rect& box) const {
     const Floats bottoms = splat(static_cast<float>(std::min(bottom, double(lowest_))));
     const Floats lane{0, 1, 2, 3}, firstSlice = splat(float(first)), lastSlice = splat(float(last));
     const auto held = [&](std::size_t block) {
-        const std::size_t at = block * kBlock;
-        const Floats solidTops = loadFloats(solidTop_.data() + block * kSolids), solidBottoms = loadFloats(solidBottom_.data() + block * kSolids);
-        if (lanesOf((solidTops <= tops) & (solidBottoms >= bottoms)) != 0) return true;
-        const Floats slice = splat(float(at)) + lane;
-        return lanesOf((slice < firstSlice) | (slice > lastSlice) |
-                       ((loadFloats(frontTop_.data() + at) <= tops) & (loadFloats(frontBottom_.data() + at) >= bottoms))) == kAllLanes;
+        const Floats slice = splat(float(block * kBlock)) + lane;
+        return blockHolds(block, tops, bottoms, (slice < firstSlice) | (slice > lastSlice));
     };
     // A line coming into the box has mostly inked one side of it, not the other: its ends first.
     const std::size_t firstBlock = first / kBlock, lastBlock = last / kBlock;
@@ -280,11 +284,8 @@ void SliceCoverage::addToSlices(const ConvexPiece& piece, std::size_t first, std
     const Floats highestRow = splat(highest_), lowestRow = splat(lowest_);
     for (std::size_t block = firstBlock; block <= lastBlock; ++block) {
         const std::size_t at = block * kBlock;
-        // A block whose front ranges, or one of whose solid ranges, hold the piece's heights has them already.
-        const Floats frontTops = loadFloats(frontTop_.data() + at), frontBottoms = loadFloats(frontBottom_.data() + at);
-        if (lanesOf((frontTops <= pieceTop) & (frontBottoms >= pieceBottom)) == kAllLanes) continue;
-        const Floats solidTops = loadFloats(solidTop_.data() + block * kSolids), solidBottoms = loadFloats(solidBottom_.data() + block * kSolids);
-        if (lanesOf((solidTops <= pieceTop) & (solidBottoms >= pieceBottom)) != 0) continue;
+        // A block that holds the piece's heights already takes nothing from it.
+        if (blockHolds(block, pieceTop, pieceBottom, Ints{})) continue;
         const auto steps = double(block - firstBlock);
         const Floats along = splat(float((block - firstBlock) * kBlock)) + lane;
         Floats high = highestRow, low = lowestRow;

@@ -68,6 +68,9 @@ private:
     // `Edges` on each side are looked at (those it lacks bound nothing), and its circle where `Round`.
     template <int Edges, bool Round>
     void addToSlices(const ConvexPiece& piece, std::size_t first, std::size_t last);
+    // Whether a block's slices hold top..bottom already, but those `outside`: in their front ranges, or
+    // all of them in one of its solid ranges.
+    bool blockHolds(std::size_t block, Floats tops, Floats bottoms, Ints outside) const;
     // Takes the heights top..bottom into the front ranges of a block's slices that are `inside`.
     void takeIntoFront(std::size_t block, Ints inside, Floats tops, Floats bottoms);
     // Merges the heights top..bottom into the ranges behind of a block's slices that are `inside`.
