@@ -111,7 +111,7 @@ public:
     std::function<void(const Record& serverRecord)> serverRecordChangedBlock;
     // A record to save that the server deleted at a later time than its change (or at the same time), on another
     // machine, is not saved, nor reported so: its id and the deletion's time come here instead, before the
-    // completion. Databases with one writer keep no deletions.
+    // completion. Every database keeps its deletions, the stand-in too.
     std::function<void(const RecordID& deletedRecord, CloudDate deletedAt)> serverRecordDeletedBlock;
     std::function<void(std::optional<std::vector<Record>>, std::optional<std::vector<RecordID>>,
                        std::optional<StoreError>)>

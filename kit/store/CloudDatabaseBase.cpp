@@ -2,6 +2,8 @@
 
 #include "kit/store/CloudWorkers.h"
 
+#include <algorithm>
+
 namespace kit {
 
 StoreError cloudError(int code, std::string description, std::string userInfo) {
@@ -59,15 +61,16 @@ void CloudDatabaseBase::runQuery(const std::shared_ptr<QueryOperation>& op) {
     std::optional<StoreError> error;
     {
         std::lock_guard lock(mutex_);
-        const std::size_t limit = op->resultsLimit == QueryOperationMaximumResults ? defaultPageSize() : op->resultsLimit;
-        error = fault(Call::QueryPage, at.query.recordType, limit ? at.offset / limit : 0);
+        const std::size_t asked = op->resultsLimit == QueryOperationMaximumResults ? defaultPageSize() : op->resultsLimit;
+        const std::size_t limit = std::max<std::size_t>(asked, 1);
+        // The page's number, where the back end's cursor counts records (the test double's does).
+        error = fault(Call::QueryPage, at.query.recordType, at.offset / limit);
         if (!error && !hasZone(at.zoneID))
             error = cloudError(CloudErrorCode::zoneNotFound, "Zone not found", "zone " + at.zoneID.zoneName);
         if (!error) {
-            auto all = storedRecords(at.zoneID, at.query.recordType);
-            std::size_t end = std::min(all.size(), at.offset + limit);
-            for (std::size_t i = std::min(at.offset, all.size()); i < end; ++i) page.push_back(std::move(all[i]));
-            if (end < all.size()) next = QueryCursor{at.query, at.zoneID, end};
+            auto stored = storedRecords(at.zoneID, at.query.recordType, at.offset, limit);
+            page = std::move(stored.records);
+            if (stored.next) next = QueryCursor{at.query, at.zoneID, *stored.next};
         }
     }
     if (!error && op->recordFetchedBlock)
@@ -113,30 +116,68 @@ void CloudDatabaseBase::runZones(const std::shared_ptr<ModifyRecordZonesOperatio
 void CloudDatabaseBase::runRecords(const std::shared_ptr<ModifyRecordsOperation>& op) {
     std::vector<Record> saved, laterHere;
     std::vector<RecordID> deleted;
+    std::vector<std::pair<RecordID, CloudDate>> deletedLater;
     std::vector<std::string> failures;
     {
         std::lock_guard lock(mutex_);
+        beginChanges();
         for (const auto& r : op->recordsToSave) {
-            auto e = fault(Call::RecordSave, r.recordID().recordName, 0);
-            if (!e && !hasZone(r.recordID().zoneID)) e = cloudError(CloudErrorCode::zoneNotFound, "Zone not found");
+            const auto& id = r.recordID();
+            auto e = fault(Call::RecordSave, id.recordName, 0);
+            if (!e && !hasZone(id.zoneID)) e = cloudError(CloudErrorCode::zoneNotFound, "Zone not found");
+            // A copy no later than the record's deletion does not bring it back: the sender hears of the deletion.
+            // A deletion of no known time keeps nothing out.
+            if (!e)
+                if (const auto gone = storedDeletion(id);
+                    gone && gone->secondsSince1970 > 0 && *gone >= r.modificationDate().value_or(CloudDate{})) {
+                    deletedLater.emplace_back(id, *gone);
+                    continue;
+                }
             if (!e) e = storeRecord(r);
-            if (e) failures.push_back(r.recordID().recordName + ": " + e->description);
+            if (!e) e = removeDeletion(id);
+            if (e) failures.push_back(id.recordName + ": " + e->description);
             else saved.push_back(r);
         }
         for (const auto& id : op->recordIDsToDelete) {
             auto e = fault(Call::RecordDelete, id.recordName, 0);
-            if (const auto at = op->deleteOnlyIfNotLaterThan.find(id); !e && at != op->deleteOnlyIfNotLaterThan.end())
-                if (auto copy = storedRecord(id); copy && copy->modificationDate() > at->second) {
-                    laterHere.push_back(std::move(*copy));
-                    continue;
-                }
+            const auto at = op->deleteOnlyIfNotLaterThan.find(id);
+            const bool timed = at != op->deleteOnlyIfNotLaterThan.end();
+            std::optional<Record> copy;
+            if (!e) copy = storedRecord(id);
+            if (!e && timed && copy && copy->modificationDate() > at->second) {
+                laterHere.push_back(std::move(*copy));
+                continue;
+            }
             if (!e) e = removeRecord(id);
+            // Kept at the deletion's time, or the copy's when that is later; that of a record not held too, so
+            // that no copy of it no later than the deletion is taken afterwards.
+            if (!e) {
+                CloudDate when = timed ? at->second : CloudDate{};
+                if (copy && copy->modificationDate() > when) when = *copy->modificationDate();
+                std::string type;
+                if (copy) type = copy->recordType();
+                else if (const auto t = op->recordTypesToDelete.find(id); t != op->recordTypesToDelete.end()) type = t->second;
+                if (copy || when.secondsSince1970 > 0) e = storeDeletion(id, type, when);
+            }
             if (e) failures.push_back(id.recordName + ": " + e->description);
             else deleted.push_back(id);
+        }
+        if (auto e = endChanges()) {
+            // Nothing was written: every change failed.
+            for (const auto& r : saved) failures.push_back(r.recordID().recordName + ": " + e->description);
+            for (const auto& id : deleted) failures.push_back(id.recordName + ": " + e->description);
+            for (const auto& r : laterHere) failures.push_back(r.recordID().recordName + ": " + e->description);
+            for (const auto& [id, _] : deletedLater) failures.push_back(id.recordName + ": " + e->description);
+            saved.clear();
+            deleted.clear();
+            laterHere.clear();
+            deletedLater.clear();
         }
     }
     if (op->serverRecordChangedBlock)
         for (const auto& r : laterHere) op->serverRecordChangedBlock(r);
+    if (op->serverRecordDeletedBlock)
+        for (const auto& [id, when] : deletedLater) op->serverRecordDeletedBlock(id, when);
     if (!op->modifyRecordsCompletionBlock) return;
     std::optional<StoreError> error;
     if (!failures.empty()) {

@@ -1,6 +1,7 @@
 #include "kit/store/CloudDatabaseDouble.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kit {
 
@@ -22,7 +23,7 @@ std::vector<RecordZoneID> CloudDatabaseDouble::zoneIDs() {
 
 std::vector<Record> CloudDatabaseDouble::records(const std::string& zoneName, const std::string& recordType) {
     std::lock_guard lock(mutex_);
-    return storedRecords(RecordZoneID{zoneName}, recordType);
+    return storedRecords(RecordZoneID{zoneName}, recordType, 0, SIZE_MAX).records;
 }
 
 void CloudDatabaseDouble::setPageSize(std::size_t records) {
@@ -70,12 +71,22 @@ bool CloudDatabaseDouble::hasZone(const RecordZoneID& zone) {
     return std::find(zones_.begin(), zones_.end(), zone) != zones_.end();
 }
 
-std::vector<Record> CloudDatabaseDouble::storedRecords(const RecordZoneID& zone, const std::string& recordType) {
-    std::vector<Record> out;
+CloudDatabaseBase::StoredPage CloudDatabaseDouble::storedRecords(const RecordZoneID& zone, const std::string& recordType,
+                                                                 std::size_t from, std::size_t limit) {
+    // The cursor counts the records of the type before the page, so that faults can be injected by page.
+    StoredPage out;
     auto it = records_.find(zone);
     if (it == records_.end()) return out;
-    for (const auto& r : it->second)
-        if (r.recordType() == recordType) out.push_back(r);
+    std::size_t seen = 0;
+    for (const auto& r : it->second) {
+        if (r.recordType() != recordType) continue;
+        if (seen++ < from) continue;
+        if (out.records.size() == limit) {
+            out.next = from + limit;
+            break;
+        }
+        out.records.push_back(r);
+    }
     return out;
 }
 
@@ -85,6 +96,8 @@ std::optional<StoreError> CloudDatabaseDouble::storeZone(const RecordZone& zone)
 }
 
 std::optional<StoreError> CloudDatabaseDouble::removeZone(const RecordZoneID& zone) {
+    for (const auto& r : records_[zone])
+        storeDeletion(r.recordID(), r.recordType(), r.modificationDate().value_or(CloudDate{}));
     std::erase(zones_, zone);
     records_.erase(zone);
     return std::nullopt;
@@ -113,6 +126,23 @@ std::optional<StoreError> CloudDatabaseDouble::removeRecord(const RecordID& reco
     auto before = it->second.size();
     std::erase_if(it->second, [&](const Record& r) { return r.recordID() == record; });
     if (before == it->second.size()) return cloudError(CloudErrorCode::unknownItem, "Record not found");
+    return std::nullopt;
+}
+
+std::optional<CloudDate> CloudDatabaseDouble::storedDeletion(const RecordID& record) {
+    const auto it = deletions_.find(record);
+    if (it == deletions_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<StoreError> CloudDatabaseDouble::storeDeletion(const RecordID& record, const std::string&, CloudDate at) {
+    auto& kept = deletions_[record];
+    kept = std::max(kept, at);
+    return std::nullopt;
+}
+
+std::optional<StoreError> CloudDatabaseDouble::removeDeletion(const RecordID& record) {
+    deletions_.erase(record);
     return std::nullopt;
 }
 

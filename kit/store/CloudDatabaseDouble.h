@@ -31,12 +31,16 @@ protected:
     std::optional<std::vector<RecordZone>> storedZones() override;
     std::string storedIdentity() override { return identity_; }
     bool hasZone(const RecordZoneID& zone) override;
-    std::vector<Record> storedRecords(const RecordZoneID& zone, const std::string& recordType) override;
+    StoredPage storedRecords(const RecordZoneID& zone, const std::string& recordType, std::size_t from,
+                             std::size_t limit) override;
     std::optional<StoreError> storeZone(const RecordZone& zone) override;
     std::optional<StoreError> removeZone(const RecordZoneID& zone) override;
     std::optional<StoreError> storeRecord(const Record& record) override;
     std::optional<StoreError> removeRecord(const RecordID& record) override;
     std::optional<Record> storedRecord(const RecordID& record) override;
+    std::optional<CloudDate> storedDeletion(const RecordID& record) override;
+    std::optional<StoreError> storeDeletion(const RecordID& record, const std::string& recordType, CloudDate at) override;
+    std::optional<StoreError> removeDeletion(const RecordID& record) override;
     std::size_t defaultPageSize() const override { return pageSize_; }
     std::optional<StoreError> fault(Call call, const std::string& subject, std::size_t page) override;
 
@@ -50,6 +54,7 @@ private:
     std::string identity_ = makeUuidString();
     std::vector<RecordZoneID> zones_;
     std::map<RecordZoneID, std::vector<Record>> records_;
+    std::map<RecordID, CloudDate> deletions_;
     std::vector<Fault> faults_;
     std::map<Call, std::size_t> calls_;
     std::size_t pageSize_ = 200;

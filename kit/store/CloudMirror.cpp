@@ -43,7 +43,7 @@ std::optional<StoreError> fetchIdentity(CloudDatabase& db, std::string& identity
 std::int64_t milliseconds(const CloudDate& date) { return std::llround(date.secondsSince1970 * 1000.0); }
 
 // What the cloud holds now: changed records, deleted ones (with when the deletion was made, 0 when that is not
-// known), and whether `changed` is all there is.
+// known), and whether `changed` is all it holds. A record it lacks is no deletion: only the marks are.
 struct CloudState {
     std::vector<Record> changed;
     std::map<std::string, std::int64_t> deleted;
@@ -544,6 +544,7 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     std::vector<RowChange> changes;
     std::vector<RowChange> times;  // rows that learn the time of the values they hold
     std::vector<ExportMark> later;  // sent rows whose copy here is later than the cloud's
+    std::vector<ExportMark> lacked;  // sent rows the cloud, listing all it holds, lacks
     std::vector<Record> doubles, deletedAgain;
     std::map<std::string, std::int64_t> deletedAgainAt;  // the time of the deletion kept here
     std::map<std::string, RowChange> doublesHere;  // deleted here once the cloud deleted them
@@ -623,9 +624,13 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
         for (auto& [name, row] : local) {
             if (row.changedAt != 0) continue;
             if (copies.count(name)) doublesHere.emplace(name, RowChange{RowChange::Kind::Delete, &entity, row.pk, {}, name});
-            else if (const auto gone = cloud.deleted.find(name); cloud.complete || gone != cloud.deleted.end())
-                changes.push_back({RowChange::Kind::Delete, &entity, row.pk, {}, name, 0,
-                                   gone != cloud.deleted.end() ? gone->second : 0});
+            else if (const auto gone = cloud.deleted.find(name); gone != cloud.deleted.end())
+                changes.push_back({RowChange::Kind::Delete, &entity, row.pk, {}, name, 0, gone->second});
+            // Sent, and lacking there all the same (its file lost its last writes, say): nobody deleted it, as a
+            // deletion leaves a mark. It goes again at the time of its last change; had it been deleted there,
+            // the cloud refuses it for the deletion, with its time, and it is deleted here then.
+            else if (cloud.complete)
+                lacked.push_back({&entity, row.pk, name, 0});
         }
     }
     if (auto e = closing()) return e;
@@ -649,6 +654,7 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
         if (auto e = store.applyImport(changes)) return e;  // not taken in: the next import asks again
         if (taken) result.imported = true;
     }
+    later.insert(later.end(), lacked.begin(), lacked.end());
     if (auto e = store.sendAgain(later)) return e;
     if (another) {
         if (auto e = sendEverythingTo(store, identity)) return e;

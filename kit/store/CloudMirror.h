@@ -12,8 +12,11 @@
 // unreadable records are, and the copy here stays as it was (a deletion is forgotten).
 // Deletions the cloud took are kept, and so are those taken in from it (a copy here deleted there, or refused
 // for a later deletion there), each with its time: they win over older copies sent to a cloud again, and go to
-// every cloud this store turns to next. Where the cloud's history was read up to is kept in the store, so that a
-// start asks only for what changed.
+// every cloud this store turns to next. A record the cloud lacks is never taken as deleted: only a deletion the
+// cloud keeps (a mark with its time) deletes a record here, as only deletions someone made may travel on. Where
+// the cloud lists all it holds (the stand-in) and lacks a record sent to it (its file lost its last writes, say),
+// the record goes to it again. Where the cloud's history was read up to is kept in the store, so that a start
+// asks only for what changed.
 // Each record's cloud name is kept before it first goes out, so that it is never sent under two names.
 // The store keeps which cloud database its records were sent to (by the database's own id): another one (the
 // stand-in after a server, another server, a database made anew) lacks what went to the first, so nothing

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 
 namespace kit {
@@ -63,16 +65,6 @@ bool hasModifiedColumn(sqlite::Database& db) {
     return !e && stmt.step();
 }
 
-// A record from columns name, fields, modified; one that cannot be read comes without fields or time
-// (CloudDatabase.h).
-Record readRecord(const sqlite::Statement& stmt, const std::string& recordType, const RecordZoneID& zone) {
-    Record r(recordType, RecordID{stmt.text(0), zone});
-    if (auto fields = decodeFields(stmt.text(1))) {
-        for (auto& [k, v] : *fields) r.set(k, std::move(v));
-        if (!stmt.isNull(2) && isValidCloudDate(stmt.real(2))) r.setModificationDate(CloudDate{stmt.real(2)});
-    }
-    return r;
-}
 } // namespace
 
 std::string encodeFields(const std::map<std::string, RecordValue>& fields) {
@@ -136,7 +128,12 @@ std::shared_ptr<LocalCloudDatabase> LocalCloudDatabase::open(const std::string& 
                            "NOT NULL, owner TEXT NOT NULL, zone TEXT NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL, "
                            "fields TEXT NOT NULL, modified REAL, UNIQUE (container, owner, zone, name));"
                            "CREATE INDEX IF NOT EXISTS records_by_type ON records (container, owner, zone, type);"
-                           "CREATE TABLE IF NOT EXISTS identity (id TEXT NOT NULL)")) {
+                           "CREATE TABLE IF NOT EXISTS identity (id TEXT NOT NULL);"
+                           // Added in this version: earlier files kept no deletions, and earlier versions leave
+                           // the table alone.
+                           "CREATE TABLE IF NOT EXISTS deletions (container TEXT NOT NULL, owner TEXT NOT NULL, zone "
+                           "TEXT NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL, deleted REAL NOT NULL, PRIMARY KEY "
+                           "(container, owner, zone, name))")) {
         error = cloudError(CloudErrorCode::internalError, "The cloud database could not be prepared: " + ce->message,
                            "file " + path);
         return nullptr;
@@ -198,18 +195,44 @@ bool LocalCloudDatabase::hasZone(const RecordZoneID& zone) {
     return found;
 }
 
-std::vector<Record> LocalCloudDatabase::storedRecords(const RecordZoneID& zone, const std::string& recordType) {
+Record LocalCloudDatabase::readRecord(const sqlite::Statement& stmt, int first, const std::string& recordType,
+                                      const RecordZoneID& zone) {
+    ++recordsRead_;
+    Record r(recordType, RecordID{stmt.text(first), zone});
+    if (auto fields = decodeFields(stmt.text(first + 1))) {
+        for (auto& [k, v] : *fields) r.set(k, std::move(v));
+        if (!stmt.isNull(first + 2) && isValidCloudDate(stmt.real(first + 2)))
+            r.setModificationDate(CloudDate{stmt.real(first + 2)});
+    }
+    return r;
+}
+
+CloudDatabaseBase::StoredPage LocalCloudDatabase::storedRecords(const RecordZoneID& zone, const std::string& recordType,
+                                                                std::size_t from, std::size_t limit) {
+    // Paged by the row's sequence number, which a record keeps when it is saved again: only the page is read and
+    // decoded, and a record deleted between pages moves no other one out of the listing.
     std::optional<sqlite::Error> e;
-    auto* stmt = db_->cached("SELECT name, fields, modified FROM records WHERE container = ?1 AND owner = ?2 AND "
-                             "zone = ?3 AND type = ?4 ORDER BY seq",
+    auto* stmt = db_->cached("SELECT seq, name, fields, modified FROM records WHERE container = ?1 AND owner = ?2 AND "
+                             "zone = ?3 AND type = ?4 AND seq > ?5 ORDER BY seq LIMIT ?6",
                              e);
-    std::vector<Record> out;
+    StoredPage out;
     if (!stmt) return out;
     stmt->bind(1, std::string_view(container_));
     stmt->bind(2, std::string_view(zone.ownerName));
     stmt->bind(3, std::string_view(zone.zoneName));
     stmt->bind(4, std::string_view(recordType));
-    while (stmt->step()) out.push_back(readRecord(*stmt, recordType, zone));
+    stmt->bind(5, static_cast<std::int64_t>(std::min<std::size_t>(from, INT64_MAX)));
+    // One more than the page, to know whether another follows.
+    stmt->bind(6, static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX - 1) + 1));
+    std::int64_t last = 0;
+    while (stmt->step()) {
+        if (out.records.size() == limit) {
+            out.next = static_cast<std::size_t>(last);
+            break;
+        }
+        last = stmt->integer(0);
+        out.records.push_back(readRecord(*stmt, 1, recordType, zone));
+    }
     stmt->reset();
     return out;
 }
@@ -225,7 +248,7 @@ std::optional<Record> LocalCloudDatabase::storedRecord(const RecordID& record) {
     stmt->bind(3, std::string_view(record.zoneID.zoneName));
     stmt->bind(4, std::string_view(record.recordName));
     std::optional<Record> out;
-    if (stmt->step()) out = readRecord(*stmt, stmt->text(3), record.zoneID);
+    if (stmt->step()) out = readRecord(*stmt, 0, stmt->text(3), record.zoneID);
     stmt->reset();
     return out;
 }
@@ -246,7 +269,12 @@ std::optional<StoreError> LocalCloudDatabase::storeZone(const RecordZone& zone) 
 
 std::optional<StoreError> LocalCloudDatabase::removeZone(const RecordZoneID& zone) {
     if (db_->exec("BEGIN IMMEDIATE")) return failure("The zone could not be deleted");
-    for (const char* sql : {"DELETE FROM records WHERE container = ?1 AND owner = ?2 AND zone = ?3",
+    // Each record leaves a mark at its time, so that a machine that still holds it hears it was deleted.
+    for (const char* sql : {"INSERT INTO deletions (container, owner, zone, name, type, deleted) SELECT container, owner, "
+                            "zone, name, type, coalesce(modified, 0) FROM records WHERE container = ?1 AND owner = ?2 "
+                            "AND zone = ?3 ON CONFLICT (container, owner, zone, name) DO UPDATE SET type = "
+                            "excluded.type, deleted = max(deleted, excluded.deleted)",
+                            "DELETE FROM records WHERE container = ?1 AND owner = ?2 AND zone = ?3",
                             "DELETE FROM zones WHERE container = ?1 AND owner = ?2 AND zone = ?3"}) {
         std::optional<sqlite::Error> e;
         auto* stmt = db_->cached(sql, e);
@@ -296,19 +324,70 @@ std::optional<StoreError> LocalCloudDatabase::storeRecord(const Record& record) 
     return std::nullopt;
 }
 
-std::optional<StoreError> LocalCloudDatabase::removeRecord(const RecordID& record) {
+std::optional<StoreError> LocalCloudDatabase::runOnRecord(const char* sql, const RecordID& record,
+                                                         const std::string& what,
+                                                         const std::function<void(sqlite::Statement&)>& more) {
     std::optional<sqlite::Error> e;
-    auto* stmt = db_->cached("DELETE FROM records WHERE container = ?1 AND owner = ?2 AND zone = ?3 AND name = ?4", e);
-    if (!stmt) return failure("The record could not be deleted");
+    auto* stmt = db_->cached(sql, e);
+    if (!stmt) return failure(what);
     stmt->bind(1, std::string_view(container_));
     stmt->bind(2, std::string_view(record.zoneID.ownerName));
     stmt->bind(3, std::string_view(record.zoneID.zoneName));
     stmt->bind(4, std::string_view(record.recordName));
+    if (more) more(*stmt);
     stmt->step();
     bool failed = stmt->error().has_value();
     stmt->reset();
-    if (failed) return failure("The record could not be deleted");
+    if (failed) return failure(what);
     return std::nullopt;
+}
+
+std::optional<StoreError> LocalCloudDatabase::removeRecord(const RecordID& record) {
+    return runOnRecord("DELETE FROM records WHERE container = ?1 AND owner = ?2 AND zone = ?3 AND name = ?4", record,
+                       "The record could not be deleted");
+}
+
+std::optional<CloudDate> LocalCloudDatabase::storedDeletion(const RecordID& record) {
+    std::optional<sqlite::Error> e;
+    auto* stmt = db_->cached("SELECT deleted FROM deletions WHERE container = ?1 AND owner = ?2 AND zone = ?3 AND name = ?4",
+                             e);
+    if (!stmt) return std::nullopt;
+    stmt->bind(1, std::string_view(container_));
+    stmt->bind(2, std::string_view(record.zoneID.ownerName));
+    stmt->bind(3, std::string_view(record.zoneID.zoneName));
+    stmt->bind(4, std::string_view(record.recordName));
+    std::optional<CloudDate> out;
+    if (stmt->step()) out = CloudDate{isValidCloudDate(stmt->real(0)) ? stmt->real(0) : 0};
+    stmt->reset();
+    return out;
+}
+
+std::optional<StoreError> LocalCloudDatabase::storeDeletion(const RecordID& record, const std::string& recordType,
+                                                           CloudDate at) {
+    return runOnRecord("INSERT INTO deletions (container, owner, zone, name, type, deleted) VALUES (?1, ?2, ?3, ?4, ?5, "
+                       "?6) ON CONFLICT (container, owner, zone, name) DO UPDATE SET type = excluded.type, deleted = "
+                       "max(deleted, excluded.deleted)",
+                       record, "The record could not be deleted", [&](sqlite::Statement& stmt) {
+                           stmt.bind(5, std::string_view(recordType));
+                           stmt.bind(6, at.secondsSince1970);
+                       });
+}
+
+std::optional<StoreError> LocalCloudDatabase::removeDeletion(const RecordID& record) {
+    return runOnRecord("DELETE FROM deletions WHERE container = ?1 AND owner = ?2 AND zone = ?3 AND name = ?4", record,
+                       "The record could not be saved");
+}
+
+void LocalCloudDatabase::beginChanges() { inChanges_ = !db_->exec("BEGIN IMMEDIATE"); }
+
+std::optional<StoreError> LocalCloudDatabase::endChanges() {
+    // Without a transaction (it could not begin) each change was written on its own.
+    if (!inChanges_) return std::nullopt;
+    inChanges_ = false;
+    if (!db_->exec("COMMIT")) return std::nullopt;
+    auto err = failure("The changes could not be written");
+    db_->exec("ROLLBACK");
+    return err;
 }
 
 } // namespace kit

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <set>
 #include <thread>
 
 namespace {
@@ -88,6 +90,71 @@ TEST(LocalCloudDatabase, KeepsRecordsWithTypedFieldsAndPagesThemWithCursors) {
     auto list = zones.get_future().get();
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->empty());
+}
+
+std::optional<kit::StoreError> modify(kit::CloudDatabase& db, std::vector<kit::Record> save, std::vector<kit::RecordID> remove) {
+    auto op = std::make_shared<kit::ModifyRecordsOperation>(std::move(save), std::move(remove));
+    std::promise<std::optional<kit::StoreError>> done;
+    op->modifyRecordsCompletionBlock = [&](auto, auto, auto e) { done.set_value(e); };
+    db.addOperation(op);
+    return done.get_future().get();
+}
+
+// A listing of many pages reads each record once, whatever the number of pages; and records deleted from a page
+// already listed move none of the others out of the pages still to come.
+TEST(LocalCloudDatabase, AListingReadsEachRecordOnceAndLosesNoneToDeletionsBetweenPages) {
+    kit::TemporaryDataDir dir;
+    std::optional<kit::StoreError> error;
+    auto db = kit::LocalCloudDatabase::open((dir.path() / "cloud.sqlite").string(), "c1", error);
+    ASSERT_TRUE(db);
+    auto zoneOp = std::make_shared<kit::ModifyRecordZonesOperation>(
+        std::vector<kit::RecordZone>{{kit::RecordZoneID{"Z"}}}, std::vector<kit::RecordZoneID>{});
+    std::promise<void> zoneDone;
+    zoneOp->modifyRecordZonesCompletionBlock = [&](auto, auto, auto) { zoneDone.set_value(); };
+    db->addOperation(zoneOp);
+    zoneDone.get_future().get();
+    constexpr int count = 1000;
+    std::vector<kit::Record> records;
+    for (int i = 0; i < count; ++i) {
+        records.push_back(record("Z", "r" + std::to_string(i)));
+        records.push_back(record("Z", "other" + std::to_string(i), "CD_Other"));
+    }
+    ASSERT_FALSE(modify(*db, records, {}));
+
+    const auto list = [&](const std::function<void(int)>& betweenPages) {
+        std::vector<std::string> names;
+        auto op = std::make_shared<kit::QueryOperation>(kit::Query{"CD_Item"});
+        op->zoneID = kit::RecordZoneID{"Z"};
+        auto page = queryPage(*db, op);
+        int pages = 1;
+        names = page.names;
+        while (page.cursor && !page.error) {
+            betweenPages(pages);
+            page = queryPage(*db, std::make_shared<kit::QueryOperation>(*page.cursor));
+            names.insert(names.end(), page.names.begin(), page.names.end());
+            ++pages;
+        }
+        EXPECT_FALSE(page.error);
+        EXPECT_GT(pages, 3);
+        return names;
+    };
+    const auto before = db->recordsRead();
+    auto names = list([](int) {});
+    EXPECT_EQ(names.size(), std::size_t(count));
+    EXPECT_EQ(names.front(), "r0");
+    EXPECT_EQ(names.back(), "r" + std::to_string(count - 1));
+    EXPECT_EQ(db->recordsRead() - before, std::size_t(count));
+
+    std::vector<kit::RecordID> firstTen;
+    for (int i = 0; i < 10; ++i) firstTen.push_back(kit::RecordID{"r" + std::to_string(i), kit::RecordZoneID{"Z"}});
+    names = list([&](int pages) {
+        if (pages == 1) {
+            ASSERT_FALSE(modify(*db, {}, firstTen));
+        }
+    });
+    const std::set<std::string> listed(names.begin(), names.end());
+    EXPECT_EQ(listed.size(), names.size());
+    for (int i = 10; i < count; ++i) EXPECT_TRUE(listed.count("r" + std::to_string(i))) << i;
 }
 
 TEST(CloudRecord, DescribesEachValueKind) {
