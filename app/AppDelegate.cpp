@@ -21,16 +21,19 @@ namespace {
 // `closed`: the files of the store the user could not open, as they were before it opened.
 void handleStoreLoadError(kit::PersistentContainer& container, const std::optional<kit::StoreError>& error,
                           const kit::ClosedFiles& closed) {
+    const auto& path = container.persistentStoreDescriptions().front().path;
     if (error) {
         // Not fatal: the app runs on, and saves report that they could not be made.
         kit::warn("Unresolved error " + error->text());
-        tellNotice(!closed.files.empty() ? closedStoreFilesText(closed, false) : storeUnavailableText());
+        if (!closed.empty()) tellClosedStoreFiles(path, closed, false);
+        else tellNotice(storeUnavailableText());
         return;
     }
     if (const auto& store = container.viewContext()->store(); store && store->isReadOnly()) {
         kit::warn("The store " + store->path() + " can only be read: saving is off");
-        tellNotice(store->isReadOnlyForAFullDisk() ? storeDiskFullText(store->path())
-                                                   : storeReadOnlyText(store->path(), closed));
+        if (store->isReadOnlyForAFullDisk()) tellNotice(storeDiskFullText(store->path()));
+        else if (!closed.empty()) tellClosedStoreFiles(path, closed, true);
+        else tellNotice(storeReadOnlyText(store->path(), closed));
     }
     if (const auto& kept = container.setAsideStore()) {
         kit::warn(storeMovedAsideText(*kept));
@@ -40,6 +43,8 @@ void handleStoreLoadError(kit::PersistentContainer& container, const std::option
 
 // Where the container keeps the store of the model "DataModel".
 std::string storePath() { return (kit::Paths::dataDir() / "DataModel.sqlite").string(); }
+// Where the cloud container keeps its stand-in for a server.
+std::string standInPath() { return (kit::Paths::dataDir() / "CloudDatabase.sqlite").string(); }
 
 } // namespace
 
@@ -128,14 +133,28 @@ bool AppDelegate::didFinishLaunching() {
     // What the settings file and the store (opened here when cloud storage is on) have to say waits for the
     // first screen.
     LaunchNotices launching;
+    // Every file of the data folders the user may not open goes in one notice with one command: what a run with sudo
+    // leaves is mended at once, and the next start has the settings and saves.
+    ClosedFilesAtLaunch closedFiles;
+    auto& closed = closedFiles.notice;
     auto& defaults = kit::Defaults::standard();
-    if (const auto& closed = defaults.closedFile()) tellNotice(settingsFileClosedText(*closed));
+    if (const auto& file = defaults.closedFile()) closed.settings = kit::closedFilesOf(*file);
     // Cloud storage on a setting it cannot use goes on in the stand-in, and every save says it was saved: the user
     // learns of it here, not only on standard error.
     if (savedData.icloudStorage) {
         std::optional<kit::CloudConfiguration::UnusedSetting> unused;
         kit::CloudConfiguration::connectionString(unused);
-        if (unused) tellNotice(cloudSettingUnusedText(*unused));
+        if (unused && unused->closed) {
+            closed.cloudSetting = kit::closedFilesOf(*unused->closed);
+            closed.cloudOn = true;
+        } else if (unused) {
+            tellNotice(cloudSettingUnusedText(*unused));
+        }
+    } else {
+        // Unused while cloud storage is off (as it reads while the settings are closed), and closed all the same.
+        if (const auto file = kit::closedSettingsFile(kit::CloudConfiguration::file().string()))
+            closed.cloudSetting = kit::closedFilesOf(*file);
+        closed.standIn = kit::closedFilesOfStore(standInPath(), kit::closedStoreFiles(standInPath()));
     }
     // A store whose files the user may not open opens now and says so with the rest, before any save fails on it.
     if (!kit::closedStoreFiles(storePath()).empty()) persistentContainer();

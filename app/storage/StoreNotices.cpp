@@ -1,14 +1,17 @@
 #include "app/storage/StoreNotices.h"
 
 #include "app/AppDelegate.h"
+#include "app/storage/LaunchNotices.h"
 #include "app/ui/Alerts.h"
 #include "kit/base/Console.h"
 #include "kit/store/CloudDatabase.h"
 #include "kit/store/ObjectStore.h"
 #include "kit/text/Localization.h"
 
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 namespace app {
 
@@ -32,10 +35,14 @@ std::string setAsideText(const std::string& file, const std::string& unreadable,
 namespace {
 
 // "<opening> the file <file> cannot be opened, as <why>. <remedy>", or the same of several files.
-std::string closedFilesText(const char* opening, const kit::ClosedFiles& closed) {
-    return kit::localizedString(opening) + " " + kit::localizedString(closed.files.size() == 1 ? "the file" : "the files") +
-           " " + closed.names() + " " + kit::localizedString("cannot be opened, as") + " " +
+std::string closedFilesText(const std::string& opening, const kit::ClosedFiles& closed) {
+    return opening + " " + kit::localizedString(closed.files.size() == 1 ? "the file" : "the files") + " " +
+           closed.names() + " " + kit::localizedString("cannot be opened, as") + " " +
            kit::localizedString(closed.why()) + ". " + kit::localizedString(closed.remedy());
+}
+
+std::string closedFilesText(const char* opening, const kit::ClosedFiles& closed) {
+    return closedFilesText(kit::localizedString(opening), closed);
 }
 
 // The files of each store that could not be opened when it opened, for what a failed save says then: the open
@@ -45,6 +52,8 @@ std::map<std::string, kit::ClosedFiles>& closedAtOpen() {
     return closed;
 }
 
+ClosedFilesAtLaunch* gathering = nullptr;
+
 } // namespace
 
 const kit::ClosedFiles& lookAtStoreFiles(const std::string& storePath) {
@@ -52,14 +61,62 @@ const kit::ClosedFiles& lookAtStoreFiles(const std::string& storePath) {
 }
 
 std::string closedStoreFilesText(const kit::ClosedFiles& closed, bool readable) {
-    return closedFilesText(readable ? "Saving is off:" : "Saved colors are not available:", closed) +
-           (readable ? " " + kit::localizedString("Saved colors can still be viewed.") : std::string());
+    ClosedFilesNotice notice;
+    notice.store = closed;
+    notice.storeReadable = readable;
+    return notice.text();
 }
 
 std::string settingsFileClosedText(const kit::ClosedFile& closed) {
-    return closedFilesText("Your settings could not be read:", {{closed}, closed.path}) + " " +
-           kit::localizedString("Until then the default settings are used, and changes last only until Tinctura "
-                                "ends.");
+    ClosedFilesNotice notice;
+    notice.settings = kit::closedFilesOf(closed);
+    return notice.text();
+}
+
+kit::ClosedFiles ClosedFilesNotice::all() const {
+    kit::ClosedFiles files;
+    for (const auto* part : {&settings, &cloudSetting, &store, &standIn}) files.add(*part);
+    return files;
+}
+
+std::string ClosedFilesNotice::text() const {
+    std::vector<std::string> stopped;
+    if (!settings.empty()) stopped.push_back(kit::localizedString("your settings could not be read"));
+    if (!store.empty())
+        stopped.push_back(kit::localizedString(storeReadable ? "saving is off" : "saved colors are not available"));
+    if (cloudOn && !cloudSetting.empty()) stopped.push_back(kit::localizedString("cloud storage reaches no server"));
+    if (stopped.empty()) return {};
+    std::string opening;
+    for (std::size_t i = 0; i < stopped.size(); ++i)
+        opening += (i == 0 ? "" : i + 1 == stopped.size() ? " " + kit::localizedString("and") + " " : ", ") + stopped[i];
+    opening.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(opening.front())));
+    auto text = closedFilesText(opening + ":", all());
+    if (!settings.empty())
+        text += " " + kit::localizedString("Until then the default settings are used, and changes last only until "
+                                           "Tinctura ends.");
+    if (!store.empty() && storeReadable) text += " " + kit::localizedString("Saved colors can still be viewed.");
+    if (cloudOn && !cloudSetting.empty())
+        text += " " + kit::localizedString("Until then your saved colors stay on this computer.");
+    return text;
+}
+
+ClosedFilesAtLaunch::ClosedFilesAtLaunch() : outer_(gathering) { gathering = this; }
+
+ClosedFilesAtLaunch::~ClosedFilesAtLaunch() {
+    gathering = outer_;
+    // A failed save names them all too, with the one command that opens them all.
+    if (!notice.store.empty()) closedAtOpen()[storePath_] = notice.all();
+    if (const auto text = notice.text(); !text.empty()) tellNotice(text);
+}
+
+void tellClosedStoreFiles(const std::string& storePath, const kit::ClosedFiles& closed, bool readable) {
+    if (!gathering) {
+        tellNotice(closedStoreFilesText(closed, readable));
+        return;
+    }
+    gathering->notice.store = closed;
+    gathering->notice.storeReadable = readable;
+    gathering->storePath_ = storePath;
 }
 
 std::string storeReadOnlyText(const std::string& storePath, const kit::ClosedFiles& closed) {
@@ -81,8 +138,12 @@ std::string saveFailureText(const std::string& storePath, const kit::ManagedCont
 
 std::string cloudSettingUnusedText(const kit::CloudConfiguration::UnusedSetting& unused) {
     const auto until = kit::localizedString("Until then your saved colors stay on this computer.");
-    if (unused.closed)
-        return closedFilesText("Cloud storage reaches no server:", {{*unused.closed}, unused.source}) + " " + until;
+    if (unused.closed) {
+        ClosedFilesNotice notice;
+        notice.cloudSetting = kit::closedFilesOf(*unused.closed);
+        notice.cloudOn = true;
+        return notice.text();
+    }
     return kit::localizedString("Cloud storage reaches no server:") + " " +
            kit::localizedString(unused.inFile ? "the file" : "the setting") + " " + unused.source + " " +
            kit::localizedString("is not used, as") + " " + unused.why + ". " +

@@ -31,6 +31,44 @@ std::string storeReadOnlyText(const std::string& storePath, const kit::ClosedFil
 // The files of the store the user may not open: which, why and one remedy for them all; `readable` when the saved
 // colors could still be read.
 std::string closedStoreFilesText(const kit::ClosedFiles& closed, bool readable);
+
+// The files of the data folders that the user may not open, told as one notice with one command for them all: a run
+// with sudo leaves the settings and the store so at once, and a remedy for each, done one at a time, costs a start
+// each (and the settings changed meanwhile).
+struct ClosedFilesNotice {
+    kit::ClosedFiles settings;      // defaults.json: the defaults are used this run
+    kit::ClosedFiles cloudSetting;  // cloud.conf: no server is reached, when cloud storage is on
+    bool cloudOn = false;
+    kit::ClosedFiles store;         // the store's files: saving is off (`storeReadable`), else no colors are shown
+    bool storeReadable = false;
+    // The cloud stand-in's files while cloud storage is off: they stop nothing this run, but would at a later one.
+    kit::ClosedFiles standIn;
+
+    // Every file named, in that order.
+    kit::ClosedFiles all() const;
+    // What the files stop this run, which, why, one remedy and what holds until then; "" when they stop nothing.
+    std::string text() const;
+};
+
+// Gathers, while it lives (at the launch, on the main thread), what is found about the closed files of the data
+// folders, and at its end tells it as one notice.
+class ClosedFilesAtLaunch {
+public:
+    ClosedFilesAtLaunch();
+    ~ClosedFilesAtLaunch();
+    ClosedFilesAtLaunch(const ClosedFilesAtLaunch&) = delete;
+    ClosedFilesAtLaunch& operator=(const ClosedFilesAtLaunch&) = delete;
+
+    ClosedFilesNotice notice;
+
+private:
+    friend void tellClosedStoreFiles(const std::string&, const kit::ClosedFiles&, bool);
+    ClosedFilesAtLaunch* outer_;
+    std::string storePath_;
+};
+
+// The store at `storePath` opened with files the user may not open: told with the rest at the launch, else at once.
+void tellClosedStoreFiles(const std::string& storePath, const kit::ClosedFiles& closed, bool readable);
 // Why a save into the store at `storePath` failed, for its toast: a full disk, files of the store the user may not
 // open (which, why and what to do), else only that it failed.
 std::string saveFailureText(const std::string& storePath, const kit::ManagedContext& context,

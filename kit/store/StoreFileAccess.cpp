@@ -53,19 +53,17 @@ std::string userName() {
     return std::to_string(::geteuid());
 }
 
+// A path for a command the user pastes, wherever their shell stands: whole, and quoted as a shell word.
+std::string commandPath(const std::string& path) {
+    std::error_code ec;
+    const auto whole = std::filesystem::absolute(path, ec);
+    return shellWord(ec ? path : whole.lexically_normal().string());
+}
+
 } // namespace
 
 std::string ClosedFile::why() const {
     return othersFile ? "it belongs to another user" : "its permissions do not let you read and write it";
-}
-
-std::string ClosedFile::remedy() const {
-    const auto needs = needsOf({*this});
-    if (needs.chown && needs.chmod)
-        return "Make it yours again and give yourself the right to read and write it (for example with sudo chown "
-               "and chmod u+rw) and restart Tinctura.";
-    return needs.chown ? "Make it yours again (for example with sudo chown) and restart Tinctura."
-                       : "Give yourself the right to read and write it (chmod u+rw) and restart Tinctura.";
 }
 
 std::optional<ClosedFile> closedFile(const std::string& path, int error) {
@@ -94,15 +92,18 @@ std::optional<ClosedFile> closedStoreFile(const std::string& storePath) {
     return std::move(closed.front());
 }
 
+void ClosedFiles::add(const ClosedFiles& more) {
+    files.insert(files.end(), more.files.begin(), more.files.end());
+    words.insert(words.end(), more.words.begin(), more.words.end());
+}
+
 std::string ClosedFiles::names() const {
     std::string text;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto& path = files[i].path;
-        const auto name = std::filesystem::path(path).filename().string();
-        // The first with its folder; the rest, beside it, by their names.
-        const bool besideFirst = i > 0 && std::filesystem::path(path).parent_path() ==
-                                              std::filesystem::path(files.front().path).parent_path();
-        text += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + (besideFirst ? name : path);
+        const std::filesystem::path path(files[i].path);
+        const bool besidePrevious = i > 0 && path.parent_path() == std::filesystem::path(files[i - 1].path).parent_path();
+        text += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") +
+                (besidePrevious ? path.filename().string() : path.string());
     }
     return text;
 }
@@ -116,19 +117,39 @@ std::string ClosedFiles::why() const {
 }
 
 std::string ClosedFiles::remedy() const {
-    if (files.size() == 1) return files.front().remedy();
     const auto needs = needsOf(files);
-    const auto chown = "sudo chown " + userName() + " " + pattern;
-    const auto chmod = "chmod u+rw " + pattern;
+    std::string all;
+    for (const auto& word : words) all += " " + word;
+    const auto chown = "sudo chown " + userName() + all;
+    const auto chmod = "chmod u+rw" + all;
+    const bool one = files.size() == 1;
     if (needs.chown && needs.chmod)
-        return "Make them yours again and give yourself the right to read and write them (for example with " + chown +
-               " and then " + chmod + ") and restart Tinctura.";
-    if (needs.chown) return "Make them yours again (for example with " + chown + ") and restart Tinctura.";
-    return "Give yourself the right to read and write them (for example with " + chmod + ") and restart Tinctura.";
+        return std::string(one ? "Make it yours again and give yourself the right to read and write it"
+                               : "Make them yours again and give yourself the right to read and write them") +
+               " (for example with " + chown + " and then " + chmod + ") and restart Tinctura.";
+    if (needs.chown)
+        return std::string(one ? "Make it yours again" : "Make them yours again") + " (for example with " + chown +
+               ") and restart Tinctura.";
+    return std::string(one ? "Give yourself the right to read and write it" : "Give yourself the right to read and write them") +
+           " (for example with " + chmod + ") and restart Tinctura.";
 }
 
 ClosedFiles closedFilesOfStore(const std::string& storePath, std::vector<ClosedFile> files) {
-    return {std::move(files), shellWord(storePath) + "*"};
+    if (files.size() == 1) return closedFilesOf(files.front());
+    ClosedFiles closed{std::move(files), {}};
+    if (!closed.files.empty()) closed.words.push_back(commandPath(storePath) + "*");
+    return closed;
+}
+
+ClosedFiles closedFilesOf(const ClosedFile& file) { return {{file}, {commandPath(file.path)}}; }
+
+std::optional<ClosedFile> closedSettingsFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    // As the settings are read: never waiting, should a pipe take the name meanwhile.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file) return std::nullopt;
+    return closedFile(path, errno);
 }
 
 } // namespace kit

@@ -14,9 +14,8 @@ struct ClosedFile {
     int error = 0;                 // what opening it gave (EACCES, EPERM)
     bool lacksUserRights = false;  // its mode lacks the owner's read or write bit: made the user's, still closed
 
-    // "it belongs to another user" or "its permissions do not let you read and write it", and what to do.
+    // "it belongs to another user" or "its permissions do not let you read and write it".
     std::string why() const;
-    std::string remedy() const;
 };
 
 // The file at `path` (through a link) as one the user may not open, when opening it gave `error`; nothing for
@@ -30,20 +29,35 @@ std::vector<ClosedFile> closedStoreFiles(const std::string& storePath);
 std::optional<ClosedFile> closedStoreFile(const std::string& storePath);
 
 // Several closed files told as one, so that one remedy done once opens them all: a backup put back read-only, or a
-// run as another user (sudo), leaves every file of the store so, and naming one at a time costs a start each.
+// run as another user (sudo), leaves every file of the store and the settings so, and naming one at a time, or
+// leaving the user to write out the command, costs a start each.
 struct ClosedFiles {
     std::vector<ClosedFile> files;
-    // Shell words naming them all, for the remedy's command: the store's path and a star ('/a b'/DataModel.sqlite*).
-    std::string pattern;
+    // Shell words naming them all, for the remedy's command: each file's whole path, or a store's path and a star
+    // ('/a b/DataModel.sqlite'*) for several files of one store; quoted so that any path pastes safely.
+    std::vector<std::string> words;
 
-    // "/d/DataModel.sqlite" or "/d/DataModel.sqlite, DataModel.sqlite-wal and DataModel.sqlite-shm".
+    bool empty() const { return files.empty(); }
+    // Appends `more`, to be told and mended with these.
+    void add(const ClosedFiles& more);
+
+    // "/d/DataModel.sqlite" or "/c/defaults.json, /d/DataModel.sqlite, DataModel.sqlite-wal and
+    // DataModel.sqlite-shm": a file beside the one before it by its name alone.
     std::string names() const;
-    // One file's why and remedy as ClosedFile says them; for several, the same in the plural, and the remedy
-    // with its command (sudo chown <user> <pattern>, chmod u+rw <pattern>, or both when some need both).
+    // One file's why as ClosedFile says it; for several, the same in the plural.
     std::string why() const;
+    // What to do, with its command for them all, whether one file or several (sudo chown <user> <words>,
+    // chmod u+rw <words>, or both when some need both).
     std::string remedy() const;
 };
 
+// The closed files `files` of the store at `storePath`.
 ClosedFiles closedFilesOfStore(const std::string& storePath, std::vector<ClosedFile> files);
+// One closed file on its own (a settings file).
+ClosedFiles closedFilesOf(const ClosedFile& file);
+
+// The settings file at `path` (through a link, as settings files are read) as one the user may not open for
+// reading; nothing when it can be read, is missing, or is no regular file.
+std::optional<ClosedFile> closedSettingsFile(const std::string& path);
 
 } // namespace kit

@@ -118,7 +118,13 @@ TEST_F(LaunchNoticesTest, NoticesOfWhatTheUserMustDoAreReadableWholeOnEveryDevic
     };
     const auto files = kit::closedFilesOfStore(
         store, {closed(store, false, true), closed(store + "-wal", true, false), closed(store + "-shm", true, true)});
-    const auto settings = closed(folder + "defaults.json", true, false);
+    const auto settings = closed("/home/anna-maria/.config/Tinctura/defaults.json", true, false);
+    const auto standIn = folder + "CloudDatabase.sqlite";
+    app::ClosedFilesNotice launch;  // a run with sudo, beside a store put back read-only
+    launch.settings = kit::closedFilesOf(settings);
+    launch.store = files;
+    launch.storeReadable = true;
+    launch.standIn = kit::closedFilesOfStore(standIn, {closed(standIn, true, false), closed(standIn + "-wal", true, false)});
     const kit::CloudConfiguration::UnusedSetting cloud{folder + "cloud.conf", true,
                                                        "it holds control characters (NUL bytes, say), which no "
                                                        "connection string does", std::nullopt};
@@ -126,8 +132,7 @@ TEST_F(LaunchNoticesTest, NoticesOfWhatTheUserMustDoAreReadableWholeOnEveryDevic
         const char* name;
         std::string text;
     } notices[] = {
-        {"launch", app::closedStoreFilesText(files, true) + "\n" + app::settingsFileClosedText(settings) + "\n" +
-                       app::cloudSettingUnusedText(cloud)},
+        {"launch", launch.text() + "\n" + app::cloudSettingUnusedText(cloud)},
         {"save", "The color has not been saved: the files " + files.names() + " cannot be opened, as " + files.why() +
                      ". " + files.remedy()},
     };

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "NoticeCommand.h"
 
 #include "app/SavedData.h"
 #include "app/storage/StoreNotices.h"
@@ -71,14 +72,18 @@ TEST_F(SettingsTest, WritersStoreTheirKeysAtOnce) {
 }
 
 // The settings file of another user's (a run as root on the user's folder leaves it so): the start tells in the
-// window which file, why and what to do, runs on the defaults, and leaves the file as it is; once the user has
-// it back, the next start has the settings it holds. Run as an ordinary user.
-TEST_F(SettingsTest, ASettingsFileTheUserMayNotOpenIsToldInTheWindowAndKept) {
+// window which file, why and the command that gives it back, runs on the defaults, and leaves the file as it is; once
+// the command has run, the next start has the settings it holds, and saves them. Run as an ordinary user, in a folder
+// whose name the command must quote.
+TEST_F(SettingsTest, ASettingsFileTheUserMayNotOpenIsToldInTheWindowWithItsCommandAndKept) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root (the test then runs as nobody)";
     using kit::testing::ordinaryUser;
     namespace fs = std::filesystem;
-    const auto data = kit::testing::ordinaryUsersFolder(dir.path());
+    const auto parent = dir.path() / "Anna's settings";
+    fs::create_directories(parent);
+    const auto data = kit::testing::ordinaryUsersFolder(parent);
     ASSERT_FALSE(data.empty());
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     const auto file = data / "defaults.json";
     const std::string saved = "{\"APP_OPEN_TIMES\": 7, \"COLOR_FORMAT\": 2, \"IS_ADJUSTABLE_SCHEMAS\": false}\n";
     std::ofstream(file) << saved;
@@ -95,16 +100,17 @@ TEST_F(SettingsTest, ASettingsFileTheUserMayNotOpenIsToldInTheWindowAndKept) {
             return said;
         }, 60);
     };
-    const kit::ClosedFile closed{file.string(), true, EACCES};
-    EXPECT_EQ(start(), app::settingsFileClosedText(closed) + "|0 on");
-    EXPECT_EQ(app::settingsFileClosedText(closed),
-              "Your settings could not be read: the file " + file.string() + " cannot be opened, as it belongs to "
-              "another user. Make it yours again (for example with sudo chown) and restart Tinctura. Until then the "
-              "default settings are used, and changes last only until Tinctura ends.");
+    const auto said = start();
+    auto quoted = file.string();
+    quoted.replace(quoted.find("Anna's"), 6, "Anna'\\''s");
+    EXPECT_EQ(said, "Your settings could not be read: the file " + file.string() + " cannot be opened, as it belongs "
+                    "to another user. Make it yours again (for example with sudo chown nobody '" + quoted + "') and "
+                    "restart Tinctura. Until then the default settings are used, and changes last only until Tinctura "
+                    "ends.|0 on");
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);  // the format set was not written over it
 
-    ASSERT_EQ(::chown(file.c_str(), ordinaryUser, ordinaryUser), 0);  // sudo chown
+    runTheCommandOf(said);
     EXPECT_EQ(start(), "no notice|2 off");
     kit::Defaults after(file);
     EXPECT_EQ(after.integer("APP_OPEN_TIMES"), 8);

@@ -4,13 +4,16 @@
 // them; and the remedy the notice names, once done, opens the store at the next start. Run as an ordinary user:
 // root opens any file.
 #include "AppFixture.h"
+#include "NoticeCommand.h"
 #include "SavedMixes.h"
 
 #include "app/storage/StoreNotices.h"
 #include "app/ui/Toast.h"
 #include "kit/base/Make.h"
 #include "kit/host/Headless.h"
+#include "kit/store/Defaults.h"
 #include "kit/store/InChild.h"
+#include "kit/store/LocalCloudDatabase.h"
 #include "kit/store/ObjectStoreContainer.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -93,15 +96,23 @@ TEST_F(StoreFileAccess, AFileTheUserMayNotOpenIsNamedWithWhyAndWhatToDoAndTheRem
     fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     const auto data = dir.path() / "data";
     const auto store = data / "DataModel.sqlite";
-    const std::string othersFile = "cannot be opened, as it belongs to another user. Make it yours again (for "
-                                   "example with sudo chown) and restart Tinctura.";
-    const std::string noRights = "cannot be opened, as its permissions do not let you read and write it. Give "
-                                 "yourself the right to read and write it (chmod u+rw) and restart Tinctura.";
-    const auto readOnly = [&](const char* suffix, const std::string& why) {
-        return "Saving is off: the file " + store.string() + suffix + " " + why + " Saved colors can still be viewed.";
+    // One file alone gets its whole command too.
+    using Why = std::string (*)(const std::string&);
+    const Why othersFile = [](const std::string& file) {
+        return "cannot be opened, as it belongs to another user. Make it yours again (for example with sudo chown "
+               "nobody " + file + ") and restart Tinctura.";
     };
-    const auto unavailable = [&](const char* suffix, const std::string& why) {
-        return "Saved colors are not available: the file " + store.string() + suffix + " " + why;
+    const Why noRights = [](const std::string& file) {
+        return "cannot be opened, as its permissions do not let you read and write it. Give yourself the right to "
+               "read and write it (for example with chmod u+rw " + file + ") and restart Tinctura.";
+    };
+    const auto readOnly = [&](const char* suffix, Why why) {
+        const auto file = store.string() + suffix;
+        return "Saving is off: the file " + file + " " + why(file) + " Saved colors can still be viewed.";
+    };
+    const auto unavailable = [&](const char* suffix, Why why) {
+        const auto file = store.string() + suffix;
+        return "Saved colors are not available: the file " + file + " " + why(file);
     };
     using P = fs::perms;
     const auto readable = P::owner_read | P::owner_write | P::group_read | P::others_read;
@@ -137,7 +148,8 @@ TEST_F(StoreFileAccess, AFileTheUserMayNotOpenIsNamedWithWhyAndWhatToDoAndTheRem
         ASSERT_EQ(::chown(changed.c_str(), c.owner, c.owner), 0);
         fs::permissions(changed, c.mode);
 
-        EXPECT_EQ(startAsTheUser(data), c.told + "|" + c.saved + "|does not save");
+        const auto said = startAsTheUser(data);
+        EXPECT_EQ(said, c.told + "|" + c.saved + "|does not save");
         struct stat st {};
         ASSERT_EQ(::lstat(changed.c_str(), &st), 0);  // left where it was, as it was
         EXPECT_EQ(st.st_uid, c.owner);
@@ -146,14 +158,7 @@ TEST_F(StoreFileAccess, AFileTheUserMayNotOpenIsNamedWithWhyAndWhatToDoAndTheRem
             EXPECT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos) << entry.path();
 
         // The remedy told, done as told: the next start opens the store, with every colour saved.
-        if (c.owner == ordinaryUser) {
-            EXPECT_EQ(kit::testing::runAsOrdinaryUser([&] {
-                fs::permissions(changed, P::owner_read | P::owner_write, fs::perm_options::add);
-                return std::string("done");
-            }, 60), "done");
-        } else {
-            ASSERT_EQ(::chown(changed.c_str(), ordinaryUser, ordinaryUser), 0);  // sudo chown
-        }
+        runTheCommandOf(said);
         const auto all = c.logs == Logs::lastChanges ? "5A7ED0C0FFEE" : "5A7ED0";
         EXPECT_EQ(startAsTheUser(data), std::string("no notice|") + all + "|saves");
     }
@@ -219,22 +224,7 @@ TEST_F(StoreFileAccess, EveryFileOfTheStoreClosedAtOnceIsNamedInOneNoticeWhoseOn
         const auto said = startAsTheUser(data);
         EXPECT_EQ(said, c.told + "|" + c.saved + "|does not save");
 
-        // The command of the notice, as the user would type it: sudo's part as root, the rest as the user.
-        std::smatch command;
-        ASSERT_TRUE(std::regex_search(said, command, std::regex("for example with (.*)\\) and restart"))) << said;
-        for (std::string step : {command[1].str().substr(0, command[1].str().find(" and then ")),
-                                 command[1].str().find(" and then ") == std::string::npos
-                                     ? std::string()
-                                     : command[1].str().substr(command[1].str().find(" and then ") + 10)}) {
-            if (step.empty()) continue;
-            if (step.starts_with("sudo ")) {
-                EXPECT_EQ(std::system(step.substr(5).c_str()), 0) << step;
-            } else {
-                EXPECT_EQ(kit::testing::runAsOrdinaryUser([&] {
-                    return std::to_string(std::system(step.c_str()));
-                }, 60), "0") << step;
-            }
-        }
+        runTheCommandOf(said);
         EXPECT_EQ(startAsTheUser(data), std::string("no notice|") + (c.logs == Logs::lastChanges ? "5A7ED0C0FFEE" : "5A7ED0") +
                                             "|saves");
     }
@@ -269,9 +259,102 @@ TEST_F(StoreFileAccess, AFirstSaveIntoAStoreTheUserMayNotOpenSaysWhyAndWhatToDo)
         return shown;
     }, 60);
     const std::string why = " the file " + store + " cannot be opened, as its permissions do not let you read and "
-                            "write it. Give yourself the right to read and write it (chmod u+rw) and restart Tinctura.";
+                            "write it. Give yourself the right to read and write it (for example with chmod u+rw " +
+                            store + ") and restart Tinctura.";
     const auto notice = "Saving is off:" + why + " Saved colors can still be viewed.";
     EXPECT_EQ(said, notice + "|" + notice + "|The color has not been saved:" + why);
+}
+
+// What a run with sudo leaves in the home folders: the settings, the store and the cloud stand-in, all root's, in
+// folders whose names a shell would split, expand or end a quote at. One notice names every file with one command;
+// pasted once as it stands, the next start has the settings and the colours, and saves both.
+TEST_F(StoreFileAccess, ARunWithSudoIsToldInOneNoticeWhoseOneCommandMendsEveryFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root (the test then runs as nobody)";
+    const std::string odd = "it's \"my\" $HOME *";
+    const auto home = kit::testing::ordinaryUsersFolder(dir.path()) / odd;
+    fs::create_directories(home);
+    ASSERT_EQ(::chown(home.c_str(), ordinaryUser, ordinaryUser), 0);
+    const auto config = home / "con fig" / "tinctura", data = home / "sha\\re" / "tinctura";
+    const auto settings = config / "defaults.json", store = data / "DataModel.sqlite",
+               standIn = data / "CloudDatabase.sqlite";
+    // A start with the home folders at `home` (the XDG layout: settings and data apart), as `user`.
+    const auto start = [&](bool asRoot, const std::function<std::string(app::AppDelegate&)>& step) {
+        const auto run = [&] {
+            ::setenv("XDG_CONFIG_HOME", (home / "con fig").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (home / "sha\\re").c_str(), 1);
+            const auto delegate = startOn({});
+            delegate->didFinishLaunching();
+            loop.advance(0.1);
+            return step(*delegate);
+        };
+        return asRoot ? kit::testing::runInChild(run, 60) : kit::testing::runAsOrdinaryUser(run, 60);
+    };
+    const auto save = [](app::AppDelegate& delegate, const char* colour) {
+        app::LargeCombination::insert(*delegate.persistentContainer().viewContext()).setColor(colour);
+        return delegate.saveContext();
+    };
+
+    // The user's own start, with cloud storage used once (its stand-in stays), then a start with sudo on their home.
+    ASSERT_EQ(start(false, [&](app::AppDelegate& delegate) {
+        kit::Defaults::standard().set(2, app::Keys::colorFormat);
+        kit::Defaults::standard().set(false, app::Keys::isAdjustableSchemas);
+        const bool saved = save(delegate, "5A7ED0");
+        std::optional<kit::StoreError> error;
+        const bool standInMade = kit::LocalCloudDatabase::open(standIn, kit::CloudContainer::defaultIdentifier, error) != nullptr;
+        return std::string(saved && standInMade ? "saved" : "not saved");
+    }), "saved");
+    ASSERT_EQ(start(true, [&](app::AppDelegate& delegate) {
+        kit::Defaults::standard().set(1, app::Keys::lastColorMixingMode);
+        return std::string(save(delegate, "C0FFEE") ? "saved" : "not saved");
+    }), "saved");
+    // As the run left them, or as sudo's umask and the files it made leave them: every file root's.
+    std::vector<std::string> dataFiles;
+    for (const auto& folder : {config, data})
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            ASSERT_EQ(::chown(entry.path().c_str(), 0, 0), 0);
+            ASSERT_EQ(::chmod(entry.path().c_str(), 0600), 0);
+            if (folder == data) dataFiles.push_back(entry.path().filename().string());
+        }
+    std::sort(dataFiles.begin(), dataFiles.end());
+    ASSERT_EQ(dataFiles, (std::vector<std::string>{"CloudDatabase.sqlite", "DataModel.sqlite", "DataModel.sqlite-shm",
+                                                   "DataModel.sqlite-wal"}));
+
+    const auto quoted = [&](const fs::path& path) {  // the path in single quotes, the one in `odd` closed and reopened
+        auto text = path.string();
+        text.replace(text.find(odd), odd.size(), "it'\\''s \"my\" $HOME *");
+        return "'" + text + "'";
+    };
+    const auto closedStart = start(false, [&](app::AppDelegate& delegate) {
+        const auto told = app::Alerts::shared().lastToastText().value_or("no notice") + "|" +
+                          std::to_string(delegate.outputMode);
+        app::setColorFormat(5);  // lost at the end, as the notice says
+        return told;
+    });
+    EXPECT_EQ(closedStart,
+              "Your settings could not be read and saved colors are not available: the files " + settings.string() +
+                  ", " + store.string() + ", DataModel.sqlite-wal, DataModel.sqlite-shm and CloudDatabase.sqlite "
+                  "cannot be opened, as they belong to another user. Make them yours again (for example with sudo "
+                  "chown nobody " + quoted(settings) + " " + quoted(store) + "* " + quoted(standIn) + ") and restart "
+                  "Tinctura. Until then the default settings are used, and changes last only until Tinctura ends.|0");
+
+    runTheCommandOf(closedStart);
+    EXPECT_EQ(start(false, [&](app::AppDelegate& delegate) {
+        std::string colours;
+        for (const auto& colour : mixes(*delegate.persistentContainer().viewContext())) colours += colour;
+        std::optional<kit::StoreError> error;
+        const bool standInOpens = kit::LocalCloudDatabase::open(standIn, kit::CloudContainer::defaultIdentifier, error) != nullptr;
+        const auto said = app::Alerts::shared().lastToastText().value_or("no notice") + "|" +
+                          std::to_string(delegate.outputMode) + " " +
+                          (delegate.savedData.isAdjustableSchemas ? "on" : "off") + "|" + colours + "|" +
+                          (save(delegate, "BEEF00") ? "saves" : "does not save") + "|" +
+                          (standInOpens ? "the stand-in opens" : "the stand-in is closed");
+        app::setColorFormat(6);
+        return said;
+    }), "no notice|2 off|5A7ED0C0FFEE|saves|the stand-in opens");
+    kit::Defaults after(settings);
+    EXPECT_EQ(after.integer(app::Keys::colorFormat), 6);
+    EXPECT_EQ(after.integer(app::Keys::lastColorMixingMode), 1);  // what the run with sudo set is kept too
+    EXPECT_EQ(after.integer(app::Keys::appOpenTimes), 3);
 }
 
 } // namespace
