@@ -77,9 +77,8 @@ Holder writtenIn(int fd) {
 // The process that holds a lock on this folder, as the system lists it (the lock file that names it too
 // may be gone). Lines read "1: FLOCK ADVISORY WRITE <pid> <major>:<minor>:<inode> 0 EOF", numbers of the
 // device in hexadecimal.
-std::optional<long> folderLockHolder(int folderFd) {
-    struct stat st {};
-    if (::fstat(folderFd, &st) != 0) return std::nullopt;
+// The process holding a lock on the file `st` describes: flock's alone (`anyKind` false), or any kind.
+std::optional<long> lockHolder(const struct stat& st, bool anyKind) {
     char id[64];
     std::snprintf(id, sizeof id, "%02x:%02x:%llu", ::major(st.st_dev), ::minor(st.st_dev),
                   static_cast<unsigned long long>(st.st_ino));
@@ -88,10 +87,27 @@ std::optional<long> folderLockHolder(int folderFd) {
         std::istringstream fields(line);
         std::string number, kind, mode, access, device;
         long pid = 0;
-        if (fields >> number >> kind >> mode >> access >> pid >> device && kind == "FLOCK" && device == id && pid > 0)
+        if (fields >> number >> kind >> mode >> access >> pid >> device && (anyKind || kind == "FLOCK") &&
+            device == id && pid > 0)
             return pid;
     }
     return std::nullopt;
+}
+
+std::optional<long> folderLockHolder(int folderFd) {
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0) return std::nullopt;
+    return lockHolder(st, false);
+}
+
+// Another user's lock file that nobody holds, in a folder of this user's: what a run with sudo leaves when it made the
+// lock file. Its name may go like a hard link's (the file is never opened nor written), so that the user's next
+// start goes on to say which of their files that run took; a run as another user on this user's folder is still
+// refused, and so is a lock file an earlier version, which locks the file alone, may hold.
+bool staleLockFileOfAnother(const struct stat& st, const std::filesystem::path& path) {
+    struct stat folder {};
+    return S_ISREG(st.st_mode) && st.st_uid != ::geteuid() && ::stat(path.parent_path().c_str(), &folder) == 0 &&
+           folder.st_uid == ::geteuid() && !lockHolder(st, true);
 }
 
 // The first folder on the way to `folder` that is a symbolic link to nothing, told with where it points.
@@ -138,20 +154,26 @@ void leaveAnotherFoldersLockFile(const std::filesystem::path& path, const std::s
 }
 
 // The lock file opened and locked, or an invalid descriptor and the refusal. Only a regular file of this user's is
-// opened, as its name shows it (see unfitness), or made when nothing stands there. No link is followed (one would
+// opened, as its name shows it (see unfitness), or made when nothing stands there (also where a stale lock file of
+// another user's stood, see staleLockFileOfAnother). No link is followed (one would
 // have the process id written over the file it names, or a file made where a dangling one points); what was opened
 // is checked again, in case the name changed meanwhile. Close-on-exec: a program the app starts (a browser) must not
 // keep the folder after the app ends.
 FileDescriptor lockedFile(const std::filesystem::path& path, std::optional<DataFolderLock::Refusal>& refusal) {
     struct stat st {};
-    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    bool exists = ::lstat(path.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) {
         refusal = failure(path, errno);
         return FileDescriptor(-1);
     }
     if (auto unfit = exists ? unfitness(st, path) : std::nullopt) {
-        refusal = unsafe(path, std::move(*unfit));
-        return FileDescriptor(-1);
+        if (!staleLockFileOfAnother(st, path) || ::unlink(path.c_str()) != 0) {
+            refusal = unsafe(path, std::move(*unfit));
+            return FileDescriptor(-1);
+        }
+        warn("The lock file " + path.string() + " was another user's (left by a run as that user) and held by no "
+             "process; it was removed and a new one made");
+        exists = false;
     }
     const int make = exists ? 0 : O_CREAT | O_EXCL;
     FileDescriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | make, 0600));

@@ -41,6 +41,8 @@ public:
     // process holding it, a lock file that is anything but a regular file of this user's (told by its name, never
     // opened: not a device, a pipe, nor a link, which is never followed to another file nor made through), and any
     // failure to make, open or lock it.
+    // Another user's lock file in a folder of this user's, held by no process (a run with sudo that made it left it),
+    // is not opened either: its name goes and a new lock file is made.
     // A hard link at the lock file's name is not written through either: that name goes, the file stays at its
     // other names, and a new lock file is made; first of all when it is another folder's lock file (a copy of a
     // running app's folder made with `cp -al`), which its holder keeps. The hold does not depend on the lock file

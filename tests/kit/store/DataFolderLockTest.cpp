@@ -137,10 +137,6 @@ TEST(DataFolderLock, RefusesALockFileThatIsNoPlainFileOfTheUsersWithoutOpeningIt
              fs::create_symlink("/dev/tty", lock);
              return true;
          }, "a symbolic link to /dev/tty"},
-        {"another user's file", [](const fs::path& lock, const fs::path&) {
-             std::ofstream(lock) << "1\n";
-             return ::chown(lock.c_str(), 65534, 65534) == 0;
-         }, "owned by another user"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,6 +272,55 @@ TEST(DataFolderLock, RefusesALockFileItCannotOpenAndSaysWhatToDo) {
         EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
         EXPECT_NE(said.find("--data-dir"), std::string::npos) << said;
         EXPECT_EQ(readFile(lock), "1\n");  // left as it was
+    }
+}
+
+// What a run with sudo leaves when it made the lock file: another user's file that no process holds, in the user's
+// own folder. The user's next start takes its name (never opening it) and goes on, to tell which of their files that
+// run took. Held by a process (an earlier version locks the file alone), or in another user's folder (a run with sudo
+// on the user's folder), it is refused as it is, untouched.
+TEST(DataFolderLock, AnotherUsersLockFileIsReplacedOnlyWhenStaleInTheUsersOwnFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files away to another user needs root";
+    constexpr uid_t nobody = 65534;
+    const auto asNobody = [] { return ::setgid(nobody) == 0 && ::setuid(nobody) == 0; };
+    const struct {
+        const char* what;
+        uid_t lockOwner;
+        bool held;
+        bool takerIsNobody;
+        bool taken;
+    } cases[] = {
+        {"root's, left by a run with sudo", 0, false, true, true},
+        {"root's, held by an earlier version run with sudo", 0, true, true, false},
+        {"the user's, met by a run with sudo", nobody, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::TemporaryDataDir dir;
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        const auto folder = dir.path() / "data";
+        fs::create_directories(folder);
+        ASSERT_EQ(::chown(folder.c_str(), nobody, nobody), 0);
+        const auto lock = folder / DataFolderLock::fileName;
+        std::ofstream(lock) << "1\n";
+        ASSERT_EQ(::chown(lock.c_str(), c.lockOwner, c.lockOwner), 0);
+        fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
+        const kit::FileDescriptor holder(c.held ? ::open(lock.c_str(), O_RDWR | O_CLOEXEC) : -1);
+        if (c.held) ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+
+        const auto said = c.takerIsNobody ? takenByAnotherProcess(folder, asNobody) : takenByAnotherProcess(folder);
+        struct stat st {};
+        ASSERT_EQ(::lstat(lock.c_str(), &st), 0);
+        if (c.taken) {
+            EXPECT_EQ(said, "held");
+            EXPECT_EQ(st.st_uid, nobody);
+            EXPECT_NE(readFile(lock), "1\n");
+        } else {
+            EXPECT_NE(said.find("its lock file is unsafe. The lock file " + lock.string() + " is owned by another user"),
+                      std::string::npos) << said;
+            EXPECT_EQ(st.st_uid, c.lockOwner);
+            EXPECT_EQ(readFile(lock), "1\n");
+        }
     }
 }
 
