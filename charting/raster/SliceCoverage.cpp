@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -78,6 +79,7 @@ float highest(Floats v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v
 void SliceCoverage::begin(const kit::Rect& clip) {
     mask_.reset(0, 0, 0, 0);
     rangesAdded_ = 0;
+    listWork_ = 0;
     empty_ = clip.isEmpty() || !std::isfinite(clip.minX()) || !std::isfinite(clip.maxX()) || !std::isfinite(clip.minY()) ||
              !std::isfinite(clip.maxY());
     if (empty_) return;
@@ -94,9 +96,13 @@ void SliceCoverage::begin(const kit::Rect& clip) {
     blocks_.assign(slices / kBlock, none);
     slotsUsed_.assign(slices / kBlock, 0);
     listOf_.assign(slices, 0);
-    lists_.clear();
+    // Lists keep their room from draw to draw, as spares.
     spareLists_.clear();
-    pool_.clear();
+    for (std::size_t k = lists_.size(); k-- > 0;) {
+        lists_[k].ranges.clear();
+        lists_[k].sorted = 0;
+        spareLists_.push_back(static_cast<std::uint32_t>(k));
+    }
     frontTop_.assign(slices, kNone);
     frontBottom_.assign(slices, -kNone);
     solidTop_.assign(slices / kBlock * kSolids, kNone);
@@ -421,62 +427,101 @@ void SliceCoverage::mergeIntoSlots(std::size_t block, int lane, float top, float
     listOf_[slice] = spareLists_.back() + 1;
     spareLists_.pop_back();
     List& list = lists_[listOf_[slice] - 1];
-    while (list.room < static_cast<std::uint32_t>(count)) grow(list);
-    std::copy_n(ranges.begin(), count, pool_.data() + list.at);
-    list.count = static_cast<std::uint32_t>(count);
+    list.ranges.reserve(2 * kSlots);
+    list.ranges.assign(ranges.begin(), ranges.begin() + count);
+    list.sorted = static_cast<std::uint32_t>(count);
     for (int k = 0; k < used; ++k) {
         slots.top[k][lane] = kNone;
         slots.bottom[k][lane] = -kNone;
     }
 }
 
-SliceCoverage::Range* SliceCoverage::grow(List& list) {
-    const std::uint32_t room = std::max<std::uint32_t>(kSlots * 2, list.room * 2);
-    const auto at = static_cast<std::uint32_t>(pool_.size());
-    pool_.resize(pool_.size() + room);
-    std::copy_n(pool_.data() + list.at, list.count, pool_.data() + at);
-    list.at = at;
-    list.room = room;
-    return pool_.data() + at;
-}
-
 void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     List& list = lists_[listOf_[slice] - 1];
-    Range* ranges = pool_.data() + list.at;
-    const std::uint32_t n = list.count;
-    // The first range that reaches down to the new one, found by halves without branches in a long list.
+    std::vector<Range>& all = list.ranges;
+    Range* ranges = all.data();
+    const auto n = static_cast<std::uint32_t>(all.size()), sorted = list.sorted;
+    // The first range in order that reaches down to the new one, found by halves without branches in a
+    // long list.
     const auto above = [&](const Range& r) { return r.bottom + kGap < top; };
     std::uint32_t i = 0;
-    if (n > kSearchedByHalves) {
-        for (std::uint32_t left = n; left > 1;) {
+    if (sorted > kSearchedByHalves) {
+        for (std::uint32_t left = sorted; left > 1;) {
             const std::uint32_t half = left / 2;
             i = above(ranges[i + half - 1]) ? i + half : i;
             left -= half;
         }
         i += above(ranges[i]) ? 1 : 0;
     } else {
-        while (i < n && above(ranges[i])) ++i;
+        while (i < sorted && above(ranges[i])) ++i;
     }
     // Held already: nothing changes.
-    if (i < n && ranges[i].top <= top && ranges[i].bottom >= bottom) return;
-    if (i == n || ranges[i].top > bottom + kGap) {
-        if (n == list.room) ranges = grow(list);
-        std::memmove(ranges + i + 1, ranges + i, (n - i) * sizeof(Range));
-        ranges[i] = {top, bottom};
-        list.count = n + 1;
+    if (i < sorted && ranges[i].top <= top && ranges[i].bottom >= bottom) return;
+    // Meeting that range alone, it widens it in place.
+    const bool meets = i < sorted && ranges[i].top <= bottom + kGap;
+    float low = meets ? std::max(ranges[i].bottom, bottom) : bottom;
+    if (meets && (i + 1 == sorted || ranges[i + 1].top > low + kGap)) {
+        ranges[i] = {std::min(ranges[i].top, top), low};
         return;
     }
-    float low = std::max(ranges[i].bottom, bottom);
-    std::uint32_t j = i + 1;
-    while (j < n && ranges[j].top <= low + kGap) low = std::max(low, ranges[j++].bottom);
-    ranges[i] = {std::min(ranges[i].top, top), low};
-    if (j == i + 1) return;
-    std::memmove(ranges + i + 1, ranges + j, (n - j) * sizeof(Range));
-    list.count = n - (j - i - 1);
+    if (sorted == n && n < kEager) {
+        // A short list takes the range in at its place, joining those it meets.
+        if (!meets) {
+            all.insert(all.begin() + i, Range{top, bottom});
+            list.sorted = n + 1;
+            listWork_ += n - i + 1;
+            return;
+        }
+        std::uint32_t j = i + 1;
+        while (j < n && ranges[j].top <= low + kGap) low = std::max(low, ranges[j++].bottom);
+        ranges[i] = {std::min(ranges[i].top, top), low};
+        all.erase(all.begin() + i + 1, all.begin() + j);
+        list.sorted = static_cast<std::uint32_t>(all.size());
+        listWork_ += n - i;
+    } else {
+        // A long one keeps it aside until enough have come to sort and merge them in one pass. Full, it
+        // merges those first and then grows by a quarter: its room stays a little more than its ranges.
+        if (all.size() == all.capacity()) {
+            if (n > sorted) {
+                sortList(list);
+                if (all.size() > kSlots - 2) return mergeIntoList(slice, top, bottom);
+                backToSlots(slice);
+                return mergeIntoSlots(slice / kBlock, static_cast<int>(slice % kBlock), top, bottom);
+            }
+            all.reserve(all.size() + all.size() / 4 + kSlots);
+        }
+        all.push_back({top, bottom});
+        ++listWork_;
+        if (n + 1 - sorted < std::max(kEager / 2, sorted / 4)) return;
+        sortList(list);
+    }
     // Merged down to fewer than the slots hold (by two, lest a slice go back and forth), the ranges go back
     // to them, where a block's four slices are looked at together: a line traced over itself fills in the
     // gaps between its passes.
-    if (list.count <= kSlots - 2) backToSlots(slice);
+    if (all.size() <= kSlots - 2) backToSlots(slice);
+}
+
+void SliceCoverage::sortList(List& list) {
+    std::vector<Range>& all = list.ranges;
+    const std::size_t n = all.size(), sorted = list.sorted;
+    if (sorted == n) return;
+    const auto byTop = [](const Range& a, const Range& b) { return a.top < b.top; };
+    std::sort(all.begin() + std::ptrdiff_t(sorted), all.end(), byTop);
+    // The two runs in order, each range joining the one before it where it reaches it (as one taken in
+    // at its place would).
+    merged_.resize(n);
+    std::size_t a = 0, b = sorted, m = 0;
+    while (a < sorted || b < n) {
+        const Range next = b == n || (a < sorted && all[a].top <= all[b].top) ? all[a++] : all[b++];
+        if (m > 0 && next.top <= merged_[m - 1].bottom + kGap) merged_[m - 1].bottom = std::max(merged_[m - 1].bottom, next.bottom);
+        else merged_[m++] = next;
+    }
+    std::copy_n(merged_.begin(), m, all.begin());
+    all.resize(m);
+    list.sorted = static_cast<std::uint32_t>(m);
+    listWork_ += (n - sorted) * static_cast<std::uint64_t>(std::bit_width(n - sorted)) + n;
+    // Merged down to far less than its room, a long list gives the rest back.
+    if (all.capacity() > 4 * std::size_t(kEager) && 4 * m < all.capacity()) all.shrink_to_fit();
 }
 
 void SliceCoverage::backToSlots(std::size_t slice) {
@@ -486,22 +531,30 @@ void SliceCoverage::backToSlots(std::size_t slice) {
     const std::size_t lane = slice % kBlock;
     Block& slots = blocks_[block];
     // The slice's slots were emptied when it took the list, and stayed so.
-    const auto count = static_cast<int>(list.count);
+    const auto count = static_cast<int>(list.ranges.size());
     for (int k = 0; k < count; ++k) {
-        slots.top[k][lane] = pool_[list.at + static_cast<std::uint32_t>(k)].top;
-        slots.bottom[k][lane] = pool_[list.at + static_cast<std::uint32_t>(k)].bottom;
+        slots.top[k][lane] = list.ranges[static_cast<std::size_t>(k)].top;
+        slots.bottom[k][lane] = list.ranges[static_cast<std::size_t>(k)].bottom;
     }
     slotsUsed_[block] = static_cast<std::uint8_t>(std::max<int>(slotsUsed_[block], count));
-    list.count = 0;
+    list.ranges.clear();
+    list.sorted = 0;
+    // A spare keeps the room a short list needs, not what a long one had.
+    if (list.ranges.capacity() > 4 * std::size_t(kEager)) list.ranges.shrink_to_fit();
     listOf_[slice] = 0;
     spareLists_.push_back(index);
+}
+
+std::size_t SliceCoverage::listRoom() const {
+    std::size_t room = merged_.capacity();
+    for (const List& list : lists_) room += list.ranges.capacity();
+    return room;
 }
 
 template <class Each>
 void SliceCoverage::forEachRange(std::size_t slice, Each each) const {
     if (listOf_[slice] != 0) {
-        const List& list = lists_[listOf_[slice] - 1];
-        for (std::uint32_t k = 0; k < list.count; ++k) each(pool_[list.at + k]);
+        for (const Range& r : lists_[listOf_[slice] - 1].ranges) each(r);
         return;
     }
     const std::size_t block = slice / kBlock, lane = slice % kBlock;
@@ -522,6 +575,7 @@ kit::AlphaMask& SliceCoverage::finish() {
         storeFloats(frontTop_.data() + at, splat(kNone));
         storeFloats(frontBottom_.data() + at, splat(-kNone));
     }
+    for (List& list : lists_) sortList(list);
     const auto columnFrom = static_cast<std::int64_t>(touchedFrom_ / kSlices), columnTo = static_cast<std::int64_t>((touchedTo_ + kSlices - 1) / kSlices);
     // The rows any range reaches, within those computed.
     float high = kNone, low = -kNone;

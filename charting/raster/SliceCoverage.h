@@ -49,6 +49,10 @@ public:
     // How many slices took in new heights (a block's at a time, four each): what the coverage cost, for
     // tests that bound it.
     std::uint64_t rangesAdded() const { return rangesAdded_; }
+    // The ranges moved, sorted or merged in slices' lists since begin(), and the ranges those lists have
+    // room for: what slices passed at many heights cost in time and memory, for tests that bound them.
+    std::uint64_t listWork() const { return listWork_; }
+    std::size_t listRoom() const;
 
 private:
     struct Range {
@@ -58,10 +62,16 @@ private:
     struct Block {
         float top[kSlots][kBlock], bottom[kSlots][kBlock];
     };
-    // The ranges of a slice passed at more heights apart than its slots hold, in the pool.
+    // The ranges of a slice passed at more heights apart than its slots hold. The first `sorted` lie in
+    // order and apart. A short list takes each range in at its place; past kEager, ranges that neither lie
+    // within one of them nor only widen one are added after them as they come, and sorted and merged into
+    // them in one pass once they are a share of them (or the list is read). So a slice passed at n heights
+    // costs n log n, in any order, and holds room for little more than its ranges.
     struct List {
-        std::uint32_t at = 0, count = 0, room = 0;
+        std::vector<Range> ranges;
+        std::uint32_t sorted = 0;
     };
+    static constexpr std::uint32_t kEager = 64;
     // The slices whose middles lie within left..right, first and last; none when no slice's does.
     std::optional<std::pair<std::size_t, std::size_t>> slicesBetween(double left, double right) const;
     // Merges the piece into the slices from `first` to `last`, whose middles it reaches; its edges up to
@@ -80,7 +90,8 @@ private:
     void mergeIntoSlots(std::size_t block, int lane, float top, float bottom);
     // Merges top..bottom into the list of a slice.
     void mergeIntoList(std::size_t slice, float top, float bottom);
-    Range* grow(List& list);
+    // Sorts a list's ranges added as they came and merges them into the others.
+    void sortList(List& list);
     // Gives a slice whose list has shrunk its slots back; the list is kept for another slice.
     void backToSlots(std::size_t slice);
     template <class Each>
@@ -99,9 +110,10 @@ private:
     // A slice's list (its index + 1; 0 for none), which then holds all its ranges.
     std::vector<std::uint32_t> listOf_;
     std::vector<List> lists_;
-    // Lists no slice has, with their room in the pool.
+    // Lists no slice has, with their room.
     std::vector<std::uint32_t> spareLists_;
-    std::vector<Range> pool_;
+    // Where a list's ranges are merged.
+    std::vector<Range> merged_;
     // Each slice's front range (none: top past bottom).
     std::vector<float> frontTop_, frontBottom_;
     // The points of a swept polyline within a slice's reach, as queues of the least and greatest height.
@@ -113,7 +125,7 @@ private:
     std::vector<float> solidTop_, solidBottom_;
     // The slices any range reached.
     std::size_t touchedFrom_ = 0, touchedTo_ = 0;
-    std::uint64_t rangesAdded_ = 0;
+    std::uint64_t rangesAdded_ = 0, listWork_ = 0;
     // Per row of a column being summed: slices whose ranges start (+1) and end (-1) in it, and the
     // shares of the row that ranges starting or ending inside it add and leave out.
     std::vector<int> edges_;

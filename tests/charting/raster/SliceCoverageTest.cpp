@@ -44,14 +44,19 @@ std::vector<int> bruteForce(const std::vector<ConvexPiece>& pieces) {
     return bytes;
 }
 
-std::vector<int> covered(const std::vector<ConvexPiece>& pieces, std::uint64_t* cost = nullptr,
+struct Spent {
+    std::uint64_t rangesAdded = 0, listWork = 0;
+    std::size_t listRoom = 0;
+};
+
+std::vector<int> covered(const std::vector<ConvexPiece>& pieces, Spent* spent = nullptr,
                          const std::vector<kit::Point>& swept = {}, double sweptHalfWidth = 0) {
     SliceCoverage coverage;
     coverage.begin({0, 0, kWidth, kHeight});
     for (const ConvexPiece& p : pieces) coverage.add(p);
     coverage.addSwept(swept, sweptHalfWidth);
     const kit::AlphaMask& mask = coverage.finish();
-    if (cost) *cost = coverage.rangesAdded();
+    if (spent) *spent = {coverage.rangesAdded(), coverage.listWork(), coverage.listRoom()};
     std::vector<int> bytes(static_cast<std::size_t>(kWidth * kHeight), 0);
     for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x)
@@ -177,9 +182,65 @@ TEST(SliceCoverage, CoversTheUnionOfItsPiecesWhateverTheirOrderAndOverlap) {
 TEST(SliceCoverage, APieceWithinWhatIsCoveredCostsNothingMore) {
     // A wide band, then a thousand bands within it: passed over by the ranges every slice holds.
     std::vector<ConvexPiece> pieces{band({0, 25}, {kWidth, 25}, 10)};
-    std::uint64_t alone = 0, within = 0;
+    Spent alone, within;
     covered(pieces, &alone);
     for (int i = 0; i < 1000; ++i) pieces.push_back(band({5.0 + i % 40, 20.0 + i % 7}, {15.0 + i % 40, 22.0 + i % 5}, 1));
     covered(pieces, &within);
-    EXPECT_EQ(within, alone);
+    EXPECT_EQ(within.rangesAdded, alone.rangesAdded);
+}
+
+TEST(SliceCoverage, ASliceCrossedAtManyHeightsCostsItsRangesTimesTheirLogarithm) {
+    // Four columns crossed k times each: passes each above (below) the last, passes at heights in no
+    // order and then a band over half of them, a line whose x is shuffled. Passes lie 0.09 px apart:
+    // further than a line's pieces are joined in front, so each slice keeps k ranges apart. Taking each in
+    // at its place would move k^2 / 2 of them a slice.
+    constexpr int k = 500;
+    constexpr double left = 10, right = 14, step = 0.092;
+    constexpr int slices = int(right - left) * SliceCoverage::kSlices + 1;
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> unit(0, 1);
+    struct Row {
+        const char* name;
+        std::vector<ConvexPiece> pieces;
+        bool apart;  // every pass kept apart in every slice
+    };
+    std::vector<Row> rows;
+    for (const double way : {-1.0, 1.0}) {
+        std::vector<ConvexPiece> pieces;
+        const double start = way < 0 ? 48 : 2;
+        for (int i = 0; i < k; ++i) pieces.push_back(band({left, start + way * step * i}, {right, start + way * step * i + 0.01}, 0.01));
+        rows.push_back({way < 0 ? "passes, each above the last" : "passes, each below the last", pieces, true});
+    }
+    {
+        std::vector<int> order(k);
+        for (int i = 0; i < k; ++i) order[static_cast<std::size_t>(i)] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        std::vector<ConvexPiece> pieces;
+        for (const int i : order) pieces.push_back(band({left, 2 + step * i}, {right, 2.01 + step * i}, 0.01));
+        rows.push_back({"passes in no order", pieces, true});
+        pieces.push_back(band({left, 10}, {right, 30}, 1.5));
+        rows.push_back({"passes in no order, then a band over half of them", pieces, false});
+    }
+    {
+        std::vector<ConvexPiece> pieces;
+        kit::Point at{left + 4 * unit(random), 2 + 46 * unit(random)};
+        for (int i = 0; i < k; ++i) {
+            const kit::Point next{left + 4 * unit(random), 2 + 46 * unit(random)};
+            pieces.push_back(band(at, next, 0.05));
+            at = next;
+        }
+        rows.push_back({"a line whose x is shuffled", pieces, false});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Spent spent;
+        const auto got = covered(row.pieces, &spent), want = bruteForce(row.pieces);
+        int worst = 0;
+        for (std::size_t i = 0; i < want.size(); ++i) worst = std::max(worst, std::abs(want[i] - got[i]));
+        EXPECT_LE(worst, 2);
+        EXPECT_LE(spent.listWork, std::uint64_t(2 * k * std::log2(k) * slices));
+        // Room for little more than the ranges kept (or come, where they merge).
+        EXPECT_LE(spent.listRoom, std::size_t(1.5 * k * slices));
+        if (row.apart) EXPECT_GE(spent.listRoom, std::size_t(k * (slices - 2)));
+    }
 }
