@@ -131,8 +131,13 @@ void Dasher::lay(kit::Point from, kit::Point to, bool smooth) {
         stroker_.close();
         dashOpen_ = false;
     };
-    if (!part) {
+    // A dash that runs through `from` beyond the reach is joined there, and its miter may reach in.
+    const auto leave = [&] {
+        if (on_ && dashOpen_) stroker_.goOnBeyond(delta);
         closeDash();
+    };
+    if (!part) {
+        leave();
         skip(mag);
     } else {
         // The pattern's length left of the segment, and where it leaves the reach.
@@ -140,7 +145,7 @@ void Dasher::lay(kit::Point from, kit::Point to, bool smooth) {
         const double stopAt = (1 - part->second) * mag;
         kit::Point at = from;
         if (part->first > 0) {
-            closeDash();
+            leave();
             skip(part->first * mag);
             remain = mag - part->first * mag;
             at = onGrid(pointAlong(from, to, part->first));
@@ -193,7 +198,7 @@ void Dasher::lay(kit::Point from, kit::Point to, bool smooth) {
 
 double Dasher::strokedShare(std::span<const double> lengths, kit::LineCap cap, double width) {
     // What a cap adds to a dash, in the dash's lengths: none, a half disc each end, or a square.
-    const double capShare = cap == kit::LineCap::round ? 9 * std::numbers::pi / 32 : cap == kit::LineCap::square ? 1.0 : 0.0;
+    const double capShare = cap == kit::LineCap::round ? kRoundCapShare : cap == kit::LineCap::square ? 1.0 : 0.0;
     double stroked = 0, period = 0;
     for (double length : lengths) period += length;
     if (lengths.size() % 2 == 1) {

@@ -7,11 +7,13 @@
 // joined to the one after.
 //
 // Only the part of each segment within the Stroker's reach is walked: the pattern's phase is carried over
-// what lies outside in one step, so a segment to a far value costs no more than one on the surface.
+// what lies outside in one step, so a segment to a far value costs no more than one on the surface. A dash
+// through a corner beyond the reach is handed to the stroker only as that corner, whose miter may reach in.
 #include "charting/raster/Stroker.h"
 #include "kit/base/Geometry.h"
 
 #include <cstddef>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <vector>
@@ -39,6 +41,8 @@ public:
     // The share of a pattern's period its dashes stroke, counting what caps add (the stroke's own
     // measure); `cap`'s half disc or square, for lines `width` wide.
     static double strokedShare(std::span<const double> lengths, kit::LineCap cap, double width);
+    // What a round cap adds to a dash, in its lengths: its half discs each end, a bit less than a square.
+    static constexpr double kRoundCapShare = 9 * std::numbers::pi / 32;
 
 private:
     void lay(kit::Point from, kit::Point to, bool smooth);

@@ -11,31 +11,56 @@ namespace charting::raster {
 
 namespace {
 
-// The stroke's tolerance (device pixels): a dash pattern with a shorter period is laid as a solid line.
+// The stroke's tolerance (device pixels): a dash pattern with a shorter period is laid as a coarser one of
+// the same share.
 constexpr double kTolerance = 0.1;
+// A pattern whose gaps add up to less than this in a period (user units, the stroke's rounding of a dash's
+// length) is stroked as no pattern at all: solid, whatever its dashes' caps or share.
+constexpr double kNoGaps = 1.0 / 512;
 
 } // namespace
 
 void LineInk::begin(const Style& style, const kit::Rect& deviceClip) {
     coverage_.begin(deviceClip);
-    stroker_.begin({style.width / 2, style.cap, style.join, style.miterLimit}, deviceClip);
     last_.reset();
     curveEnd_.reset();
     share_ = 1;
     flattened_ = 0;
     dashed_ = !style.dash.isSolid();
-    if (!dashed_) return;
     const auto& lengths = style.dash.lengths;
-    double period = 0;
-    for (double length : lengths) period += length;
-    if (lengths.size() % 2 == 1) period *= 2;
-    if (period * style.scale < kTolerance) {
-        // Its caps, round or square, run into each other: solid. Butt dashes ink their share.
-        dashed_ = false;
-        if (style.cap == kit::LineCap::butt) share_ = Dasher::strokedShare(lengths, style.cap, style.width / style.scale);
-        return;
+    bool joinless = false;
+    if (dashed_) {
+        // Its period, and its gaps' length in a period: each length is a gap once where there is an odd
+        // number of them, every second one where even.
+        double period = 0, gaps = 0;
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            period += lengths[i];
+            if (lengths.size() % 2 == 1 || i % 2 == 1) gaps += lengths[i];
+        }
+        if (lengths.size() % 2 == 1) period *= 2;
+        if (gaps < kNoGaps) {
+            dashed_ = false;
+        } else if (period * style.scale < kTolerance) {
+            // The stroke lays it as a pattern of its tolerance's period that strokes the same share, its
+            // dashes as long as that share less what their caps add. Butt dashes ink their share of each
+            // pass over a pixel, and of each corner (a dash runs through it as often). Round or square
+            // caps run into each other: solid, and each segment ends in its caps; its corners are joined
+            // where the dashes keep most of the period (round caps over a thin line), else not.
+            dashed_ = false;
+            const double width = style.width / style.scale, tolerance = kTolerance / style.scale;
+            const double stroked = Dasher::strokedShare(lengths, style.cap, width) * tolerance;
+            if (style.cap == kit::LineCap::butt) share_ = stroked / tolerance;
+            const double rounded = Dasher::kRoundCapShare;
+            const double on = style.cap == kit::LineCap::round
+                                  ? std::max(tolerance * (stroked / tolerance - rounded) / (1 - rounded), stroked - rounded * width)
+                                  : std::max(0.0, stroked - width);
+            joinless = style.cap != kit::LineCap::butt && on < tolerance / 2;
+        }
     }
-    dasher_.begin(lengths, style.dash.phase, style.scale);
+    layered_ = share_ < 1;
+    if (layered_) depth_.begin(deviceClip);
+    stroker_.begin({style.width / 2, style.cap, style.join, style.miterLimit, joinless}, deviceClip, layered_ ? &depth_ : nullptr);
+    if (dashed_) dasher_.begin(lengths, style.dash.phase, style.scale);
 }
 
 void LineInk::moveTo(kit::Point p) {
@@ -86,12 +111,14 @@ void LineInk::curveTo(kit::Point control1, kit::Point control2, kit::Point end) 
     // is not even flattened. Else, where it ends the line has mostly not been yet: looked at first, that
     // tells at once of most curves that they add ink; the rest are flattened and then looked at.
     parts_.clear();
-    if (curved && !dashed_ && coverage_.holds(reachOf({a, b, c, d}))) {
+    // (Not where passes are counted: each one darkens what it passes over.)
+    const bool unioned = !dashed_ && !layered_;
+    if (curved && unioned && coverage_.holds(reachOf({a, b, c, d}))) {
         lineThrough(d, false);
         curveEnd_ = kit::Point{-back->x, -back->y};
         return;
     }
-    if (!dashed_ && coverage_.holds(reachOf({d}))) {
+    if (unioned && coverage_.holds(reachOf({d}))) {
         if (!flatten([&](kit::Point p) { parts_.push_back(p); })) {
             lineThrough(d, false);
             return;
@@ -134,8 +161,20 @@ void LineInk::breakLine() {
 kit::AlphaMask& LineInk::finish() {
     breakLine();
     kit::AlphaMask& mask = coverage_.finish();
-    if (share_ < 1)
-        for (auto& b : mask.bytes) b = static_cast<std::uint8_t>(std::lround(b * share_));
+    if (!layered_) return mask;
+    // A pixel's passes each ink their share of what they cover, the gaps of one falling anywhere against
+    // those of another: k of them over a point leave (1 - share)^k of it clear. k is taken as the pixel's
+    // depth over its coverage, the passes' mean count over what they cover (one where a pass lies alone).
+    depth_.finish();
+    const double clear = std::log1p(-share_);
+    for (int r = 0; r < mask.height; ++r) {
+        std::uint8_t* row = mask.row(r);
+        for (int c = 0; c < mask.width; ++c) {
+            if (row[c] == 0) continue;
+            const double covered = row[c] / 255.0, passes = std::max(1.0, double(depth_.at(mask.x + c, mask.y + r)) / covered);
+            row[c] = static_cast<std::uint8_t>(std::lround(row[c] * -std::expm1(passes * clear)));
+        }
+    }
     return mask;
 }
 

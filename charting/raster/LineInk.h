@@ -3,10 +3,12 @@
 // bounded by what is drawn: points, curves and breaks go in (device pixels), the line's coverage comes out
 // as a mask, to be painted in its colour or gradient. Points are put on the stroke's grid, curves are
 // flattened as the stroke flattens them, dashes laid as it lays them (a pattern whose period is a small
-// fraction of a device pixel, which the stroke lays as a solid line of the pattern's share, likewise), and
-// the line is cut into convex pieces (Stroker) whose union is covered slice by slice (SliceCoverage).
+// fraction of a device pixel, which the stroke lays as a coarser one of the same share, as that share of
+// each pass over a pixel, however many lie over it: LayerDepth), and the line is cut into convex pieces
+// (Stroker) whose union is covered slice by slice (SliceCoverage).
 #include "charting/raster/Clipping.h"
 #include "charting/raster/Dasher.h"
+#include "charting/raster/LayerDepth.h"
 #include "charting/raster/SliceCoverage.h"
 #include "charting/raster/Stroker.h"
 #include "kit/base/Geometry.h"
@@ -64,7 +66,9 @@ public:
     kit::AlphaMask& finish();
     // The work done since begin(): slices merged (SliceCoverage::rangesAdded), dashes and gaps walked and
     // parts of curves looked at, for tests that bound it.
-    std::uint64_t cost() const { return coverage_.rangesAdded() + (dashed_ ? dasher_.steps() : 0) + flattened_; }
+    std::uint64_t cost() const {
+        return coverage_.rangesAdded() + (dashed_ ? dasher_.steps() : 0) + (layered_ ? depth_.slicesAdded() : 0) + flattened_;
+    }
 
 private:
     void lineThrough(kit::Point p, bool smooth);
@@ -75,11 +79,15 @@ private:
     void turnLast(std::optional<kit::Point> in, std::optional<kit::Point> out);
 
     SliceCoverage coverage_;
+    // Where a pattern too fine to lay out inks a share of each pass: how deep the passes lie.
+    LayerDepth depth_;
     Stroker stroker_;
     Dasher dasher_;
     bool dashed_ = false;
-    // The share of a solid line's ink that a pattern too fine to lay out strokes.
+    // The share of a solid line's ink that a pattern too fine to lay out strokes, and whether it is under
+    // one (each pass then counted).
     double share_ = 1;
+    bool layered_ = false;
     std::size_t flattened_ = 0;
     // The curve being drawn, flattened: its points between its ends.
     std::vector<kit::Point> parts_;

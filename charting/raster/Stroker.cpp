@@ -25,16 +25,23 @@ kit::Point reversed(kit::Point d) { return {-d.x, -d.y}; }
 kit::Point turned(kit::Point d, double sine, double cosine) { return {d.x * cosine - d.y * sine, d.x * sine + d.y * cosine}; }
 
 constexpr double kThinJoin = 1.0 / 16;
+// The miter limit up to which the reach takes in every miter (the context's own is 10): a line of such a
+// limit finds no corner beyond it to look at.
+constexpr double kEverydayLimit = 10;
 
 } // namespace
 
-void Stroker::begin(const StrokeStyle& style, const kit::Rect& deviceClip) {
+void Stroker::begin(const StrokeStyle& style, const kit::Rect& deviceClip, LayerDepth* depth) {
     style_ = style;
+    depth_ = depth;
     open_ = false;
     const double hw = style.halfWidth;
-    // A miter reaches up to the limit's half widths from its corner, a square cap's corner sqrt(2).
-    const double limit = style.join == kit::LineJoin::miter ? std::max(style.miterLimit, 1.5) : 1.5;
+    // A square cap's corner reaches sqrt(2) half widths from its end, a miter up to the limit's from its
+    // corner. Past an everyday limit, what is walked is not widened further: a corner beyond the reach is
+    // looked at alone, its miter's own length telling whether it comes into the clip.
+    const double limit = style.join == kit::LineJoin::miter ? std::clamp(style.miterLimit, 1.5, kEverydayLimit) : 1.5;
     const double margin = hw * limit + 2;
+    clip_ = deviceClip;
     reach_ = deviceClip.insetBy(-margin, -margin);
     // A turn whose miter reaches less than kNear / 2 past the bands: cos(turn / 2) above this.
     const double slight = hw / (hw + kNear / 2);
@@ -47,7 +54,7 @@ void Stroker::begin(const StrokeStyle& style, const kit::Rect& deviceClip) {
     // that where it turns back its miter is cut to a bevel. Round joins are round where it turns back.
     steepLean_ = kSteep / hw;
     if (style.join == kit::LineJoin::miter) steepLean_ = std::min(steepLean_, 0.9 / style.miterLimit);
-    if (style.join == kit::LineJoin::round) steepLean_ = -1;
+    if (style.join == kit::LineJoin::round || style.joinless || depth) steepLean_ = -1;
 }
 
 void Stroker::moveTo(kit::Point p, std::optional<kit::Point> heading) {
@@ -58,6 +65,7 @@ void Stroker::moveTo(kit::Point p, std::optional<kit::Point> heading) {
     heading_.reset();
     if (heading && isDirection(*heading)) heading_ = unit(*heading);
     outside_ = !isInside(reach_, p);
+    beyondIn_ = outside_ ? heading_ : std::nullopt;
     first_ = p;
     anchor_ = last_;
     running_ = sweeping_ = false;
@@ -78,8 +86,9 @@ void Stroker::lineTo(kit::Point p, bool smooth, const kit::Point* direction) {
     }
     if (p == last_.at) return;
     facing_.reset();
-    if (direction && isDirection(*direction) && !outside_ && isInside(reach_, p)) runAlong(p, unit(*direction));
-    else addSegment(last_.at, p);
+    if (direction && !isDirection(*direction)) direction = nullptr;
+    if (direction && !outside_ && isInside(reach_, p)) runAlong(p, unit(*direction));
+    else addSegment(last_.at, p, direction);
     last_ = Vertex{p, smooth, std::nullopt, std::nullopt};
 }
 
@@ -99,11 +108,15 @@ void Stroker::turnTo(kit::Point direction, bool round) {
     facingRound_ = round;
 }
 
-void Stroker::addSegment(kit::Point from, kit::Point to) {
+void Stroker::addSegment(kit::Point from, kit::Point to, const kit::Point* direction) {
     if (!outside_ && isInside(reach_, to)) {
         extendRun(to);
         return;
     }
+    // Lengths of points on the stroke's grid, which keeps them within 2^42: their squares are finite.
+    const kit::Point along = direction ? unit(*direction) : unit({to.x - from.x, to.y - from.y});
+    if (beyondIn_ && !isInside(reach_, from)) joinBeyond(from, last_.smooth, last_.in.value_or(*beyondIn_), last_.out.value_or(along));
+    beyondIn_ = along;
     // Only the part within the reach makes pieces; the caps at its cut ends lie outside the clip.
     const auto part = partWithin(reach_, from, to);
     if (!part) {
@@ -303,7 +316,11 @@ void Stroker::joinAt(const Vertex& v, kit::Point in, kit::Point out) {
 void Stroker::close() {
     if (!open_) return;
     open_ = false;
-    if (outside_) return;
+    if (outside_) {
+        if (facing_ && beyondIn_ && !isInside(reach_, last_.at))
+            joinBeyond(last_.at, last_.smooth || facingRound_, last_.in.value_or(*beyondIn_), *facing_);
+        return;
+    }
     if (running_) commitRun();
     const kit::LineJoin turnJoin = facingRound_ || anchor_.smooth ? kit::LineJoin::round : style_.join;
     if (pendingRun_) {
@@ -351,6 +368,23 @@ bool Stroker::dashAround(kit::Point a, kit::Point corner, kit::Point b, kit::Poi
     return true;
 }
 
+void Stroker::goOnBeyond(kit::Point direction) {
+    if (!open_ || !outside_ || !beyondIn_ || !isDirection(direction) || isInside(reach_, last_.at)) return;
+    joinBeyond(last_.at, last_.smooth, last_.in.value_or(*beyondIn_), last_.out.value_or(unit(direction)));
+}
+
+void Stroker::joinBeyond(kit::Point at, bool smooth, kit::Point in, kit::Point out) {
+    // Round joins and bevels lie within half the width of their corner, beyond the reach.
+    if (smooth || style_.join != kit::LineJoin::miter || style_.joinless) return;
+    const double c = dot(in, out), hw = style_.halfWidth;
+    if (!(2 <= style_.miterLimit * style_.miterLimit * (1 + c))) return;
+    // The miter's tip lies hw / cos(turn / 2) from the corner: sqrt(2 / (1 + c)) half widths.
+    const double dx = std::max({clip_.minX() - at.x, at.x - clip_.maxX(), 0.0});
+    const double dy = std::max({clip_.minY() - at.y, at.y - clip_.maxY(), 0.0});
+    if ((dx * dx + dy * dy) * (1 + c) > 2 * hw * hw) return;
+    emitJoin(at, in, out, kit::LineJoin::miter);
+}
+
 std::optional<double> Stroker::slightTurn(kit::Point in, kit::Point out) const {
     const double c = dot(in, out);
     if (!(c > 0) || (1 + c) / 2 < slightCos2_) return std::nullopt;
@@ -389,6 +423,11 @@ void Stroker::emitBand(kit::Point from, kit::Point to, kit::Point dir, double ex
 void Stroker::emitJoin(kit::Point at, kit::Point in, kit::Point out, kit::LineJoin join) {
     const double c = dot(in, out), s = cross(in, out);
     if (s == 0 && c > 0) return;
+    if (style_.joinless) {
+        emitCap(at, in);
+        emitCap(at, reversed(out));
+        return;
+    }
     const double hw = style_.halfWidth;
     // A bevel reaches hw sin(turn) past the bands' ends and a miter hw tan(turn / 2): one that reaches less
     // than kThinJoin changes no pixel by more (the bevels where a steep line turns back). So does a round

@@ -5,7 +5,8 @@
 // ends with its caps (where a value is left out, or a dash ends).
 //
 // Work is bounded by what is drawn: only the part of a segment within the clip, widened by the farthest a
-// join or cap reaches, makes pieces. And a run of points so nearly in line that the stroke through them is
+// cap or a join of an everyday miter limit reaches, makes pieces; a corner beyond that is looked at alone,
+// its miter drawn where its own length brings it into the clip (a large limit widens nothing). And a run of points so nearly in line that the stroke through them is
 // the stroke of their chord (each within kNear of it, and every segment's band within kNear of the chord's
 // at its edges) is one band: a smooth curve of many points costs a band every few pixels, however finely
 // it was sampled. A turn too slight to show its join (its miter reaching less than kNear / 2 past the
@@ -16,6 +17,7 @@
 // line's own segments, as the stroke of every point faces them.
 #include "charting/raster/Clipping.h"
 #include "charting/raster/ConvexPiece.h"
+#include "charting/raster/LayerDepth.h"
 #include "charting/raster/SliceCoverage.h"
 #include "kit/base/Geometry.h"
 #include "kit/graphics/Context.h"
@@ -31,6 +33,9 @@ struct StrokeStyle {
     kit::LineCap cap = kit::LineCap::butt;
     kit::LineJoin join = kit::LineJoin::miter;
     double miterLimit = 10;
+    // Corners are not joined: the line's segments each end in their caps there, as the stroke lays a
+    // pattern finer than its tolerance (its dashes never run through a corner).
+    bool joinless = false;
 };
 
 class Stroker {
@@ -44,7 +49,9 @@ public:
 
     explicit Stroker(SliceCoverage& coverage) : coverage_(coverage) {}
 
-    void begin(const StrokeStyle& style, const kit::Rect& deviceClip);
+    // With `depth`, each piece also goes there, counted as often as it is laid, and no run is swept level
+    // (its segments each lie over what they cover).
+    void begin(const StrokeStyle& style, const kit::Rect& deviceClip, LayerDepth* depth = nullptr);
     // Starts a piece at p (ending the open one). `heading`, when given, is the direction the piece leaves
     // p in before its first segment: a dash that starts on a corner has its cap and first join face so.
     void moveTo(kit::Point p, std::optional<kit::Point> heading = std::nullopt);
@@ -79,9 +86,13 @@ public:
     // segments'), when it turns there too slightly to show a join (its bands lengthened to meet, as for a
     // piece going through it) and lies within the reach: else nothing, and false.
     bool dashAround(kit::Point a, kit::Point corner, kit::Point b, kit::Point in, kit::Point out);
+    // The open piece, whose last point may lie beyond the reach, goes on from it along `direction` but is
+    // ended there (a dash through a corner beyond the reach): its miter there, if it reaches into the
+    // clip, is drawn.
+    void goOnBeyond(kit::Point direction);
 
     const StrokeStyle& style() const { return style_; }
-    // The box beyond which nothing drawn can reach into the clip.
+    // The box beyond which nothing drawn but a corner's miter can reach into the clip.
     const kit::Rect& reach() const { return reach_; }
 
 private:
@@ -93,7 +104,11 @@ private:
         bool hasTangents() const { return in || out; }
     };
     void lineTo(kit::Point p, bool smooth, const kit::Point* direction);
-    void addSegment(kit::Point from, kit::Point to);
+    // The segment from the last point to `to`, facing `direction` where given.
+    void addSegment(kit::Point from, kit::Point to, const kit::Point* direction);
+    // The corner at `at`, beyond the reach, between the unit directions in and out (round where
+    // `smooth`): its miter, where it reaches into the clip.
+    void joinBeyond(kit::Point at, bool smooth, kit::Point in, kit::Point out);
     void extendRun(kit::Point q);
     // Whether the segment from p to q is steep enough to be swept level, and goes across as `across`
     // does (or upright).
@@ -138,16 +153,23 @@ private:
     // Whether a turn between unit directions is too slight to show a join; its miter's reach along each
     // band then.
     std::optional<double> slightTurn(kit::Point in, kit::Point out) const;
-    void add(const ConvexPiece& piece) { coverage_.add(piece); }
+    void add(const ConvexPiece& piece) {
+        coverage_.add(piece);
+        if (depth_) depth_->add(piece);
+    }
 
     SliceCoverage& coverage_;
+    LayerDepth* depth_ = nullptr;
     StrokeStyle style_;
-    kit::Rect reach_;
+    kit::Rect clip_, reach_;
     double sinNear_ = 0, cosNear_ = 1, slightCos2_ = 1;
 
     // The open piece: whether it is open, whether what it drew lies outside the reach, and its last point.
     bool open_ = false, outside_ = false;
     Vertex last_;
+    // Where the last point lies beyond the reach, the direction the piece came into it along (none where
+    // it starts there unheaded); else left as it was.
+    std::optional<kit::Point> beyondIn_;
     // What is drawn of it starts at first_, headed so when the piece was.
     kit::Point first_;
     std::optional<kit::Point> heading_;

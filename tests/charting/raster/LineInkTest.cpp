@@ -181,20 +181,77 @@ TEST(LineInk, ACurveTurningTighterThanItsWidthIsInkedWhole) {
     EXPECT_LE(d.off, 0.0005);
 }
 
-TEST(LineInk, ADashPatternFinerThanTheStrokesToleranceInksItsShare) {
-    // Dashes of 1e-6 on and off: half a solid line's ink with butt caps; a solid line with round or square
-    // caps, whose caps run into each other.
-    const Elements path = polyline(walk(500, 2));
-    for (const kit::LineCap cap : {kit::LineCap::butt, kit::LineCap::round, kit::LineCap::square}) {
-        SCOPED_TRACE(static_cast<int>(cap));
-        const Coverage solid = inked(path, {3, 1, cap}, kWidth, kHeight);
-        const Coverage fine = inked(path, {3, 1, cap, kit::LineJoin::miter, {1e-6, 1e-6}}, kWidth, kHeight);
-        double solidInk = 0, fineInk = 0;
-        for (std::size_t i = 0; i < solid.values.size(); ++i) {
-            solidInk += solid.values[i];
-            fineInk += fine.values[i];
+TEST(LineInk, AFinePatternInksAsItsStrokeDoes) {
+    // The stroke lays a pattern finer than its tolerance as a coarser one of the same share: a pixel a
+    // line passes over once gets that share, one it passes over many times, at other places in the
+    // pattern each time, nearly all; a corner is joined as often as a dash runs through it. A pattern
+    // whose gaps add up to less than 1/512 of a unit it strokes solid, and round caps run into each other
+    // (round joins lie within them): those are exact. Square caps run into each other too, but their
+    // dashes, shorter than the caps, never run through a corner.
+    using enum kit::LineCap;
+    using J = kit::LineJoin;
+    struct Row {
+        std::string name;
+        Elements path;
+        Stroke stroke;
+        bool exact;
+    };
+    const Row rows[] = {
+        {"walk, 3 wide, gaps of a millionth", polyline(walk(500, 2)), {3, 1, butt, J::miter, {1e-6, 1e-6}}, true},
+        {"walk, 3 wide, gaps of a thousandth", polyline(walk(500, 2)), {3, 1, butt, J::miter, {1, 1e-3}}, true},
+        {"walk, 3 wide, round", polyline(walk(500, 2)), {3, 1, round, J::round, {0.02, 0.02}}, true},
+        {"walk, 3 wide, square, its corners not joined", polyline(walk(500, 2)), {3, 1, square, J::miter, {0.02, 0.02}}, false},
+        {"walk, 3 wide", polyline(walk(500, 2)), {3, 1, butt, J::miter, {0.02, 0.02}}, false},
+        {"walk, 1 wide, at scale 2, a third on", polyline(walk(1000, 1)), {1, 2, butt, J::miter, {0.01, 0.02}}, false},
+        {"noise, 1 wide, gaps of a millionth", polyline(walk(3000, 40)), {1, 1, butt, J::miter, {1e-6, 1e-6}}, true},
+        {"noise, 1 wide", polyline(walk(3000, 40)), {1, 1, butt, J::miter, {0.04, 0.04}}, false},
+        {"noise, 2 wide, bevels, odd pattern", polyline(walk(3000, 40)), {2, 1, butt, J::bevel, {0.01, 0.02, 0.005}}, false},
+        {"curve traced ten times", polyline(traced(4000, 10)), {1, 1, butt, J::miter, {0.04, 0.04}}, false},
+        {"curves traced ten times, drifting, at scale 2", curvesThrough(drifting(traced(4000, 10), 1.5)),
+         {0.5, 2, butt, J::round, {0.02, 0.02}}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Coverage ink = inked(row.path, row.stroke, kWidth, kHeight), stroke = stroked(row.path, row.stroke, kWidth, kHeight);
+        double inkSum = 0, strokeSum = 0;
+        for (std::size_t i = 0; i < ink.values.size(); ++i) {
+            inkSum += ink.values[i];
+            strokeSum += stroke.values[i];
         }
-        EXPECT_NEAR(fineInk / solidInk, cap == kit::LineCap::butt ? 0.5 : 1.0, 0.01);
+        EXPECT_NEAR(inkSum / strokeSum, 1.0, 0.1);
+        if (!row.exact) continue;
+        const Difference d = compare(ink, stroke);
+        EXPECT_EQ(d.blackWhereWhite, 0);
+        EXPECT_EQ(d.whiteWhereBlack, 0);
+        EXPECT_LE(d.off, 0.0005);
+    }
+}
+
+TEST(LineInk, AMiterFromACornerBeyondTheSurfaceIsInkedWhereItReachesIn) {
+    // A corner 500 px above the surface between two segments rising 2,500 px further: its miter, 41.7 half
+    // widths long, points down through the whole surface, as long as the limit lets it be a miter and,
+    // dashed, a dash runs through the corner (at 2,500.7 along the line).
+    const Elements spike = polyline({{60, -3000}, {120, -500}, {180, -3000}});
+    struct Row {
+        std::vector<double> dash;
+        bool inksTheSpike;
+    };
+    const Row rows[] = {{{}, true}, {{10000, 10}, true}, {{6, 4}, true}, {{2000, 1000}, false}, {{2500.7, 100}, false}};
+    for (const Row& row : rows) {
+        for (const double limit : {1.0, 4.0, 10.0, 41.0, 42.0, 1e3, 1e9}) {
+            SCOPED_TRACE("dashes of " + std::to_string(row.dash.empty() ? 0.0 : row.dash[0]) + ", limit " + std::to_string(limit));
+            const Stroke stroke{40, 1, kit::LineCap::butt, kit::LineJoin::miter, row.dash, 0, limit};
+            // The drawing library strokes nothing at some limits past a million (its fixed point wraps):
+            // any limit past the corner's miter draws the same.
+            Stroke reference = stroke;
+            reference.miterLimit = std::min(limit, 1e3);
+            const Coverage ink = inked(spike, stroke, kWidth, kHeight);
+            const Difference d = compare(ink, stroked(spike, reference, kWidth, kHeight));
+            EXPECT_EQ(d.blackWhereWhite, 0);
+            EXPECT_EQ(d.whiteWhereBlack, 0);
+            EXPECT_LE(d.off, 0.0005);
+            EXPECT_EQ(ink.at(120, 90) > 200, row.inksTheSpike && limit > 41.7);
+        }
     }
 }
 
@@ -232,6 +289,16 @@ TEST(LineInk, ItsWorkIsBoundedByWhatItDraws) {
         EXPECT_LE(cost(withFar, {2, 1}), 3 * smooth + 20000);
         EXPECT_LE(cost(withFar, {2, 1, kit::LineCap::round, kit::LineJoin::round, {3, 2}}), 3 * smooth + 40000);
     }
+    // However large the miter limit: a thick dashed line with a far value, or zoomed deep into (its
+    // segments tens of thousands of pixels long), walks only what can show.
+    const Stroke mitred{20, 1, kit::LineCap::butt, kit::LineJoin::miter, {6, 4}, 0, 1e9};
+    const std::uint64_t plainMitred = cost(polyline(points), mitred);
+    auto withFar = points;
+    withFar[1000].y = 1e8;
+    EXPECT_LE(cost(polyline(withFar), mitred), 3 * plainMitred + 20000);
+    auto zoomed = points;
+    for (kit::Point& p : zoomed) p = {120 + (p.x - 120) * 1e5, 90 + (p.y - 90) * 1e5};
+    EXPECT_LE(cost(polyline(zoomed), mitred), 3 * plainMitred + 20000);
     const Elements away = polyline({{-1e6, -1e6}, {-2e6, 5}, {1e9, -1e9}, {inf, 3}, {5e5, 5e5}});
     EXPECT_EQ(cost(away, dashed), 0u);
     EXPECT_EQ(cost(away, {1e-6, 1, kit::LineCap::round, kit::LineJoin::round, {1e-7, 1e-7}}), 0u);

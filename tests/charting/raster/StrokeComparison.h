@@ -33,6 +33,7 @@ struct Stroke {
     kit::LineJoin join = kit::LineJoin::miter;
     std::vector<double> dash{};
     double phase = 0;
+    double miterLimit = 10;
 };
 
 // Coverage a pixel, 0 to 255, row by row over width x height device pixels.
@@ -48,6 +49,7 @@ inline Coverage inked(const Elements& path, const Stroke& stroke, int width, int
     style.width = stroke.width * stroke.scale;
     style.cap = stroke.cap;
     style.join = stroke.join;
+    style.miterLimit = stroke.miterLimit;
     style.dash.lengths = stroke.dash;
     style.dash.phase = stroke.phase;
     style.scale = stroke.scale;
@@ -85,6 +87,7 @@ inline Coverage stroked(const Elements& path, const Stroke& stroke, int width, i
     context.setLineWidth(stroke.width);
     context.setLineCap(stroke.cap);
     context.setLineJoin(stroke.join);
+    context.setMiterLimit(stroke.miterLimit);
     if (!stroke.dash.empty()) context.setLineDash(stroke.phase, stroke.dash);
     context.setStrokeColor(kit::Color::blackColor());
     context.stroke(p);
