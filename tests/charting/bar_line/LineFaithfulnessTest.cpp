@@ -739,7 +739,8 @@ TEST(LineFaithfulness, AValueAloneBetweenGapsIsADotWhetherTheCurveIsInkedOrStrok
 TEST(LineFaithfulness, FarValuesFineDashesAndCrowdedFillsAreDrawnByWhatShows) {
     // On a y axis held at -10..10, a crowded dashed line, and a crowded curve, with one value far beyond it
     // (up to 1e200): drawn as the same line without it up to where it leaves the chart. Dashes a millionth
-    // of a point long ink half a solid line. A filled curve of 100,000 values in one device column fills it.
+    // of a point long ink as their stroke does (a solid line), and so do dashes finer than a pixel (their
+    // share of each pass). A filled curve of 100,000 values in one device column fills it.
     std::mt19937 random(43);
     std::normal_distribution<double> step(0, 0.5);
     std::vector<double> values;
@@ -774,18 +775,13 @@ TEST(LineFaithfulness, FarValuesFineDashesAndCrowdedFillsAreDrawnByWhatShows) {
             for (int x = 0; x < before; ++x) differing += a[std::size_t(row * 800 + x) * 4] != b[std::size_t(row * 800 + x) * 4];
         EXPECT_EQ(differing, 0u);
     }
-    {
-        const auto ink = [](const kit::Image& image) {
-            double sum = 0;
-            for (const auto v : image.rgbaBytes()) sum += 255 - v;
-            return sum;
-        };
-        auto blank = chartFor(values, LineChartDataSet::Mode::linear, {});
-        blank->data()->dataSets()[0]->setVisible(false);
-        const double none = ink(draw(*blank, 1));
-        const double solid = ink(draw(*chartFor(values, LineChartDataSet::Mode::linear, {}), 1)) - none;
-        const double fine = ink(draw(*chartFor(values, LineChartDataSet::Mode::linear, {1e-6, 1e-6}), 1)) - none;
-        EXPECT_NEAR(fine / solid, 0.5, 0.02);
+    for (const auto& dash : {std::vector<double>{1e-6, 1e-6}, std::vector<double>{0.04, 0.04}}) {
+        SCOPED_TRACE(dash[0]);
+        auto chart = chartFor(values, LineChartDataSet::Mode::linear, dash);
+        auto& set = static_cast<LineChartDataSet&>(*chart->data()->dataSets()[0]);
+        const Drawings d = drawWithReference(*chart, set, 1, "fine-dashes");
+        const auto blank = d.blank.rgbaBytes();
+        EXPECT_NEAR(lineInk(d.fast.rgbaBytes(), blank) / lineInk(d.reference.rgbaBytes(), blank), 1.0, 0.1);
     }
     {
         std::uniform_real_distribution<double> noise(-9, 9);
