@@ -106,8 +106,9 @@ std::optional<long> folderLockHolder(int folderFd) {
 // refused, and so is a lock file an earlier version, which locks the file alone, may hold.
 bool staleLockFileOfAnother(const struct stat& st, const std::filesystem::path& path) {
     struct stat folder {};
+    // Without the system's list of locks, nothing says that no process holds it.
     return S_ISREG(st.st_mode) && st.st_uid != ::geteuid() && ::stat(path.parent_path().c_str(), &folder) == 0 &&
-           folder.st_uid == ::geteuid() && !lockHolder(st, true);
+           folder.st_uid == ::geteuid() && std::ifstream("/proc/locks").is_open() && !lockHolder(st, true);
 }
 
 // The first folder on the way to `folder` that is a symbolic link to nothing, told with where it points.
