@@ -30,6 +30,8 @@ void LayerDepth::begin(const kit::Rect& clip) {
     firstRow_ = floorOf(clip.minY());
     rows_ = std::max<std::int64_t>(floorOf(std::ceil(clip.maxY())) - firstRow_, 0);
     empty_ = columns_ == 0 || rows_ == 0;
+    touchedFrom_ = columns_;
+    touchedTo_ = 0;
     depth_.assign(static_cast<std::size_t>(columns_ * rows_), 0.0f);
     edges_.assign(static_cast<std::size_t>(columns_ * (rows_ + 1)), 0);
 }
@@ -45,6 +47,8 @@ void LayerDepth::add(const ConvexPiece& piece) {
     const std::int64_t last = std::min<std::int64_t>(lastAfter - 1, columns_ * kSlices - 1);
     if (first > last) return;
     slicesAdded_ += static_cast<std::uint64_t>(last - first + 1);
+    touchedFrom_ = std::min(touchedFrom_, first / kSlices);
+    touchedTo_ = std::max(touchedTo_, last / kSlices + 1);
     const double top = double(firstRow_), bottom = double(firstRow_ + rows_);
     const auto rows = static_cast<std::size_t>(rows_);
     for (std::int64_t s = first; s <= last; ++s) {
@@ -68,7 +72,7 @@ void LayerDepth::add(const ConvexPiece& piece) {
 
 void LayerDepth::finish() {
     const auto rows = static_cast<std::size_t>(rows_);
-    for (std::size_t column = 0; column < static_cast<std::size_t>(columns_); ++column) {
+    for (auto column = static_cast<std::size_t>(touchedFrom_); column < static_cast<std::size_t>(touchedTo_); ++column) {
         float* depth = depth_.data() + column * rows;
         const std::int32_t* edges = edges_.data() + column * (rows + 1);
         std::int32_t inside = 0;

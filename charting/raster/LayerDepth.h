@@ -35,6 +35,8 @@ public:
 private:
     bool empty_ = true;
     std::int64_t firstColumn_ = 0, columns_ = 0, firstRow_ = 0, rows_ = 0;
+    // The columns any piece reached.
+    std::int64_t touchedFrom_ = 0, touchedTo_ = 0;
     // Column by column, row by row: what ranges starting or ending inside a row add of it, then (after
     // finish) the depth; and the ranges that start covering whole rows from a row on (+1) and stop (-1).
     std::vector<float> depth_;

@@ -166,13 +166,22 @@ kit::AlphaMask& LineInk::finish() {
     // those of another: k of them over a point leave (1 - share)^k of it clear. k is taken as the pixel's
     // depth over its coverage, the passes' mean count over what they cover (one where a pass lies alone).
     depth_.finish();
+    // What k passes ink of a point, 1 - (1 - share)^k, at every kSteps-th of a pass up to kMostPasses
+    // (past which it is all but 1 for any share that shows), between which it is near enough straight.
+    constexpr int kSteps = 32, kMostPasses = 64;
     const double clear = std::log1p(-share_);
-    for (int r = 0; r < mask.height; ++r) {
-        std::uint8_t* row = mask.row(r);
-        for (int c = 0; c < mask.width; ++c) {
-            if (row[c] == 0) continue;
-            const double covered = row[c] / 255.0, passes = std::max(1.0, double(depth_.at(mask.x + c, mask.y + r)) / covered);
-            row[c] = static_cast<std::uint8_t>(std::lround(row[c] * -std::expm1(passes * clear)));
+    inked_.resize(kSteps * kMostPasses + 2);
+    for (std::size_t i = 0; i < inked_.size(); ++i) inked_[i] = float(-std::expm1(double(i) / kSteps * clear));
+    // Column by column, as the depths are kept.
+    for (int c = 0; c < mask.width; ++c) {
+        for (int r = 0; r < mask.height; ++r) {
+            std::uint8_t& v = mask.row(r)[c];
+            if (v == 0) continue;
+            const float covered = float(v) / 255.0f;
+            const float at = std::clamp(depth_.at(mask.x + c, mask.y + r) / covered, 1.0f, float(kMostPasses)) * kSteps;
+            const auto below = static_cast<std::size_t>(at);
+            const float part = at - float(below), share = inked_[below] + (inked_[below + 1] - inked_[below]) * part;
+            v = static_cast<std::uint8_t>(float(v) * share + 0.5f);
         }
     }
     return mask;

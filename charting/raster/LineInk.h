@@ -88,6 +88,8 @@ private:
     // one (each pass then counted).
     double share_ = 1;
     bool layered_ = false;
+    // What a number of passes inks of a point, by steps of a fraction of a pass.
+    std::vector<float> inked_;
     std::size_t flattened_ = 0;
     // The curve being drawn, flattened: its points between its ends.
     std::vector<kit::Point> parts_;
