@@ -24,7 +24,7 @@ void LineInk::begin(const Style& style, const kit::Rect& deviceClip) {
     coverage_.begin(deviceClip);
     last_.reset();
     curveEnd_.reset();
-    share_ = 1;
+    share_ = joinShare_ = 1;
     flattened_ = 0;
     dashed_ = !style.dash.isSolid();
     const auto& lengths = style.dash.lengths;
@@ -44,8 +44,9 @@ void LineInk::begin(const Style& style, const kit::Rect& deviceClip) {
             // The stroke lays it as a pattern of its tolerance's period that strokes the same share, its
             // dashes as long as that share less what their caps add. Butt dashes ink their share of each
             // pass over a pixel, and of each corner (a dash runs through it as often). Round or square
-            // caps run into each other: solid, and each segment ends in its caps; its corners are joined
-            // where the dashes keep most of the period (round caps over a thin line), else not.
+            // caps run into each other: solid, and each segment ends in its caps; a corner is joined as
+            // often as a dash runs through it, its dashes' share of the period (none where the caps are
+            // longer than the period, as square ones mostly are).
             dashed_ = false;
             const double width = style.width / style.scale, tolerance = kTolerance / style.scale;
             const double stroked = Dasher::strokedShare(lengths, style.cap, width) * tolerance;
@@ -54,12 +55,18 @@ void LineInk::begin(const Style& style, const kit::Rect& deviceClip) {
             const double on = style.cap == kit::LineCap::round
                                   ? std::max(tolerance * (stroked / tolerance - rounded) / (1 - rounded), stroked - rounded * width)
                                   : std::max(0.0, stroked - width);
-            joinless = style.cap != kit::LineCap::butt && on < tolerance / 2;
+            if (style.cap != kit::LineCap::butt) {
+                joinShare_ = std::min(on / tolerance, 1.0);
+                joinless = !(joinShare_ > 0);
+            }
         }
     }
     layered_ = share_ < 1;
     if (layered_) depth_.begin(deviceClip);
-    stroker_.begin({style.width / 2, style.cap, style.join, style.miterLimit, joinless}, deviceClip, layered_ ? &depth_ : nullptr);
+    weighted_ = !joinless && joinShare_ < 1;
+    if (weighted_) unjoined_.begin(deviceClip);
+    stroker_.begin({style.width / 2, style.cap, style.join, style.miterLimit, joinless}, deviceClip, layered_ ? &depth_ : nullptr,
+                   weighted_ ? &unjoined_ : nullptr);
     if (dashed_) dasher_.begin(lengths, style.dash.phase, style.scale);
 }
 
@@ -112,7 +119,7 @@ void LineInk::curveTo(kit::Point control1, kit::Point control2, kit::Point end) 
     // tells at once of most curves that they add ink; the rest are flattened and then looked at.
     parts_.clear();
     // (Not where passes are counted: each one darkens what it passes over.)
-    const bool unioned = !dashed_ && !layered_;
+    const bool unioned = !dashed_ && !layered_ && !weighted_;
     if (curved && unioned && coverage_.holds(reachOf({a, b, c, d}))) {
         lineThrough(d, false);
         curveEnd_ = kit::Point{-back->x, -back->y};
@@ -161,6 +168,22 @@ void LineInk::breakLine() {
 kit::AlphaMask& LineInk::finish() {
     breakLine();
     kit::AlphaMask& mask = coverage_.finish();
+    if (weighted_) {
+        // The joins ink their share of what they add to the rest.
+        const kit::AlphaMask& rest = unjoined_.finish();
+        for (int r = 0; r < mask.height; ++r) {
+            const int y = mask.y + r - rest.y;
+            if (y < 0 || y >= rest.height) continue;
+            std::uint8_t* row = mask.row(r);
+            const std::uint8_t* restRow = rest.bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rest.stride);
+            for (int c = 0; c < mask.width; ++c) {
+                const int x = mask.x + c - rest.x;
+                const double base = x >= 0 && x < rest.width ? restRow[x] : 0;
+                row[c] = static_cast<std::uint8_t>(std::lround(base + std::max(0.0, row[c] - base) * joinShare_));
+            }
+        }
+        return mask;
+    }
     if (!layered_) return mask;
     // A pixel's passes each ink their share of what they cover, the gaps of one falling anywhere against
     // those of another: k of them over a point leave (1 - share)^k of it clear. k is taken as the pixel's

@@ -67,7 +67,8 @@ public:
     // The work done since begin(): slices merged (SliceCoverage::rangesAdded), dashes and gaps walked and
     // parts of curves looked at, for tests that bound it.
     std::uint64_t cost() const {
-        return coverage_.rangesAdded() + (dashed_ ? dasher_.steps() : 0) + (layered_ ? depth_.slicesAdded() : 0) + flattened_;
+        return coverage_.rangesAdded() + (dashed_ ? dasher_.steps() : 0) + (layered_ ? depth_.slicesAdded() : 0) +
+               (weighted_ ? unjoined_.rangesAdded() : 0) + flattened_;
     }
 
 private:
@@ -88,6 +89,11 @@ private:
     // one (each pass then counted).
     double share_ = 1;
     bool layered_ = false;
+    // The share of corners such a pattern joins (a dash runs through), when some but not all: the line
+    // without its joins is covered apart too.
+    double joinShare_ = 1;
+    bool weighted_ = false;
+    SliceCoverage unjoined_;
     // What a number of passes inks of a point, by steps of a fraction of a pass.
     std::vector<float> inked_;
     std::size_t flattened_ = 0;

@@ -31,9 +31,10 @@ constexpr double kEverydayLimit = 10;
 
 } // namespace
 
-void Stroker::begin(const StrokeStyle& style, const kit::Rect& deviceClip, LayerDepth* depth) {
+void Stroker::begin(const StrokeStyle& style, const kit::Rect& deviceClip, LayerDepth* depth, SliceCoverage* unjoined) {
     style_ = style;
     depth_ = depth;
+    unjoined_ = unjoined;
     open_ = false;
     const double hw = style.halfWidth;
     // A square cap's corner reaches sqrt(2) half widths from its end, a miter up to the limit's from its
@@ -265,6 +266,7 @@ void Stroker::emitRun(const Run& run, bool joinedEnd, double endExtend) {
     if (run.swept) {
         if (pendingSweep_.front().x > pendingSweep_.back().x) std::reverse(pendingSweep_.begin(), pendingSweep_.end());
         coverage_.addSwept(pendingSweep_, style_.halfWidth);
+        if (unjoined_) unjoined_->addSwept(pendingSweep_, style_.halfWidth);
         return;
     }
     if (run.given || run.segments == 1) {
@@ -423,11 +425,16 @@ void Stroker::emitBand(kit::Point from, kit::Point to, kit::Point dir, double ex
 void Stroker::emitJoin(kit::Point at, kit::Point in, kit::Point out, kit::LineJoin join) {
     const double c = dot(in, out), s = cross(in, out);
     if (s == 0 && c > 0) return;
-    if (style_.joinless) {
+    if (style_.joinless || unjoined_) {
         emitCap(at, in);
         emitCap(at, reversed(out));
-        return;
+        if (style_.joinless) return;
     }
+    struct Joining {
+        bool& flag;
+        explicit Joining(bool& f) : flag(f) { flag = true; }
+        ~Joining() { flag = false; }
+    } joining{joining_};
     const double hw = style_.halfWidth;
     // A bevel reaches hw sin(turn) past the bands' ends and a miter hw tan(turn / 2): one that reaches less
     // than kThinJoin changes no pixel by more (the bevels where a steep line turns back). So does a round

@@ -50,8 +50,10 @@ public:
     explicit Stroker(SliceCoverage& coverage) : coverage_(coverage) {}
 
     // With `depth`, each piece also goes there, counted as often as it is laid, and no run is swept level
-    // (its segments each lie over what they cover).
-    void begin(const StrokeStyle& style, const kit::Rect& deviceClip, LayerDepth* depth = nullptr);
+    // (its segments each lie over what they cover). With `unjoined`, each corner also gets the caps of the
+    // segments that meet there, and every piece but the joins goes there too (the line as a pattern lays
+    // it whose dashes run through only some corners).
+    void begin(const StrokeStyle& style, const kit::Rect& deviceClip, LayerDepth* depth = nullptr, SliceCoverage* unjoined = nullptr);
     // Starts a piece at p (ending the open one). `heading`, when given, is the direction the piece leaves
     // p in before its first segment: a dash that starts on a corner has its cap and first join face so.
     void moveTo(kit::Point p, std::optional<kit::Point> heading = std::nullopt);
@@ -156,10 +158,14 @@ private:
     void add(const ConvexPiece& piece) {
         coverage_.add(piece);
         if (depth_) depth_->add(piece);
+        if (unjoined_ && !joining_) unjoined_->add(piece);
     }
 
     SliceCoverage& coverage_;
     LayerDepth* depth_ = nullptr;
+    SliceCoverage* unjoined_ = nullptr;
+    // Whether the pieces being added make a join.
+    bool joining_ = false;
     StrokeStyle style_;
     kit::Rect clip_, reach_;
     double sinNear_ = 0, cosNear_ = 1, slightCos2_ = 1;

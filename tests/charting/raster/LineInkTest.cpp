@@ -187,7 +187,7 @@ TEST(LineInk, AFinePatternInksAsItsStrokeDoes) {
     // pattern each time, nearly all; a corner is joined as often as a dash runs through it. A pattern
     // whose gaps add up to less than 1/512 of a unit it strokes solid, and round caps run into each other
     // (round joins lie within them): those are exact. Square caps run into each other too, but their
-    // dashes, shorter than the caps, never run through a corner.
+    // dashes, shorter than the caps, never run through a corner; round ones' dashes run through half.
     using enum kit::LineCap;
     using J = kit::LineJoin;
     struct Row {
@@ -200,6 +200,7 @@ TEST(LineInk, AFinePatternInksAsItsStrokeDoes) {
         {"walk, 3 wide, gaps of a millionth", polyline(walk(500, 2)), {3, 1, butt, J::miter, {1e-6, 1e-6}}, true},
         {"walk, 3 wide, gaps of a thousandth", polyline(walk(500, 2)), {3, 1, butt, J::miter, {1, 1e-3}}, true},
         {"walk, 3 wide, round", polyline(walk(500, 2)), {3, 1, round, J::round, {0.02, 0.02}}, true},
+        {"walk, 3 wide, round, miters at half the corners", polyline(walk(500, 2)), {3, 1, round, J::miter, {0.02, 0.02}}, false},
         {"walk, 3 wide, square, its corners not joined", polyline(walk(500, 2)), {3, 1, square, J::miter, {0.02, 0.02}}, false},
         {"walk, 3 wide", polyline(walk(500, 2)), {3, 1, butt, J::miter, {0.02, 0.02}}, false},
         {"walk, 1 wide, at scale 2, a third on", polyline(walk(1000, 1)), {1, 2, butt, J::miter, {0.01, 0.02}}, false},
