@@ -439,61 +439,58 @@ void SliceCoverage::mergeIntoSlots(std::size_t block, int lane, float top, float
 void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     List& list = lists_[listOf_[slice] - 1];
     std::vector<Range>& all = list.ranges;
-    Range* ranges = all.data();
     const auto n = static_cast<std::uint32_t>(all.size()), sorted = list.sorted;
-    // The first range in order that reaches down to the new one, found by halves without branches in a
-    // long list.
-    const auto above = [&](const Range& r) { return r.bottom + kGap < top; };
-    std::uint32_t i = 0;
-    if (sorted > kSearchedByHalves) {
-        for (std::uint32_t left = sorted; left > 1;) {
-            const std::uint32_t half = left / 2;
-            i = above(ranges[i + half - 1]) ? i + half : i;
-            left -= half;
+    if (sorted < n || n >= kEager) {
+        // A long list keeps the range aside, unsearched, until its room is full; then those kept aside are
+        // sorted and merged in one pass, and the room grows to leave a quarter of what is kept free. So
+        // each pass merges at least a fifth as many new ranges as there were, and the room stays a little
+        // more than the ranges.
+        if (n == all.capacity()) {
+            if (sorted < n) {
+                sortList(list);
+                if (all.size() <= kSlots - 2) {
+                    backToSlots(slice);
+                    return mergeIntoSlots(slice / kBlock, static_cast<int>(slice % kBlock), top, bottom);
+                }
+            }
+            const std::size_t kept = all.size();
+            if (all.capacity() - kept < kept / 4 + kSlots) all.reserve(kept + kept / 4 + kSlots);
+            if (kept < kEager) return mergeIntoList(slice, top, bottom);
         }
-        i += above(ranges[i]) ? 1 : 0;
-    } else {
-        while (i < sorted && above(ranges[i])) ++i;
-    }
-    // Held already: nothing changes.
-    if (i < sorted && ranges[i].top <= top && ranges[i].bottom >= bottom) return;
-    // Meeting that range alone, it widens it in place.
-    const bool meets = i < sorted && ranges[i].top <= bottom + kGap;
-    float low = meets ? std::max(ranges[i].bottom, bottom) : bottom;
-    if (meets && (i + 1 == sorted || ranges[i + 1].top > low + kGap)) {
-        ranges[i] = {std::min(ranges[i].top, top), low};
+        all.push_back({top, bottom});
+        ++listWork_;
         return;
-    }
-    if (sorted == n && n < kEager) {
-        // A short list takes the range in at its place, joining those it meets.
-        if (!meets) {
+    } else {
+        // A short one takes it in at its place. The first range that reaches down to it:
+        Range* ranges = all.data();
+        const auto above = [&](const Range& r) { return r.bottom + kGap < top; };
+        std::uint32_t i = 0;
+        if (n > kSearchedByHalves) {
+            for (std::uint32_t left = n; left > 1;) {
+                const std::uint32_t half = left / 2;
+                i = above(ranges[i + half - 1]) ? i + half : i;
+                left -= half;
+            }
+            i += above(ranges[i]) ? 1 : 0;
+        } else {
+            while (i < n && above(ranges[i])) ++i;
+        }
+        // Held already: nothing changes.
+        if (i < n && ranges[i].top <= top && ranges[i].bottom >= bottom) return;
+        if (i == n || ranges[i].top > bottom + kGap) {
             all.insert(all.begin() + i, Range{top, bottom});
             list.sorted = n + 1;
             listWork_ += n - i + 1;
             return;
         }
+        float low = std::max(ranges[i].bottom, bottom);
         std::uint32_t j = i + 1;
         while (j < n && ranges[j].top <= low + kGap) low = std::max(low, ranges[j++].bottom);
         ranges[i] = {std::min(ranges[i].top, top), low};
+        if (j == i + 1) return;
         all.erase(all.begin() + i + 1, all.begin() + j);
         list.sorted = static_cast<std::uint32_t>(all.size());
         listWork_ += n - i;
-    } else {
-        // A long one keeps it aside until enough have come to sort and merge them in one pass. Full, it
-        // merges those first and then grows by a quarter: its room stays a little more than its ranges.
-        if (all.size() == all.capacity()) {
-            if (n > sorted) {
-                sortList(list);
-                if (all.size() > kSlots - 2) return mergeIntoList(slice, top, bottom);
-                backToSlots(slice);
-                return mergeIntoSlots(slice / kBlock, static_cast<int>(slice % kBlock), top, bottom);
-            }
-            all.reserve(all.size() + all.size() / 4 + kSlots);
-        }
-        all.push_back({top, bottom});
-        ++listWork_;
-        if (n + 1 - sorted < std::max(kEager / 2, sorted / 4)) return;
-        sortList(list);
     }
     // Merged down to fewer than the slots hold (by two, lest a slice go back and forth), the ranges go back
     // to them, where a block's four slices are looked at together: a line traced over itself fills in the
@@ -505,23 +502,38 @@ void SliceCoverage::sortList(List& list) {
     std::vector<Range>& all = list.ranges;
     const std::size_t n = all.size(), sorted = list.sorted;
     if (sorted == n) return;
+    Range* ranges = all.data();
     const auto byTop = [](const Range& a, const Range& b) { return a.top < b.top; };
-    std::sort(all.begin() + std::ptrdiff_t(sorted), all.end(), byTop);
-    // The two runs in order, each range joining the one before it where it reaches it (as one taken in
-    // at its place would).
-    merged_.resize(n);
-    std::size_t a = 0, b = sorted, m = 0;
-    while (a < sorted || b < n) {
-        const Range next = b == n || (a < sorted && all[a].top <= all[b].top) ? all[a++] : all[b++];
-        if (m > 0 && next.top <= merged_[m - 1].bottom + kGap) merged_[m - 1].bottom = std::max(merged_[m - 1].bottom, next.bottom);
-        else merged_[m++] = next;
+    // A line's passes often come in order of height, one way or the other.
+    Range *const first = ranges + sorted, *const last = ranges + n;
+    if (!std::is_sorted(first, last, byTop)) {
+        if (std::is_sorted(first, last, [](const Range& a, const Range& b) { return a.top > b.top; })) std::reverse(first, last);
+        else std::sort(first, last, byTop);
     }
-    std::copy_n(merged_.begin(), m, all.begin());
-    all.resize(m);
-    list.sorted = static_cast<std::uint32_t>(m);
-    listWork_ += (n - sorted) * static_cast<std::uint64_t>(std::bit_width(n - sorted)) + n;
+    // The ranges in order before the first new one stay where they are. From the last of them on, the rest
+    // and the new ones are merged in order, each joining the one before it where it reaches it (as one
+    // taken in at its place would). Once the new ones are done, the rest lie apart from each other
+    // already: those that join none go over at once.
+    const auto before = static_cast<std::size_t>(std::lower_bound(ranges, ranges + sorted, ranges[sorted], byTop) - ranges);
+    const std::size_t start = before > 0 ? before - 1 : 0;
+    merged_.resize(n - start);
+    Range* out = merged_.data();
+    std::size_t a = start, b = sorted, m = 0;
+    const auto joins = [&](const Range& r) { return m > 0 && r.top <= out[m - 1].bottom + kGap; };
+    const auto put = [&](const Range& r) {
+        if (joins(r)) out[m - 1].bottom = std::max(out[m - 1].bottom, r.bottom);
+        else out[m++] = r;
+    };
+    while (b < n) put(a < sorted && ranges[a].top <= ranges[b].top ? ranges[a++] : ranges[b++]);
+    while (a < sorted && joins(ranges[a])) put(ranges[a++]);
+    std::copy(ranges + a, ranges + sorted, out + m);
+    m += sorted - a;
+    std::copy_n(out, m, ranges + start);
+    all.resize(start + m);
+    list.sorted = static_cast<std::uint32_t>(start + m);
+    listWork_ += (n - sorted) * static_cast<std::uint64_t>(std::bit_width(n - sorted)) + (n - start);
     // Merged down to far less than its room, a long list gives the rest back.
-    if (all.capacity() > 4 * std::size_t(kEager) && 4 * m < all.capacity()) all.shrink_to_fit();
+    if (all.capacity() > 4 * std::size_t(kEager) && 4 * all.size() < all.capacity()) all.shrink_to_fit();
 }
 
 void SliceCoverage::backToSlots(std::size_t slice) {

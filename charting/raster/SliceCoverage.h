@@ -63,15 +63,15 @@ private:
         float top[kSlots][kBlock], bottom[kSlots][kBlock];
     };
     // The ranges of a slice passed at more heights apart than its slots hold. The first `sorted` lie in
-    // order and apart. A short list takes each range in at its place; past kEager, ranges that neither lie
-    // within one of them nor only widen one are added after them as they come, and sorted and merged into
-    // them in one pass once they are a share of them (or the list is read). So a slice passed at n heights
-    // costs n log n, in any order, and holds room for little more than its ranges.
+    // order and apart. A short list takes each range in at its place; past kEager ranges, new ones are
+    // added after them as they come, and sorted and merged into them in one pass once they are a share of
+    // them (or the list is read). So a slice passed at n heights costs n log n, in any order, and holds
+    // room for little more than its ranges.
     struct List {
         std::vector<Range> ranges;
         std::uint32_t sorted = 0;
     };
-    static constexpr std::uint32_t kEager = 64;
+    static constexpr std::uint32_t kEager = 16;
     // The slices whose middles lie within left..right, first and last; none when no slice's does.
     std::optional<std::pair<std::size_t, std::size_t>> slicesBetween(double left, double right) const;
     // Merges the piece into the slices from `first` to `last`, whose middles it reaches; its edges up to
