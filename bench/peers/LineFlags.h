@@ -4,6 +4,7 @@
 // the probes are built against them (build_probes.sh).
 #include "charting/bar_line/BarLineChartViewBase.h"
 #include "charting/bar_line/LineChartDataSet.h"
+#include "charting/model/DefaultFillFormatter.h"
 #include "charting/model/XAxis.h"
 #include "charting/model/YAxis.h"
 #include "kit/graphics/Context.h"
@@ -16,7 +17,7 @@
 struct LineFlags {
     static constexpr const char* usage =
         "[--join miter|round|bevel] [--miter-limit L] [--dash ON,OFF,...] [--dash-phase P]\n"
-        "    [--mode linear|stepped|cubic|hbezier] [--fill] [--ymin A] [--ymax B] [--xmin A] [--xmax B]";
+        "    [--mode linear|stepped|cubic|hbezier] [--fill] [--fill-line V] [--ymin A] [--ymax B] [--xmin A] [--xmax B]";
 
     // Left out: the context's own (a miter join, limit 10).
     std::optional<kit::LineJoin> join;
@@ -25,6 +26,8 @@ struct LineFlags {
     double dashPhase = 0;
     charting::LineChartDataSet::Mode mode = charting::LineChartDataSet::Mode::linear;
     bool fill = false;
+    // Where the fill closes; left out: the chart's default (0, or the axis's near end).
+    std::optional<double> fillLine;
     std::optional<double> yMin, yMax, xMin, xMax;
 
     // Takes the flag at argv[i] and its value (i moves past it): false for a flag not of these. A flag
@@ -70,6 +73,7 @@ struct LineFlags {
             else if (m == "hbezier") mode = Mode::horizontalBezier;
             else bad();
         } else if (a == "--fill") fill = true;
+        else if (a == "--fill-line") fillLine = number();
         else if (a == "--ymin") yMin = number();
         else if (a == "--ymax") yMax = number();
         else if (a == "--xmin") xMin = number();
@@ -87,6 +91,11 @@ struct LineFlags {
             set.setLineDashPhase(dashPhase);
         }
         set.setDrawFilledEnabled(fill);
+        if (fillLine) {
+            const double at = *fillLine;
+            set.setFillFormatter(charting::DefaultFillFormatter::withBlock(
+                [at](const charting::LineChartDataSetProtocol&, const charting::LineChartDataProvider&) { return at; }));
+        }
     }
 
     // The chart's data must be set again (notifyDataSetChanged) for the ranges to hold.

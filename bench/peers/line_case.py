@@ -7,6 +7,7 @@ DATA names a file of gen_data.py; width 1 and scale 1 when left out. The options
   dash=ON,OFF,...       the line's dash lengths, in points; phase=P its phase
   mode=linear|stepped|cubic|hbezier  the line's mode (cubic: the default intensity)
   fill                  the area under the line filled
+  fillat=V              ... down (or up) to the fill line at V (the chart's default when left out)
   y=A,B  x=A,B          the left axis / x axis fixed at A..B
 They become the probes' flags (chartprobe, linefaith and mpl_chart.py take the same ones)."""
 import re, sys
@@ -42,6 +43,8 @@ def parse_case(text, extra=()):
             case["flags"].append("--fill")
         elif key in CHOICES and value in CHOICES[key]:
             case["flags"] += [f"--{key}", value]
+        elif key == "fillat" and _numbers(value, 1):
+            case["flags"] += ["--fill", "--fill-line", value]
         elif key in ("miter", "phase") and _numbers(value, 1):
             case["flags"] += ["--miter-limit" if key == "miter" else "--dash-phase", value]
         elif key == "dash" and equals and _numbers(value):

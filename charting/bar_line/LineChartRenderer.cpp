@@ -5,6 +5,7 @@
 #include "charting/bar_line/ReducedOutline.h"
 #include "charting/raster/CurveFlattening.h"
 #include "charting/core/ContentLine.h"
+#include "charting/core/PathCutting.h"
 #include "charting/core/Transformer.h"
 #include "kit/base/Console.h"
 #include "kit/graphics/Context.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace charting {
 
@@ -50,7 +52,19 @@ void LineChartRenderer::drawDataSet(kit::Context& context, const LineChartDataSe
 
 namespace {
 
-kit::Point mapped(const kit::AffineTransform& m, double x, double y) { return m.apply(kit::Point{x, y}); }
+// A finite value is a finite point, as far as a point goes on its side: a value too large to map stays
+// on the line, toward its edge.
+kit::Point mapped(const kit::AffineTransform& m, double x, double y) { return mappedFar(m, x, y); }
+
+// A curve's control value a + (b - c) k, which may pass the largest double where the values come near it:
+// taken wider, and held at the largest on its side.
+double controlValue(double a, double b, double c, double k) {
+    const double v = a + (b - c) * k;
+    if (std::isfinite(v) || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) return v;
+    constexpr long double most = std::numeric_limits<double>::max();
+    const long double wide = static_cast<long double>(a) + (static_cast<long double>(b) - c) * k;
+    return static_cast<double>(std::clamp(wide, -most, most));
+}
 
 bool hasValues(const ChartDataEntry& e) { return std::isfinite(e.x()) && std::isfinite(e.y()); }
 
@@ -98,11 +112,9 @@ void LineChartRenderer::drawCubicBezier(kit::Context& context, const LineChartDa
             }
             if (!hasValues(*next)) next = cur;
             const double prevDx = (cur->x() - prevPrev->x()) * k;
-            const double prevDy = (cur->y() - prevPrev->y()) * k;
             const double curDx = (next->x() - prev->x()) * k;
-            const double curDy = (next->y() - prev->y()) * k;
-            curve.curveTo(mapped(matrix, prev->x() + prevDx, (prev->y() + prevDy) * phaseY),
-                          mapped(matrix, cur->x() - curDx, (cur->y() - curDy) * phaseY),
+            curve.curveTo(mapped(matrix, prev->x() + prevDx, controlValue(prev->y(), cur->y(), prevPrev->y(), k) * phaseY),
+                          mapped(matrix, cur->x() - curDx, controlValue(cur->y(), prev->y(), next->y(), k) * phaseY),
                           mapped(matrix, cur->x(), cur->y() * phaseY), cur->x());
             prevPrev = prev;
             prev = cur;
@@ -175,16 +187,61 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
         lone.reset();
     }
     if (lone) path.lineTo(*lone);
-    if (dataSet.isDrawLineWithGradientEnabled()) {
-        drawGradientLine(context, dataSet, boundsOf(path), matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
-            context.strokeWithGradient(path, g, from, to, kit::GradientExtend{});
-        });
-    } else {
-        context.beginPath();
-        context.addPath(path);
-        context.setStrokeColor(dataSet.color(0));
-        context.strokePath();
+    if (strokeLine(context, dataSet, path, matrix)) return;
+    inkCurve(context, dataSet, curve);
+    paintInk(context, dataSet, dataSet.isDrawLineWithGradientEnabled() ? boundsOf(curve.path) : std::nullopt, matrix);
+}
+
+const kit::Path* LineChartRenderer::cutForStroke(kit::Context& context, const kit::Path& path) {
+    // Device pixels: past the margin the path is cut; a reach past the most is more than the library holds.
+    constexpr double margin = 0x1p16, most = 0x1p20;
+    const kit::AffineTransform toDevice = context.deviceTransform();
+    const double scale = std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
+    const double halfWidth = context.lineWidth() / 2 * scale, limit = context.miterLimit();
+    const bool miter = context.lineJoin() == kit::LineJoin::miter;
+    // The farthest a corner's miter or an end's cap reaches from the line.
+    const double ratio = miter ? miterRatioDrawn(path, limit) : 1.0;
+    const double reach = halfWidth * std::max(ratio, context.lineCap() == kit::LineCap::square ? std::numbers::sqrt2 : 1.0) + 1;
+    if (reach > most) return nullptr;
+    const kit::Rect box = drawnBox(context, std::max(reach, margin));
+    const kit::Path* cut = &path;
+    if (!liesWithin(path, box)) {
+        cutPath_ = strokeWithin(path, box, 0.1 / scale);
+        cut = &cutPath_;
     }
+    // The library bounds a mitred stroke by half its width times the limit, and draws nothing where that
+    // passes what it holds: the limit it is given is what the corners left need (twice, for its rounding).
+    if (miter && halfWidth * limit > margin) context.setMiterLimit(std::min(limit, 2 * miterRatioDrawn(*cut, limit)));
+    return cut;
+}
+
+kit::Rect LineChartRenderer::boxForSegments(kit::Context& context) {
+    constexpr double margin = 0x1p16;
+    const kit::AffineTransform toDevice = context.deviceTransform();
+    const double scale = std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
+    const double halfWidth = context.lineWidth() / 2 * scale;
+    // Segments stroked alone have no corners: a limit of 1 draws them as any limit does, and keeps the
+    // library's bound of the stroke within what it holds.
+    if (context.lineJoin() == kit::LineJoin::miter && halfWidth * context.miterLimit() > margin) context.setMiterLimit(1);
+    return drawnBox(context, std::max(halfWidth * std::numbers::sqrt2 + 1, margin));
+}
+
+bool LineChartRenderer::strokeLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path,
+                                   const kit::AffineTransform& matrix) {
+    const kit::Path* cut = cutForStroke(context, path);
+    if (!cut) return false;
+    if (dataSet.isDrawLineWithGradientEnabled()) {
+        // The gradient spans the whole line, as the ink's does.
+        drawGradientLine(context, dataSet, boundsOf(path), matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
+            context.strokeWithGradient(*cut, g, from, to, kit::GradientExtend{});
+        });
+        return true;
+    }
+    context.beginPath();
+    context.addPath(*cut);
+    context.setStrokeColor(dataSet.color(0));
+    context.strokePath();
+    return true;
 }
 
 void LineChartRenderer::inkCurve(const kit::Context& context, const LineChartDataSet& dataSet, const Curve& curve) {
@@ -281,6 +338,8 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
 
     if (dataSet.colors().size() > 1 && !dataSet.isDrawLineWithGradientEnabled()) {
         if (lineSegments_.size() != pointsPerEntryPair) lineSegments_.assign(pointsPerEntryPair, kit::Point{});
+        // Each segment is stroked alone: it has no joins, and its caps reach out from its ends.
+        const kit::Rect box = boxForSegments(context);
         for (std::int64_t j = xBounds_.min; j < xBounds_.min + xBounds_.range; ++j) {
             const EntryPtr e = dataSet.entryForIndex(j);
             if (!e) continue;
@@ -298,7 +357,7 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
             } else {
                 lineSegments_[1] = lineSegments_[0];
             }
-            for (auto& p : lineSegments_) p = matrix.apply(p);
+            for (auto& p : lineSegments_) p = mapped(matrix, p.x, p.y);
             const kit::Point first = lineSegments_.front();
             const kit::Point last = lineSegments_.back();
             // A segment to or from a gap has no place: passed over, it must not end the line.
@@ -308,21 +367,22 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
                 !vp.isInBoundsBottom(std::min(first.y, last.y)))
                 continue;
             context.setStrokeColor(dataSet.color(j));
-            context.strokeLineSegments(lineSegments_);
+            segmentsWithin(lineSegments_, box, cutSegments_);
+            context.strokeLineSegments(cutSegments_);
         }
         return;
     }
 
     if (!dataSet.entryForIndex(xBounds_.min)) return;
     const std::int64_t points = (xBounds_.range + 1) * (stepped ? 2 : 1);
-    if (inks(context, points)) {
+    const auto inkLine = [&] {
         startInk(context, dataSet);
         // The entries go to device pixels in one step; the bounds come back to pixels for a gradient.
         const kit::AffineTransform toDevice = context.deviceTransform();
         const auto bounds = forEachLinePoint(dataSet, matrix.concat(toDevice), [&](kit::Point p) { lineInk_.lineTo(p); });
         paintInk(context, dataSet, bounds ? std::optional(toDevice.inverted().apply(*bounds)) : std::nullopt, matrix);
-        return;
-    }
+    };
+    if (inks(context, points)) return inkLine();
     kit::Path& path = linePath_;
     path.clear();
     // Each stretch of values a piece of the path; a lone point still draws its caps, as a zero-length
@@ -346,16 +406,7 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
         }
     });
     endStretch();
-    if (dataSet.isDrawLineWithGradientEnabled()) {
-        drawGradientLine(context, dataSet, boundsOf(path), matrix, [&](const kit::Gradient& g, kit::Point from, kit::Point to) {
-            context.strokeWithGradient(path, g, from, to, kit::GradientExtend{});
-        });
-        return;
-    }
-    context.beginPath();
-    context.addPath(path);
-    context.setStrokeColor(dataSet.color(0));
-    context.strokePath();
+    if (!strokeLine(context, dataSet, path, matrix)) inkLine();
 }
 
 void LineChartRenderer::drawLinearFill(kit::Context& context, const LineChartDataSet& dataSet, const Transformer& trans,

@@ -88,6 +88,15 @@ private:
     void drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const std::optional<kit::Rect>& bounds,
                           const kit::AffineTransform& matrix, const GradientPaint& paint);
     void fillArea(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path);
+    // A sparse line's path as the drawing library can stroke it (it holds device coordinates to about
+    // +-8.4 million pixels, and wraps farther ones round): cut to the drawn area widened by the stroke's
+    // reach, and the context's miter limit lowered, where it would pass what the library holds, to what
+    // the corners left need. None where a miter reaches farther than the library holds.
+    const kit::Path* cutForStroke(kit::Context& context, const kit::Path& path);
+    // Strokes the set's sparse line so; false where it is to be inked instead.
+    bool strokeLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path, const kit::AffineTransform& matrix);
+    // The box segments stroked one by one are cut to, likewise; lowers the limit as need be.
+    kit::Rect boxForSegments(kit::Context& context);
     // Lays a curve through the visible entries (in pixels, given the value-to-pixel matrix and phaseY);
     // false when an entry it needs is missing and nothing is drawn.
     using CurveBuilder = std::function<bool(Curve& curve, const kit::AffineTransform& matrix, double phaseY)>;
@@ -106,6 +115,10 @@ private:
     std::weak_ptr<LineDataProvider> dataProvider_;
     // One segment (2 points) or one step (4 points) of the multi-colour drawing, reused.
     std::vector<kit::Point> lineSegments_{2};
+    // Those segments cut to what is drawn.
+    std::vector<kit::Point> cutSegments_;
+    // A stroked line's path cut to what is drawn, when it reaches beyond.
+    kit::Path cutPath_;
     // A stroked line's path, kept from draw to draw: a long line's is made anew each draw, and memory
     // freed and taken again at the top of the heap goes back to the system and faults in again.
     kit::Path linePath_;

@@ -1,0 +1,49 @@
+#pragma once
+// Outlines cut to what can be drawn. The drawing back end keeps device coordinates in fixed point of
+// about +-8.4 million pixels and wraps farther ones round to another place, often on the other side: a
+// value far beyond the axis would be drawn toward the wrong edge. Points are mapped so that a finite
+// value stays finite and keeps its side, and outlines reaching far out are cut to a box a little larger
+// than the drawn area before they are handed over.
+#include "kit/base/AffineTransform.h"
+#include "kit/base/Geometry.h"
+#include "kit/graphics/Context.h"
+#include "kit/graphics/Path.h"
+
+#include <vector>
+
+namespace charting {
+
+// The farthest a mapped coordinate goes: a finite value beyond it is drawn as if there. Twice it is still
+// finite, so that differences of far points are too.
+inline constexpr double kFarthest = 0x1p960;
+
+// `m` applied to p: a finite point whose place overflows comes out at +-kFarthest on the side it lies,
+// never infinite; a point that is not finite stays so (a value left out).
+kit::Point mappedFar(const kit::AffineTransform& m, kit::Point p);
+inline kit::Point mappedFar(const kit::AffineTransform& m, double x, double y) { return mappedFar(m, kit::Point{x, y}); }
+
+// Whether every point of the path, control points too, lies within `box`.
+bool liesWithin(const kit::Path& path, const kit::Rect& box);
+
+// The fill of `path` (non-zero or even-odd alike) within `box`: each subpath closed and clipped to the
+// box, a curve that reaches out of it flattened first (within `tolerance`). Every point inside the box
+// is enclosed as often, and in the same sense, as by the path.
+kit::Path fillWithin(const kit::Path& path, const kit::Rect& box, double tolerance);
+
+// The stroke of `path` within `box`: the parts of its subpaths out of the box are cut away, each part
+// within becoming a subpath of its own. Where the box holds the stroke's reach around the drawn area
+// (half the width, caps, joins), the drawn area shows the same stroke.
+kit::Path strokeWithin(const kit::Path& path, const kit::Rect& box, double tolerance);
+
+// The pairs of points (segments, each stroked alone) cut to `box` into `out`; a segment wholly out of it
+// is left out, as is a pair with a point that is not finite.
+void segmentsWithin(const std::vector<kit::Point>& points, const kit::Rect& box, std::vector<kit::Point>& out);
+
+// The largest miter ratio (miter length over half the width) of the path's corners that a miter limit
+// of `limit` draws as miters; 1 without such corners. A corner's ratio is 1 / sin(half its angle).
+double miterRatioDrawn(const kit::Path& path, double limit);
+
+// The box of user space that the context draws into (its clip), widened by `reach` device pixels.
+kit::Rect drawnBox(const kit::Context& context, double reach);
+
+} // namespace charting
