@@ -1,12 +1,14 @@
 // Cloud storage on a PostgreSQL server on the same machine (TINCTURA_TEST_PG, as tests/pg_server.sh
 // starts it): the first sync of 10,000 saved records, up from one machine and down to another, and the
 // steady-state cost of one save (on the main thread, and until the server has it); and a start with
-// 16,000 records to take in, whose import must not hold the main thread.
+// 16,000 records to take in, whose import must not hold the main thread. Also the local stand-in beside the
+// server on 10^3 to 10^5 saved colours.
 #include "../tests/CloudTestServer.h"
 
 #include "app/AppDelegate.h"
 #include "app/storage/DataModel.h"
 #include "kit/store/CloudConfiguration.h"
+#include "kit/store/LocalCloudDatabase.h"
 #include "kit/store/Defaults.h"
 #include "kit/runtime/RunLoop.h"
 #include "kit/store/ObjectStoreContainer.h"
@@ -16,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <future>
 
 namespace {
 
@@ -165,5 +169,120 @@ void StartWhileTheServerHolds16000Records(benchmark::State& state) {
     state.counters["records_arrive_ms"] = arrival / static_cast<double>(state.iterations());
 }
 BENCHMARK(StartWhileTheServerHolds16000Records)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The local stand-in beside the server, on the same saved colours: the first sync up from one machine, the first
+// sync down to a second one (the whole listing taken in), a start's sync with everything in place (the stand-in
+// lists all it holds; the server gives what changed since the last), and a listing of every record alone. Each
+// iteration does the same work on the stand-in and on the server in turns; the counters give each in ms and the
+// ratio of the stand-in's to the server's.
+std::unique_ptr<kit::PersistentContainer> openOn(const fs::path& dir, std::shared_ptr<kit::CloudDatabase> db) {
+    auto container = std::make_unique<kit::CloudPersistentContainer>(
+        "DataModel", app::dataModel(), dir.string(), kit::CloudContainer(kit::CloudContainer::defaultIdentifier, db));
+    container->loadPersistentStores({});
+    return container;
+}
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every record of the type, page after page, as a sync lists them.
+std::size_t listAll(kit::CloudDatabase& db) {
+    std::size_t count = 0;
+    std::optional<kit::QueryCursor> cursor;
+    bool failed = false;
+    do {
+        auto op = cursor ? std::make_shared<kit::QueryOperation>(*cursor)
+                         : std::make_shared<kit::QueryOperation>(kit::Query{"CD_LargeCombination"});
+        op->zoneID = kit::RecordZoneID{"DataModel"};
+        std::promise<void> done;
+        op->recordFetchedBlock = [&](const kit::Record&) { ++count; };
+        op->queryCompletionBlock = [&](auto next, auto e) {
+            cursor = next;
+            failed = e.has_value();
+            done.set_value();
+        };
+        db.addOperation(op);
+        done.get_future().get();
+    } while (cursor && !failed);
+    return failed ? 0 : count;
+}
+
+void StandInBesideTheServer(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    if (cloudtest::serverString().empty()) {
+        state.SkipWithError("no database server (TINCTURA_TEST_PG)");
+        return;
+    }
+    // Saved once without a cloud; each machine starts from a copy.
+    const auto saved = freshDir();
+    {
+        kit::PersistentContainer plain("DataModel", app::dataModel(), saved.string());
+        plain.loadPersistentStores({});
+        for (int i = 0; i < count; ++i) insertMix(*plain.viewContext(), i);
+        plain.viewContext()->save();
+    }
+    enum Phase { up, down, start, listing, phases };
+    const char* names[phases] = {"up", "down", "start", "list"};
+    double total[2][phases] = {};
+    for (auto _ : state) {
+        for (int onServer = 0; onServer < 2; ++onServer) {
+            cloudtest::Database server;
+            const auto folder = freshDir();
+            const auto open = [&]() -> std::shared_ptr<kit::CloudDatabase> {
+                if (onServer)
+                    return std::make_shared<kit::PostgresCloudDatabase>(server.connectionString(),
+                                                                        kit::CloudContainer::defaultIdentifier);
+                std::optional<kit::StoreError> error;
+                return kit::LocalCloudDatabase::open((folder / "CloudDatabase.sqlite").string(),
+                                                     kit::CloudContainer::defaultIdentifier, error);
+            };
+            fs::copy(saved, folder / "a", fs::copy_options::recursive);
+            fs::create_directories(folder / "b");
+            auto& t = total[onServer];
+            auto a = openOn(folder / "a", open());
+            auto started = std::chrono::steady_clock::now();
+            if (a->viewContext()->setQueryGenerationFromToken({})) state.SkipWithError("sync up failed");
+            t[up] += msSince(started);
+            auto b = openOn(folder / "b", open());
+            started = std::chrono::steady_clock::now();
+            if (b->viewContext()->setQueryGenerationFromToken({})) state.SkipWithError("sync down failed");
+            t[down] += msSince(started);
+            if (b->viewContext()->fetch(app::LargeCombination::fetchRequest()).size() != std::size_t(count))
+                state.SkipWithError("the second machine does not hold every record");
+            b.reset();
+            a.reset();
+            a = openOn(folder / "a", open());
+            started = std::chrono::steady_clock::now();
+            if (a->viewContext()->setQueryGenerationFromToken({})) state.SkipWithError("start's sync failed");
+            t[start] += msSince(started);
+            a.reset();
+            auto db = open();
+            started = std::chrono::steady_clock::now();
+            if (listAll(*db) != std::size_t(count)) state.SkipWithError("the listing lacks records");
+            t[listing] += msSince(started);
+            db.reset();
+            std::error_code ignored;  // the stand-in's side files go as its last user on a worker lets it go
+            fs::remove_all(folder, ignored);
+        }
+    }
+    const auto n = static_cast<double>(state.iterations());
+    for (int p = 0; p < phases; ++p) {
+        state.counters[std::string(names[p]) + "_standin_ms"] = total[0][p] / n;
+        state.counters[std::string(names[p]) + "_server_ms"] = total[1][p] / n;
+        state.counters[std::string(names[p]) + "_ratio"] = total[1][p] > 0 ? total[0][p] / total[1][p] : 0;
+    }
+    std::error_code ignored;
+    fs::remove_all(saved, ignored);
+}
+BENCHMARK(StandInBesideTheServer)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StandInBesideTheServer)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StandInBesideTheServer)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
