@@ -2,6 +2,7 @@
 #include "kit/store/CloudMirror.h"
 #include "kit/store/CloudWorkers.h"
 #include "kit/store/LocalCloudDatabase.h"
+#include "kit/store/ObjectStore.h"
 #include "kit/store/ObjectStoreContainer.h"
 #include "kit/base/Console.h"
 #include "kit/store/Paths.h"
@@ -155,6 +156,31 @@ TEST(LocalCloudDatabase, AListingReadsEachRecordOnceAndLosesNoneToDeletionsBetwe
     const std::set<std::string> listed(names.begin(), names.end());
     EXPECT_EQ(listed.size(), names.size());
     for (int i = 10; i < count; ++i) EXPECT_TRUE(listed.count("r" + std::to_string(i))) << i;
+}
+
+// A machine's sync on the stand-in, the first and a start's, reads each record there once: the listing is the
+// only read, and its pages are read apart.
+TEST(LocalCloudDatabase, ASyncReadsEachRecordThereOnce) {
+    kit::TemporaryDataDir dir;
+    std::optional<kit::StoreError> error;
+    auto db = kit::LocalCloudDatabase::open((dir.path() / "cloud.sqlite").string(), "c", error);
+    ASSERT_TRUE(db);
+    const kit::ObjectModel model{"M", {{"Item", {{"tag", kit::AttributeType::String}}}}};
+    std::shared_ptr<kit::ObjectStore> store = kit::ObjectStore::open((dir.path() / "M.sqlite").string(), model, {}, error);
+    ASSERT_TRUE(store);
+    constexpr int count = 1000;
+    std::vector<kit::RowChange> changes;
+    for (int i = 0; i < count; ++i)
+        changes.push_back({kit::RowChange::Kind::Insert, &model.entities[0], 0, {"colour " + std::to_string(i)}, {}});
+    ASSERT_FALSE(store->commit(changes));
+    for (const char* sync : {"the first sync", "a start's sync"}) {
+        kit::CloudMirror mirror(store, kit::CloudContainer("c", db), "M");
+        const auto before = db->recordsRead();
+        ASSERT_FALSE(mirror.exportChanges()) << sync;
+        ASSERT_FALSE(mirror.importChanges()) << sync;
+        EXPECT_EQ(db->recordsRead() - before, std::size_t(count)) << sync;
+    }
+    EXPECT_TRUE(store->rowsToExport(model.entities[0]).empty());
 }
 
 TEST(CloudRecord, DescribesEachValueKind) {
