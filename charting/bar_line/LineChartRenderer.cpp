@@ -192,29 +192,6 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
     paintInk(context, dataSet, dataSet.isDrawLineWithGradientEnabled() ? boundsOf(curve.path) : std::nullopt, matrix);
 }
 
-const kit::Path* LineChartRenderer::cutForStroke(kit::Context& context, const kit::Path& path) {
-    // Device pixels: past the margin the path is cut; a reach past the most is more than the library holds.
-    constexpr double margin = 0x1p16, most = 0x1p20;
-    const kit::AffineTransform toDevice = context.deviceTransform();
-    const double scale = std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
-    const double halfWidth = context.lineWidth() / 2 * scale, limit = context.miterLimit();
-    const bool miter = context.lineJoin() == kit::LineJoin::miter;
-    // The farthest a corner's miter or an end's cap reaches from the line.
-    const double ratio = miter ? miterRatioDrawn(path, limit) : 1.0;
-    const double reach = halfWidth * std::max(ratio, context.lineCap() == kit::LineCap::square ? std::numbers::sqrt2 : 1.0) + 1;
-    if (reach > most) return nullptr;
-    const kit::Rect box = drawnBox(context, std::max(reach, margin));
-    const kit::Path* cut = &path;
-    if (!liesWithin(path, box)) {
-        cutPath_ = strokeWithin(path, box, 0.1 / scale);
-        cut = &cutPath_;
-    }
-    // The library bounds a mitred stroke by half its width times the limit, and draws nothing where that
-    // passes what it holds: the limit it is given is what the corners left need (twice, for its rounding).
-    if (miter && halfWidth * limit > margin) context.setMiterLimit(std::min(limit, 2 * miterRatioDrawn(*cut, limit)));
-    return cut;
-}
-
 kit::Rect LineChartRenderer::boxForSegments(kit::Context& context) {
     constexpr double margin = 0x1p16;
     const kit::AffineTransform toDevice = context.deviceTransform();
@@ -228,7 +205,7 @@ kit::Rect LineChartRenderer::boxForSegments(kit::Context& context) {
 
 bool LineChartRenderer::strokeLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path,
                                    const kit::AffineTransform& matrix) {
-    const kit::Path* cut = cutForStroke(context, path);
+    const kit::Path* cut = strokablePath(context, path, cutPath_);
     if (!cut) return false;
     if (dataSet.isDrawLineWithGradientEnabled()) {
         // The gradient spans the whole line, as the ink's does.

@@ -88,12 +88,8 @@ private:
     void drawGradientLine(kit::Context& context, const LineChartDataSet& dataSet, const std::optional<kit::Rect>& bounds,
                           const kit::AffineTransform& matrix, const GradientPaint& paint);
     void fillArea(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path);
-    // A sparse line's path as the drawing library can stroke it (it holds device coordinates to about
-    // +-8.4 million pixels, and wraps farther ones round): cut to the drawn area widened by the stroke's
-    // reach, and the context's miter limit lowered, where it would pass what the library holds, to what
-    // the corners left need. None where a miter reaches farther than the library holds.
-    const kit::Path* cutForStroke(kit::Context& context, const kit::Path& path);
-    // Strokes the set's sparse line so; false where it is to be inked instead.
+    // Strokes the set's sparse line as the drawing library can (strokablePath); false where a miter
+    // reaches farther than it holds, and the line is to be inked instead.
     bool strokeLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path, const kit::AffineTransform& matrix);
     // The box segments stroked one by one are cut to, likewise; lowers the limit as need be.
     kit::Rect boxForSegments(kit::Context& context);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -333,6 +334,31 @@ double miterRatioDrawn(const kit::Path& path, double limit) {
         }
     }
     return most;
+}
+
+const kit::Path* strokablePath(kit::Context& context, const kit::Path& path, kit::Path& storage, bool bevelFarMiters) {
+    // Device pixels: past the margin the path is cut; a reach past the most is more than the library holds.
+    constexpr double margin = 0x1p16, most = 0x1p20;
+    const kit::AffineTransform toDevice = context.deviceTransform();
+    const double scale = std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
+    const double halfWidth = context.lineWidth() / 2 * scale;
+    const bool miter = context.lineJoin() == kit::LineJoin::miter;
+    if (miter && bevelFarMiters && halfWidth * context.miterLimit() > most / 2) context.setMiterLimit(std::max(1.0, most / 2 / halfWidth));
+    const double limit = context.miterLimit();
+    // The farthest a corner's miter or an end's cap reaches from the line.
+    const double ratio = miter ? miterRatioDrawn(path, limit) : 1.0;
+    const double reach = halfWidth * std::max(ratio, context.lineCap() == kit::LineCap::square ? std::numbers::sqrt2 : 1.0) + 1;
+    if (reach > most) return nullptr;
+    const kit::Rect box = drawnBox(context, std::max(reach, margin));
+    const kit::Path* cut = &path;
+    if (!liesWithin(path, box)) {
+        storage = strokeWithin(path, box, 0.1 / scale);
+        cut = &storage;
+    }
+    // The library bounds a mitred stroke by half its width times the limit, and draws nothing where that
+    // passes what it holds: the limit it is given is what the corners left need (twice, for its rounding).
+    if (miter && halfWidth * limit > margin) context.setMiterLimit(std::min(limit, 2 * miterRatioDrawn(*cut, limit)));
+    return cut;
 }
 
 kit::Rect drawnBox(const kit::Context& context, double reach) {

@@ -43,6 +43,13 @@ void segmentsWithin(const std::vector<kit::Point>& points, const kit::Rect& box,
 // of `limit` draws as miters; 1 without such corners. A corner's ratio is 1 / sin(half its angle).
 double miterRatioDrawn(const kit::Path& path, double limit);
 
+// The path as the drawing library can stroke it in the context's style: cut to the drawn area widened
+// by the stroke's reach (into `storage`, where it reaches beyond), and the context's miter limit lowered,
+// where half the width times it would pass what the library holds (it then strokes nothing), to what
+// the corners left need. None where a miter reaches farther than the library holds, unless such miters
+// are to be bevelled (the limit lowered to what it holds).
+const kit::Path* strokablePath(kit::Context& context, const kit::Path& path, kit::Path& storage, bool bevelFarMiters = false);
+
 // The box of user space that the context draws into (its clip), widened by `reach` device pixels.
 kit::Rect drawnBox(const kit::Context& context, double reach);
 

@@ -1,6 +1,7 @@
 #include "charting/pie_radar/RadarChartRenderer.h"
 
 #include "charting/core/ChartUtils.h"
+#include "charting/core/PathCutting.h"
 #include "charting/pie_radar/CircleGeometry.h"
 #include "charting/pie_radar/RadarChartData.h"
 #include "charting/pie_radar/RadarChartDataEntry.h"
@@ -87,7 +88,9 @@ void RadarChartRenderer::drawDataSet(kit::Context& context, const RadarChartData
     for (std::int64_t j = 0; j < n; ++j) {
         const EntryPtr e = dataSet.entryForIndex(j);
         if (!e) continue;
-        const kit::Point p = onCircle(center, (e->y() - yMin) * factor * phaseY, sliceAngle * static_cast<double>(j) * phaseX + rotation);
+        // A finite value too large to place is placed as far as a point goes.
+        const double radius = std::clamp((e->y() - yMin) * factor * phaseY, -kFarthest, kFarthest);
+        const kit::Point p = onCircle(center, radius, sliceAngle * static_cast<double>(j) * phaseX + rotation);
         if (std::isnan(p.x)) continue;
         if (!hasCorner) path.moveTo(p);
         else path.lineTo(p);
@@ -115,7 +118,8 @@ void RadarChartRenderer::drawDataSet(kit::Context& context, const RadarChartData
         context.setLineWidth(dataSet.lineWidth());
         context.setAlpha(1.0);
         context.beginPath();
-        context.addPath(path);
+        kit::Path cut;
+        context.addPath(*strokablePath(context, path, cut, true));
         context.strokePath();
         auto header = std::make_shared<NSUIAccessibilityElement>(chart->shared_from_this());
         header->setAccessibilityLabel(setDescription);
