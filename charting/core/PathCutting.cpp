@@ -105,7 +105,8 @@ void append(kit::Path& path, const kit::Path::Element& e) {
 
 kit::Point mappedFar(const kit::AffineTransform& m, kit::Point p) {
     const kit::Point q = m.apply(p);
-    if (kit::isFinite(q) || !kit::isFinite(p)) return {saturated(q.x), saturated(q.y)};
+    if (!kit::isFinite(p)) return q;
+    if (kit::isFinite(q)) return {saturated(q.x), saturated(q.y)};
     // Overflowed: the same sums taken smaller show the side; they are as far as a point goes.
     constexpr double down = 0x1p-64, up = 0x1p64;
     const double x = m.a * (p.x * down) + m.c * (p.y * down) + m.tx * down;

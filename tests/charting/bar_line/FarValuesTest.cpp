@@ -253,3 +253,19 @@ TEST(FarValues, AnyMiterLimitDrawsTheLineAsAModerateOneDoes) {
     const Picture moderate = draw(line, "spike-miter-10");
     EXPECT_LE(differing(huge, moderate), 0.002);
 }
+
+// Only a finite value is drawn however far it lies: an infinite one is left out, as a value that is not a
+// number is.
+TEST(FarValues, AnInfiniteValueIsStillLeftOut) {
+    for (const auto& mode : modes) {
+        for (int points : pointCounts) {
+            Line line{.points = points, .mode = mode.mode, .fill = true, .fillLine = 0.0};
+            line.spike = std::numeric_limits<double>::quiet_NaN();
+            const Picture gap = draw(line, caseName(mode.name, points, "gap"));
+            for (double infinite : {HUGE_VAL, -HUGE_VAL}) {
+                line.spike = infinite;
+                EXPECT_EQ(differing(draw(line, caseName(mode.name, points, shortText(infinite))), gap), 0) << mode.name << ", " << points;
+            }
+        }
+    }
+}
