@@ -128,12 +128,7 @@ std::shared_ptr<LocalCloudDatabase> LocalCloudDatabase::open(const std::string& 
                            "NOT NULL, owner TEXT NOT NULL, zone TEXT NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL, "
                            "fields TEXT NOT NULL, modified REAL, UNIQUE (container, owner, zone, name));"
                            "CREATE INDEX IF NOT EXISTS records_by_type ON records (container, owner, zone, type);"
-                           "CREATE TABLE IF NOT EXISTS identity (id TEXT NOT NULL);"
-                           // Added in this version: earlier files kept no deletions, and earlier versions leave
-                           // the table alone.
-                           "CREATE TABLE IF NOT EXISTS deletions (container TEXT NOT NULL, owner TEXT NOT NULL, zone "
-                           "TEXT NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL, deleted REAL NOT NULL, PRIMARY KEY "
-                           "(container, owner, zone, name))")) {
+                           "CREATE TABLE IF NOT EXISTS identity (id TEXT NOT NULL)")) {
         error = cloudError(CloudErrorCode::internalError, "The cloud database could not be prepared: " + ce->message,
                            "file " + path);
         return nullptr;
@@ -146,6 +141,10 @@ std::shared_ptr<LocalCloudDatabase> LocalCloudDatabase::open(const std::string& 
             return nullptr;
         }
     }
+    // Earlier files kept no deletions, and earlier versions leave the table alone. A file that can only be read
+    // opens without it, as it did before: its writes fail as they did.
+    db->exec("CREATE TABLE IF NOT EXISTS deletions (container TEXT NOT NULL, owner TEXT NOT NULL, zone TEXT NOT NULL, "
+             "name TEXT NOT NULL, type TEXT NOT NULL, deleted REAL NOT NULL, PRIMARY KEY (container, owner, zone, name))");
     // Made with the file (or on its first opening by this version), so that a file made anew is told apart.
     std::optional<sqlite::Error> idError;
     auto add = db->prepare("INSERT INTO identity (id) SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM identity)", idError);

@@ -183,6 +183,69 @@ TEST(LocalCloudDatabase, ASyncReadsEachRecordThereOnce) {
     EXPECT_TRUE(store->rowsToExport(model.entities[0]).empty());
 }
 
+// A file of an earlier version, which kept no deletions, opens with its records; from then on a deletion made
+// through it keeps out every copy no later than it, and the sender hears of the deletion with its time.
+TEST(LocalCloudDatabase, AFileOfAnEarlierVersionOpensWithItsRecordsAndKeepsDeletionsFromThenOn) {
+    kit::TemporaryDataDir dir;
+    const auto path = (dir.path() / "cloud.sqlite").string();
+    {
+        std::optional<kit::sqlite::Error> error;
+        auto raw = kit::sqlite::Database::open(path, error);
+        ASSERT_TRUE(raw);
+        ASSERT_FALSE(raw->exec(
+            "CREATE TABLE zones (seq INTEGER PRIMARY KEY AUTOINCREMENT, container TEXT NOT NULL, owner TEXT NOT NULL, "
+            "zone TEXT NOT NULL, UNIQUE (container, owner, zone));"
+            "CREATE TABLE records (seq INTEGER PRIMARY KEY AUTOINCREMENT, container TEXT NOT NULL, owner TEXT NOT NULL, "
+            "zone TEXT NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL, fields TEXT NOT NULL, modified REAL, UNIQUE "
+            "(container, owner, zone, name));"
+            "CREATE TABLE identity (id TEXT NOT NULL); INSERT INTO identity VALUES ('earlier');"
+            "INSERT INTO zones (container, owner, zone) VALUES ('c1', '__defaultOwner__', 'Z');"
+            "INSERT INTO records (container, owner, zone, name, type, fields, modified) VALUES ('c1', "
+            "'__defaultOwner__', 'Z', 'kept', 'CD_Item', '{\"CD_tag\":{\"string\":\"old\"}}', 100)"));
+    }
+    std::optional<kit::StoreError> error;
+    auto db = kit::LocalCloudDatabase::open(path, "c1", error);
+    ASSERT_TRUE(db) << error->text();
+    auto op = std::make_shared<kit::QueryOperation>(kit::Query{"CD_Item"});
+    op->zoneID = kit::RecordZoneID{"Z"};
+    EXPECT_EQ(queryPage(*db, op).names, std::vector<std::string>{"kept"});
+
+    const kit::RecordID id{"kept", kit::RecordZoneID{"Z"}};
+    auto remove = std::make_shared<kit::ModifyRecordsOperation>(std::vector<kit::Record>{}, std::vector<kit::RecordID>{id});
+    remove->deleteOnlyIfNotLaterThan.emplace(id, kit::CloudDate{200});
+    std::promise<void> removed;
+    remove->modifyRecordsCompletionBlock = [&](auto, auto deleted, auto e) {
+        EXPECT_FALSE(e);
+        EXPECT_EQ(deleted, std::vector<kit::RecordID>{id});
+        removed.set_value();
+    };
+    db->addOperation(remove);
+    removed.get_future().get();
+
+    const auto saveAt = [&](double time) {
+        auto copy = record("Z", "kept");
+        copy.setModificationDate(kit::CloudDate{time});
+        auto save = std::make_shared<kit::ModifyRecordsOperation>(std::vector<kit::Record>{copy}, std::vector<kit::RecordID>{});
+        std::optional<double> deletedAt;
+        std::size_t saved = 0;
+        save->serverRecordDeletedBlock = [&](const kit::RecordID&, kit::CloudDate at) { deletedAt = at.secondsSince1970; };
+        std::promise<void> done;
+        save->modifyRecordsCompletionBlock = [&](auto s, auto, auto e) {
+            EXPECT_FALSE(e);
+            saved = s ? s->size() : 0;
+            done.set_value();
+        };
+        db->addOperation(save);
+        done.get_future().get();
+        return std::pair{saved, deletedAt};
+    };
+    EXPECT_EQ(saveAt(150), (std::pair<std::size_t, std::optional<double>>{0, 200.0}));
+    EXPECT_EQ(saveAt(200), (std::pair<std::size_t, std::optional<double>>{0, 200.0}));
+    EXPECT_EQ(saveAt(250), (std::pair<std::size_t, std::optional<double>>{1, std::nullopt}));
+    // The later copy undid the deletion: an older one is taken again too, as the stand-in takes every save.
+    EXPECT_EQ(saveAt(220), (std::pair<std::size_t, std::optional<double>>{1, std::nullopt}));
+}
+
 TEST(CloudRecord, DescribesEachValueKind) {
     EXPECT_EQ(kit::description(std::string("FF4050")), "FF4050");
     EXPECT_EQ(kit::description(std::int64_t{-12}), "-12");
