@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace charting::raster {
 
@@ -21,7 +22,18 @@ std::int64_t floorOf(double v) {
 
 void LayerDepth::begin(const kit::Rect& clip) {
     slicesAdded_ = 0;
+    // What the last line reached is cleared, its buffers kept: a line costs the rows it covers, not the
+    // surface's.
+    const auto rows = static_cast<std::size_t>(rows_);
+    for (auto column = static_cast<std::size_t>(touchedFrom_); column < static_cast<std::size_t>(touchedTo_); ++column) {
+        if (rowFrom_[column] > rowTo_[column]) continue;
+        std::fill(depth_.begin() + std::ptrdiff_t(column * rows + rowFrom_[column]), depth_.begin() + std::ptrdiff_t(column * rows + rowTo_[column] + 1), 0.0f);
+        std::fill(edges_.begin() + std::ptrdiff_t(column * (rows + 1) + rowFrom_[column]),
+                  edges_.begin() + std::ptrdiff_t(column * (rows + 1) + rowTo_[column] + 2), 0);
+    }
+    const std::int64_t columnsBefore = columns_, rowsBefore = rows_;
     columns_ = rows_ = 0;
+    touchedFrom_ = touchedTo_ = 0;
     empty_ = clip.isEmpty() || !std::isfinite(clip.minX()) || !std::isfinite(clip.maxX()) || !std::isfinite(clip.minY()) ||
              !std::isfinite(clip.maxY());
     if (empty_) return;
@@ -32,8 +44,12 @@ void LayerDepth::begin(const kit::Rect& clip) {
     empty_ = columns_ == 0 || rows_ == 0;
     touchedFrom_ = columns_;
     touchedTo_ = 0;
-    depth_.assign(static_cast<std::size_t>(columns_ * rows_), 0.0f);
-    edges_.assign(static_cast<std::size_t>(columns_ * (rows_ + 1)), 0);
+    if (columns_ != columnsBefore || rows_ != rowsBefore) {
+        depth_.assign(static_cast<std::size_t>(columns_ * rows_), 0.0f);
+        edges_.assign(static_cast<std::size_t>(columns_ * (rows_ + 1)), 0);
+    }
+    rowFrom_.assign(static_cast<std::size_t>(columns_), std::numeric_limits<std::uint32_t>::max());
+    rowTo_.assign(static_cast<std::size_t>(columns_), 0);
 }
 
 void LayerDepth::add(const ConvexPiece& piece) {
@@ -59,6 +75,8 @@ void LayerDepth::add(const ConvexPiece& piece) {
         float* depth = depth_.data() + column * rows;
         std::int32_t* edges = edges_.data() + column * (rows + 1);
         const auto r0 = static_cast<std::size_t>(a), r1 = std::min(static_cast<std::size_t>(b), rows);
+        rowFrom_[column] = std::min(rowFrom_[column], static_cast<std::uint32_t>(r0));
+        rowTo_[column] = std::max(rowTo_[column], static_cast<std::uint32_t>(std::min(r1, rows - 1)));
         if (r0 == r1) {
             depth[r0] += float(b - a);
             continue;
@@ -76,7 +94,7 @@ void LayerDepth::finish() {
         float* depth = depth_.data() + column * rows;
         const std::int32_t* edges = edges_.data() + column * (rows + 1);
         std::int32_t inside = 0;
-        for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t r = rowFrom_[column]; r <= rowTo_[column]; ++r) {
             inside += edges[r];
             depth[r] = (float(inside) + depth[r]) / kSlices;
         }

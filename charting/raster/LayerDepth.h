@@ -35,8 +35,9 @@ public:
 private:
     bool empty_ = true;
     std::int64_t firstColumn_ = 0, columns_ = 0, firstRow_ = 0, rows_ = 0;
-    // The columns any piece reached.
+    // The columns any piece reached, and the rows it reached in each (none: from past to).
     std::int64_t touchedFrom_ = 0, touchedTo_ = 0;
+    std::vector<std::uint32_t> rowFrom_, rowTo_;
     // Column by column, row by row: what ranges starting or ending inside a row add of it, then (after
     // finish) the depth; and the ranges that start covering whole rows from a row on (+1) and stop (-1).
     std::vector<float> depth_;

@@ -195,10 +195,10 @@ kit::AlphaMask& LineInk::finish() {
     const double clear = std::log1p(-share_);
     inked_.resize(kSteps * kMostPasses + 2);
     for (std::size_t i = 0; i < inked_.size(); ++i) inked_[i] = float(-std::expm1(double(i) / kSteps * clear));
-    // Column by column, as the depths are kept.
-    for (int c = 0; c < mask.width; ++c) {
-        for (int r = 0; r < mask.height; ++r) {
-            std::uint8_t& v = mask.row(r)[c];
+    for (int r = 0; r < mask.height; ++r) {
+        std::uint8_t* row = mask.row(r);
+        for (int c = 0; c < mask.width; ++c) {
+            std::uint8_t& v = row[c];
             if (v == 0) continue;
             const float covered = float(v) / 255.0f;
             const float at = std::clamp(depth_.at(mask.x + c, mask.y + r) / covered, 1.0f, float(kMostPasses)) * kSteps;

@@ -211,9 +211,12 @@ TEST(LineInk, AFinePatternInksAsItsStrokeDoes) {
         {"curves traced ten times, drifting, at scale 2", curvesThrough(drifting(traced(4000, 10), 1.5)),
          {0.5, 2, butt, J::round, {0.02, 0.02}}, false},
     };
+    // One ink draws them all in turn, as a chart's does, each as if afresh.
+    LineInk reused;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Coverage ink = inked(row.path, row.stroke, kWidth, kHeight), stroke = stroked(row.path, row.stroke, kWidth, kHeight);
+        EXPECT_EQ(inked(row.path, row.stroke, kWidth, kHeight, nullptr, &reused).values, ink.values);
         double inkSum = 0, strokeSum = 0;
         for (std::size_t i = 0; i < ink.values.size(); ++i) {
             inkSum += ink.values[i];

@@ -43,8 +43,11 @@ struct Coverage {
     int at(int x, int y) const { return values[static_cast<std::size_t>(y * width + x)]; }
 };
 
-inline Coverage inked(const Elements& path, const Stroke& stroke, int width, int height, std::uint64_t* cost = nullptr) {
-    LineInk ink;
+// Inked afresh, or by `reused`, which may have inked other lines before.
+inline Coverage inked(const Elements& path, const Stroke& stroke, int width, int height, std::uint64_t* cost = nullptr,
+                      LineInk* reused = nullptr) {
+    LineInk fresh;
+    LineInk& ink = reused ? *reused : fresh;
     LineInk::Style style;
     style.width = stroke.width * stroke.scale;
     style.cap = stroke.cap;
