@@ -12,7 +12,8 @@ Usage: faith_matrix.py   with, in the environment:
            options, such as dash=ON,OFF, join=, mode=, fill, y=A,B, are in line_case.py)
   DATA     the folder of gen_data.py's files (default /tmp/tinctura-lines/data; written when missing)
   OUT      where the PNGs go, with PNG=1 (default /tmp/tinctura-lines/faith)
-  REF_MAX_POINTS, REF_TIMEOUT   passed to linefaith (the reference is skipped past them; default none, 300 s)"""
+  REF_MAX_POINTS, REF_TIMEOUT   passed to linefaith (the reference is skipped past them; default none, 300 s)
+  INK=1    adds a column: the line's ink over the reference's (how much each darkens the chart without it)"""
 import os, re, subprocess, sys
 from line_case import parse_case
 
@@ -40,8 +41,10 @@ def arguments(text):
 if any(not os.path.exists(arguments(c)[1][0]) for c in cases):
     subprocess.run(["/usr/bin/python3", f"{HERE}/gen_data.py", data], check=True)
 os.makedirs(out, exist_ok=True)
-print("| case | build | black where white | white where black | columns short (most px) | off > 1/8 | line ms | reference ms |")
-print("|---|---|---:|---:|---:|---:|---:|---:|")
+ink = env("INK") == "1"
+print("| case | build | black where white | white where black | columns short (most px) | off > 1/8 |" + (" ink ratio |" if ink else "")
+      + " line ms | reference ms |")
+print("|---|---|---:|---:|---:|---:|" + ("---:|" if ink else "") + "---:|---:|")
 for case in cases:
     for name, path in builds:
         _, args = arguments(case)
@@ -51,8 +54,8 @@ for case in cases:
         v = dict(re.findall(r"(\w+)=(\S+)", p.stdout))
         if "black_where_white" in v:
             cells = [v["black_where_white"], v["white_where_black"], f"{v['short_columns']} ({v['short_max_px']})",
-                     f"{float(v['differing_pct']):.3f} %", v["ours_ms"], v["reference_ms"]]
+                     f"{float(v['differing_pct']):.3f} %"] + ([v.get("ink_ratio", "-")] if ink else []) + [v["ours_ms"], v["reference_ms"]]
         else:
             why = v.get("reference", f"exit {p.returncode} {p.stderr.strip()[-120:]}")
-            cells = ["-"] * 4 + [v.get("ours_ms", "-"), why]
+            cells = ["-"] * (5 if ink else 4) + [v.get("ours_ms", "-"), why]
         print(f"| {case} | {name} | " + " | ".join(cells) + " |", flush=True)

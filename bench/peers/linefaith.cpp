@@ -11,6 +11,7 @@
 //                      further up or down than ours (its ink: red < 128 where the chart without the line
 //                      is lighter), and short_max_px, the most it reaches further
 //   differing_pct      the share of pixels whose colour differs by more than 1/8
+//   ink_ratio          how much our line darkens the chart without it, over how much the reference's does
 //   ours_ms, reference_ms (the whole chart with the line clear and the stroke), stroke_ms (the stroke alone)
 // The stroke of every point can take minutes on lines that cross themselves: --ref-max-points skips it
 // beyond a count and --ref-timeout ends the process after that many seconds of it (ours is printed first).
@@ -327,6 +328,13 @@ int main(int argc, char** argv) {
         if (shortBy > 2) ++shortColumns;
         shortMax = std::max(shortMax, shortBy);
     }
+    // The line's ink, ours over the reference's: how much each darkens the chart without the line.
+    double ourInk = 0, referenceInk = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        ourInk += std::max(0, int(none[i]) - int(a[i]));
+        referenceInk += std::max(0, int(none[i]) - int(b[i]));
+    }
+    std::printf("ink_ratio=%.4f\n", referenceInk > 0 ? ourInk / referenceInk : 0.0);
     std::printf("reference_ms=%.2f stroke_ms=%.2f\n", referenceMs, strokeMs);
     std::printf("black_where_white=%zu white_where_black=%zu short_columns=%d short_max_px=%d differing_pct=%.4f\n", blackWhereWhite,
                 whiteWhereBlack, shortColumns, shortMax, 100.0 * double(differing) / double(a.size() / 4));
