@@ -443,8 +443,8 @@ void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     if (sorted < n || n >= kEager) {
         // A long list keeps the range aside, unsearched, until its room is full; then those kept aside are
         // sorted and merged in one pass, and the room grows to leave a quarter of what is kept free. So
-        // each pass merges at least a fifth as many new ranges as there were, and the room stays a little
-        // more than the ranges.
+        // each pass merges at least a quarter as many new ranges as the list keeps, and the room stays a
+        // little more than the ranges.
         if (n == all.capacity()) {
             if (sorted < n) {
                 sortList(list);
@@ -587,6 +587,7 @@ kit::AlphaMask& SliceCoverage::finish() {
         storeFloats(frontTop_.data() + at, splat(kNone));
         storeFloats(frontBottom_.data() + at, splat(-kNone));
     }
+    // Ranges lists kept aside are merged in before they are read.
     for (List& list : lists_) sortList(list);
     const auto columnFrom = static_cast<std::int64_t>(touchedFrom_ / kSlices), columnTo = static_cast<std::int64_t>((touchedTo_ + kSlices - 1) / kSlices);
     // The rows any range reaches, within those computed.
