@@ -103,8 +103,7 @@ void append(kit::Path& path, const kit::Path::Element& e) {
 
 } // namespace
 
-kit::Point mappedFar(const kit::AffineTransform& m, kit::Point p) {
-    const kit::Point q = m.apply(p);
+kit::Point detail::mappedFarther(const kit::AffineTransform& m, kit::Point p, kit::Point q) {
     if (!kit::isFinite(p)) return q;
     if (kit::isFinite(q)) return {saturated(q.x), saturated(q.y)};
     // Overflowed: the same sums taken smaller show the side; they are as far as a point goes.

@@ -9,6 +9,7 @@
 #include "kit/graphics/Context.h"
 #include "kit/graphics/Path.h"
 
+#include <cmath>
 #include <vector>
 
 namespace charting {
@@ -17,9 +18,20 @@ namespace charting {
 // finite, so that differences of far points are too.
 inline constexpr double kFarthest = 0x1p960;
 
+namespace detail {
+// mappedFar's way for a point beyond kFarthest once mapped, or not finite.
+kit::Point mappedFarther(const kit::AffineTransform& m, kit::Point p, kit::Point q);
+} // namespace detail
+
 // `m` applied to p: a finite point whose place overflows comes out at +-kFarthest on the side it lies,
-// never infinite; a point that is not finite stays so (a value left out).
-kit::Point mappedFar(const kit::AffineTransform& m, kit::Point p);
+// never infinite; a point that is not finite stays so (a value left out). Inline: a long line maps every
+// point so.
+inline kit::Point mappedFar(const kit::AffineTransform& m, kit::Point p) {
+    const kit::Point q = m.apply(p);
+    if (std::abs(q.x) <= kFarthest && std::abs(q.y) <= kFarthest) [[likely]]
+        return q;
+    return detail::mappedFarther(m, p, q);
+}
 inline kit::Point mappedFar(const kit::AffineTransform& m, double x, double y) { return mappedFar(m, kit::Point{x, y}); }
 
 // Whether every point of the path, control points too, lies within `box`.
