@@ -40,6 +40,8 @@ struct Line {
     double width = 1.5;
     double miterLimit = 10;
     bool zigzag = false;
+    // Stroked a segment at a time, each in its colour (all black).
+    bool perSegment = false;
 };
 
 // The chart on a y axis fixed at -10..10, over x 0 to 99, without axes or legend, at scale 2: black
@@ -66,6 +68,7 @@ Picture draw(const Line& line, const std::string& name) {
     set->setDrawValuesEnabled(false);
     set->setLineWidth(line.width);
     set->setColor(kit::Color::blackColor());
+    if (line.perSegment) set->setColors({kit::Color::blackColor(), kit::Color::blackColor()});
     set->setDrawFilledEnabled(line.fill);
     set->setFillColor(kit::Color::rgba(0, 0, 1));
     set->setFillAlpha(0.5);
@@ -225,6 +228,20 @@ TEST(FarValues, ASpikeGoesTowardItsValue) {
                     if (fill && points == 100) EXPECT_GT(count(far, toward, Ink::fill), 0) << why << ": no fill up the spike";
                 }
             }
+        }
+    }
+}
+
+// A line of a colour a segment is stroked a segment at a time: its spike goes toward its value too.
+TEST(FarValues, ALineOfAColourASegmentGoesTowardItsValue) {
+    for (const auto& mode : {modes[0], modes[1]}) {
+        for (double spike : {1e8, -1e300, greatest}) {
+            Line line{.mode = mode.mode, .perSegment = true};
+            line.spike = spike;
+            const std::string name = caseName(mode.name, 100, "segments-spike-" + shortText(spike));
+            const Picture far = draw(line, name);
+            line.spike = std::copysign(1e5, spike);
+            EXPECT_LE(differing(far, draw(line, name + "-1e5")), 0.001) << name;
         }
     }
 }
