@@ -537,10 +537,48 @@ void LineChartRenderer::drawGradientLine(kit::Context& context, const LineChartD
         const kit::Point m = matrix.apply(kit::Point{box.minX(), p});
         locations.push_back(std::clamp((m.y - box.minY()) / (box.maxY() - box.minY()), 0.0, 1.0));
     }
+    double from = box.minY(), to = box.maxY();
+    // The library holds a gradient's ends only so far (a line reaching some millions of pixels beyond what
+    // is drawn was not drawn at all): a gradient over a box far taller than what is drawn is given for the
+    // part drawn, with the colours it has there.
+    const kit::Rect drawn = drawnBox(context, 0x1p10);
+    if (to - from > 2 * drawn.height() && (from < drawn.minY() || to > drawn.maxY())) {
+        const double top = std::max(from, drawn.minY()), bottom = std::min(to, drawn.maxY());
+        if (!(top < bottom)) return;
+        const double height = to - from, atTop = (top - from) / height, atBottom = (bottom - from) / height;
+        std::vector<std::pair<double, kit::Color>> stops;
+        for (std::size_t i = 0; i < stopColors.size(); ++i) stops.emplace_back(locations[i], stopColors[i]);
+        std::ranges::stable_sort(stops, {}, &std::pair<double, kit::Color>::first);
+        // The colour between the stops around a location, the first or last beyond them.
+        const auto colourAt = [&](double at) {
+            std::size_t next = 0;
+            while (next < stops.size() && stops[next].first < at) ++next;
+            if (next == 0) return stops.front().second;
+            if (next == stops.size()) return stops.back().second;
+            const auto& [a, ca] = stops[next - 1];
+            const auto& [b, cb] = stops[next];
+            const double t = b > a ? (at - a) / (b - a) : 1.0;
+            double r0, g0, b0, a0, r1, g1, b1, a1;
+            ca.getRed(r0, g0, b0, a0);
+            cb.getRed(r1, g1, b1, a1);
+            return kit::Color::rgba(r0 + (r1 - r0) * t, g0 + (g1 - g0) * t, b0 + (b1 - b0) * t, a0 + (a1 - a0) * t);
+        };
+        stopColors = {colourAt(atTop)};
+        locations = {0};
+        for (const auto& [at, colour] : stops) {
+            if (at <= atTop || at >= atBottom) continue;
+            stopColors.push_back(colour);
+            locations.push_back((at - atTop) / (atBottom - atTop));
+        }
+        stopColors.push_back(colourAt(atBottom));
+        locations.push_back(1);
+        from = top;
+        to = bottom;
+    }
     const auto gradient = kit::Gradient::make(stopColors, locations);
     if (!gradient) return;
     kit::SavedState saved(context);
-    paint(*gradient, {0, box.minY()}, {0, box.maxY()});
+    paint(*gradient, {0, from}, {0, to});
 }
 
 } // namespace charting

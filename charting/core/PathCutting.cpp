@@ -70,7 +70,8 @@ void clipPolygon(const std::vector<Vertex>& in, std::vector<Vertex>& out, const 
 
 // The part of the segment from a to b within the box, cut side by side. Each cut point is found from the
 // side it lies on and the segment's other coordinate, from the end within that side: exact however far
-// the other end lies (a parameter along a segment some 2^960 long would place it nowhere near).
+// the other end lies (a parameter along a segment from a far point would place it only as finely as the
+// far point is placed).
 struct SegmentPart {
     kit::Point a, b;
     bool cutAtA = false, cutAtB = false;

@@ -14,9 +14,10 @@
 
 namespace charting {
 
-// The farthest a mapped coordinate goes: a finite value beyond it is drawn as if there. Twice it is still
-// finite, so that differences of far points are too.
-inline constexpr double kFarthest = 0x1p960;
+// The farthest a mapped coordinate goes: a finite value beyond it is drawn as if there. Far enough that
+// a line to it runs within a billionth of a pixel, across any surface, of one to a farther point; near
+// enough that a box reaching from it to the drawn area keeps that area's edges to 1/4096 pixel.
+inline constexpr double kFarthest = 0x1p40;
 
 namespace detail {
 // mappedFar's way for a point beyond kFarthest once mapped, or not finite.

@@ -42,6 +42,8 @@ struct Line {
     bool zigzag = false;
     // Stroked a segment at a time, each in its colour (all black).
     bool perSegment = false;
+    // Coloured by a gradient over the line's height, from black to dark blue.
+    bool gradient = false;
 };
 
 // The chart on a y axis fixed at -10..10, over x 0 to 99, without axes or legend, at scale 2: black
@@ -69,6 +71,11 @@ Picture draw(const Line& line, const std::string& name) {
     set->setLineWidth(line.width);
     set->setColor(kit::Color::blackColor());
     if (line.perSegment) set->setColors({kit::Color::blackColor(), kit::Color::blackColor()});
+    if (line.gradient) {
+        set->setColors({kit::Color::blackColor(), kit::Color::rgba(0, 0, 0.4)});
+        set->setGradientPositions(std::vector<double>{-10, 10});
+        set->setIsDrawLineWithGradientEnabled(true);
+    }
     set->setDrawFilledEnabled(line.fill);
     set->setFillColor(kit::Color::rgba(0, 0, 1));
     set->setFillAlpha(0.5);
@@ -232,8 +239,21 @@ TEST(FarValues, ASpikeGoesTowardItsValue) {
     }
 }
 
-// A line of a colour a segment is stroked a segment at a time: its spike goes toward its value too.
-TEST(FarValues, ALineOfAColourASegmentGoesTowardItsValue) {
+// A line of a colour a segment is stroked a segment at a time: its spike goes toward its value too. A
+// gradient spans the whole line, however far it reaches: the line is still drawn, its spike toward its
+// value.
+TEST(FarValues, ALineOfAColourASegmentOrAGradientGoesTowardItsValue) {
+    for (int points : pointCounts) {
+        for (double spike : {1e8, -1e300, greatest}) {
+            Line line{.points = points, .gradient = true};
+            line.spike = spike;
+            const Picture far = draw(line, caseName("gradient", points, shortText(spike)));
+            const bool up = spike > 0;
+            EXPECT_GT(count(far, {}, Ink::line), 1000) << points << ", " << spike;
+            EXPECT_GT(count(far, {.from = 46, .to = 53, .top = up ? 0.0 : 0.9, .bottom = up ? 0.1 : 1.0}, Ink::line), 0) << spike;
+            EXPECT_EQ(count(far, {.from = 46, .to = 53, .top = up ? 0.9 : 0.0, .bottom = up ? 1.0 : 0.1}, Ink::line), 0) << spike;
+        }
+    }
     for (const auto& mode : {modes[0], modes[1]}) {
         for (double spike : {1e8, -1e300, greatest}) {
             Line line{.mode = mode.mode, .perSegment = true};
