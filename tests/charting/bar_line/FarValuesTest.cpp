@@ -44,6 +44,7 @@ struct Line {
     bool perSegment = false;
     // Coloured by a gradient over the line's height, from black to dark blue.
     bool gradient = false;
+    bool dashed = false;
 };
 
 // The chart on a y axis fixed at -10..10, over x 0 to 99, without axes or legend, at scale 2: black
@@ -71,6 +72,7 @@ Picture draw(const Line& line, const std::string& name) {
     set->setLineWidth(line.width);
     set->setColor(kit::Color::blackColor());
     if (line.perSegment) set->setColors({kit::Color::blackColor(), kit::Color::blackColor()});
+    if (line.dashed) set->setLineDashLengths(std::vector<double>{6, 3});
     if (line.gradient) {
         set->setColors({kit::Color::blackColor(), kit::Color::rgba(0, 0, 0.4)});
         set->setGradientPositions(std::vector<double>{-10, 10});
@@ -262,6 +264,27 @@ TEST(FarValues, ALineOfAColourASegmentOrAGradientGoesTowardItsValue) {
             const Picture far = draw(line, name);
             line.spike = std::copysign(1e5, spike);
             EXPECT_LE(differing(far, draw(line, name + "-1e5")), 0.001) << name;
+        }
+    }
+}
+
+// A dashed line is inked by the chart's own rasteriser, its far spike toward its value too. (Past the
+// spike its dashes fall where its length puts them.)
+TEST(FarValues, ADashedLineGoesTowardItsValue) {
+    for (int points : pointCounts) {
+        for (double spike : {1e8, -1e300, greatest}) {
+            Line line{.points = points, .dashed = true};
+            line.spike = spike;
+            const std::string name = caseName("dashed", points, shortText(spike));
+            const Picture far = draw(line, name);
+            line.spike = std::copysign(1e5, spike);
+            const Picture held = draw(line, name + "-1e5");
+            const bool up = spike > 0;
+            const Region toward{.from = 46, .to = 53, .top = up ? 0.0 : 0.9, .bottom = up ? 0.1 : 1.0};
+            const Region away{.from = 46, .to = 53, .top = up ? 0.9 : 0.0, .bottom = up ? 1.0 : 0.1};
+            EXPECT_LE(differing(far, held, {.to = 48}), 0.001) << name;
+            EXPECT_GT(count(far, toward, Ink::line), 0) << name;
+            EXPECT_EQ(count(far, away, Ink::line), 0) << name;
         }
     }
 }
