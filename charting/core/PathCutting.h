@@ -15,9 +15,11 @@
 namespace charting {
 
 // The farthest a mapped coordinate goes: a finite value beyond it is drawn as if there. Far enough that
-// a line to it runs within a billionth of a pixel, across any surface, of one to a farther point; near
-// enough that a box reaching from it to the drawn area keeps that area's edges to 1/4096 pixel.
-inline constexpr double kFarthest = 0x1p40;
+// a line to it runs within a millionth of a pixel, across any surface, of one to a farther point; near
+// enough that a box reaching from it to the drawn area keeps that area's edges to 1/65536 pixel, and that
+// the ink's clipping, which takes a segment longer than 2^40 device pixels as a shorter one from its
+// first point, sees none so long.
+inline constexpr double kFarthest = 0x1p36;
 
 namespace detail {
 // mappedFar's way for a point beyond kFarthest once mapped, or not finite.

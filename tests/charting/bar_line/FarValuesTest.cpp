@@ -283,8 +283,18 @@ TEST(FarValues, ADashedLineGoesTowardItsValue) {
             const Region toward{.from = 46, .to = 53, .top = up ? 0.0 : 0.9, .bottom = up ? 0.1 : 1.0};
             const Region away{.from = 46, .to = 53, .top = up ? 0.9 : 0.0, .bottom = up ? 1.0 : 0.1};
             EXPECT_LE(differing(far, held, {.to = 48}), 0.001) << name;
-            EXPECT_GT(count(far, toward, Ink::line), 0) << name;
             EXPECT_EQ(count(far, away, Ink::line), 0) << name;
+            if (points == 2000) {
+                EXPECT_GT(count(far, toward, Ink::line), 0) << name;
+                continue;
+            }
+            // Its sides, up from x = 49 and back down to x = 51, both there.
+            for (const double side : {47.5, 50.0}) {
+                Region edge = toward;
+                edge.from = side;
+                edge.to = side + 2.5;
+                EXPECT_GT(count(far, edge, Ink::line), 0) << name << ", side at " << side;
+            }
         }
     }
 }
