@@ -237,15 +237,10 @@ CloudDatabaseBase::StoredPage LocalCloudDatabase::storedRecords(const RecordZone
 }
 
 std::optional<Record> LocalCloudDatabase::storedRecord(const RecordID& record) {
-    std::optional<sqlite::Error> e;
-    auto* stmt = db_->cached("SELECT name, fields, modified, type FROM records WHERE container = ?1 AND owner = ?2 AND "
-                             "zone = ?3 AND name = ?4",
-                             e);
+    auto* stmt = statementOnRecord("SELECT name, fields, modified, type FROM records WHERE container = ?1 AND owner = ?2 "
+                                   "AND zone = ?3 AND name = ?4",
+                                   record);
     if (!stmt) return std::nullopt;
-    stmt->bind(1, std::string_view(container_));
-    stmt->bind(2, std::string_view(record.zoneID.ownerName));
-    stmt->bind(3, std::string_view(record.zoneID.zoneName));
-    stmt->bind(4, std::string_view(record.recordName));
     std::optional<Record> out;
     if (stmt->step()) out = readRecord(*stmt, 0, stmt->text(3), record.zoneID);
     stmt->reset();
@@ -323,16 +318,22 @@ std::optional<StoreError> LocalCloudDatabase::storeRecord(const Record& record) 
     return std::nullopt;
 }
 
-std::optional<StoreError> LocalCloudDatabase::runOnRecord(const char* sql, const RecordID& record,
-                                                         const std::string& what,
-                                                         const std::function<void(sqlite::Statement&)>& more) {
+sqlite::Statement* LocalCloudDatabase::statementOnRecord(const char* sql, const RecordID& record) {
     std::optional<sqlite::Error> e;
     auto* stmt = db_->cached(sql, e);
-    if (!stmt) return failure(what);
+    if (!stmt) return nullptr;
     stmt->bind(1, std::string_view(container_));
     stmt->bind(2, std::string_view(record.zoneID.ownerName));
     stmt->bind(3, std::string_view(record.zoneID.zoneName));
     stmt->bind(4, std::string_view(record.recordName));
+    return stmt;
+}
+
+std::optional<StoreError> LocalCloudDatabase::runOnRecord(const char* sql, const RecordID& record,
+                                                         const std::string& what,
+                                                         const std::function<void(sqlite::Statement&)>& more) {
+    auto* stmt = statementOnRecord(sql, record);
+    if (!stmt) return failure(what);
     if (more) more(*stmt);
     stmt->step();
     bool failed = stmt->error().has_value();
@@ -347,14 +348,9 @@ std::optional<StoreError> LocalCloudDatabase::removeRecord(const RecordID& recor
 }
 
 std::optional<CloudDate> LocalCloudDatabase::storedDeletion(const RecordID& record) {
-    std::optional<sqlite::Error> e;
-    auto* stmt = db_->cached("SELECT deleted FROM deletions WHERE container = ?1 AND owner = ?2 AND zone = ?3 AND name = ?4",
-                             e);
+    auto* stmt = statementOnRecord(
+        "SELECT deleted FROM deletions WHERE container = ?1 AND owner = ?2 AND zone = ?3 AND name = ?4", record);
     if (!stmt) return std::nullopt;
-    stmt->bind(1, std::string_view(container_));
-    stmt->bind(2, std::string_view(record.zoneID.ownerName));
-    stmt->bind(3, std::string_view(record.zoneID.zoneName));
-    stmt->bind(4, std::string_view(record.recordName));
     std::optional<CloudDate> out;
     if (stmt->step()) out = CloudDate{isValidCloudDate(stmt->real(0)) ? stmt->real(0) : 0};
     stmt->reset();

@@ -46,6 +46,9 @@ private:
     // A record from columns name, fields, modified (from `first` on); one that cannot be read comes without fields
     // or time (CloudDatabase.h).
     Record readRecord(const sqlite::Statement& stmt, int first, const std::string& recordType, const RecordZoneID& zone);
+    // The cached statement `sql` with ?1 to ?4 bound to the container and `record`'s owner, zone and name; none
+    // when it cannot be made.
+    sqlite::Statement* statementOnRecord(const char* sql, const RecordID& record);
     // Runs a cached statement with the record's key bound as ?1-?4 and `more` binding the rest.
     std::optional<StoreError> runOnRecord(const char* sql, const RecordID& record, const std::string& what,
                                           const std::function<void(sqlite::Statement&)>& more = {});
