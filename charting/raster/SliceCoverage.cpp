@@ -74,6 +74,14 @@ float lowest(Floats v) { return std::min(std::min(v[0], v[1]), std::min(v[2], v[
 float highest(Floats v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); }
 #endif
 
+// The bits set in a word, without a machine instruction every target has.
+int bitCount(std::uint64_t w) {
+    w -= (w >> 1) & 0x5555555555555555u;
+    w = (w & 0x3333333333333333u) + ((w >> 2) & 0x3333333333333333u);
+    w = (w + (w >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((w * 0x0101010101010101u) >> 56);
+}
+
 } // namespace
 
 void SliceCoverage::begin(const kit::Rect& clip) {
@@ -96,6 +104,8 @@ void SliceCoverage::begin(const kit::Rect& clip) {
     blocks_.assign(slices / kBlock, none);
     slotsUsed_.assign(slices / kBlock, 0);
     listOf_.assign(slices, 0);
+    masks_.clear();
+    maskOf_.assign(static_cast<std::size_t>(columns_), 0);
     // Lists keep their room from draw to draw, as spares.
     spareLists_.clear();
     for (std::size_t k = lists_.size(); k-- > 0;) {
@@ -344,9 +354,16 @@ void SliceCoverage::mergeBehind(std::size_t block, Ints inside, Floats high, Flo
     // Each slice that holds the heights in a slot already is done; each whose range meets one slot's
     // range widens it, all at once; the others (joining ranges, taking a slot of their own, or with a
     // list) go one by one.
+    const Ints listOf = loadInts(listOf_.data() + at);
+    // Slices in mask form (their column's words) set their sub-rows, a block at a time.
+    if (const Ints masked = inside & (listOf < 0); lanesOf(masked) != 0) {
+        setInMask(block, lanesOf(masked), subRowsOf(tops), subRowsOf(bottoms));
+        inside &= ~masked;
+        if (lanesOf(inside) == 0) return;
+    }
     Block& slots = blocks_[block];
     const int used = slotsUsed_[block];
-    const Ints listed = loadInts(listOf_.data() + at) != 0;
+    const Ints listed = listOf != 0;
     Ints held = listed;
     if (lanesOf(inside & ~listed) != 0)
         for (int k = 0; k < used; ++k) held |= (loadFloats(slots.top[k]) <= tops) & (loadFloats(slots.bottom[k]) >= bottoms);
@@ -437,8 +454,14 @@ void SliceCoverage::mergeIntoSlots(std::size_t block, int lane, float top, float
 }
 
 void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
+    if (listOf_[slice] & kMasked) return mergeIntoMask(slice, top, bottom);
     List& list = lists_[listOf_[slice] - 1];
     std::vector<Range>& all = list.ranges;
+    // (Sub-rows are counted in floats, whole up to 2^24.)
+    if (all.size() >= kMaskFrom && (lastRow_ - firstRow_) * kSubRows < 0x1p24) {
+        toMask(slice);
+        return mergeIntoMask(slice, top, bottom);
+    }
     const auto n = static_cast<std::uint32_t>(all.size()), sorted = list.sorted;
     if (sorted < n || n >= kEager) {
         // A long list keeps the range aside, unsearched, until its room is full; then those kept aside are
@@ -496,6 +519,88 @@ void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     // to them, where a block's four slices are looked at together: a line traced over itself fills in the
     // gaps between its passes.
     if (all.size() <= kSlots - 2) backToSlots(slice);
+}
+
+void SliceCoverage::toMask(std::size_t slice) {
+    const std::uint32_t index = listOf_[slice] - 1;
+    std::uint32_t& column = maskOf_[slice / kSlices];
+    if (column == 0) {
+        masks_.emplace_back();
+        column = static_cast<std::uint32_t>(masks_.size());
+    }
+    listOf_[slice] = kMasked;
+    List& list = lists_[index];
+    for (const Range& r : list.ranges) mergeIntoMask(slice, r.top, r.bottom);
+    list.ranges.clear();
+    list.sorted = 0;
+    if (list.ranges.capacity() > 4 * std::size_t(kEager)) list.ranges.shrink_to_fit();
+    spareLists_.push_back(index);
+}
+
+void SliceCoverage::setInMask(std::size_t block, unsigned lanes, Floats from, Floats to) {
+    const std::size_t at = block * kBlock;
+    Mask& mask = masks_[maskOf_[at / kSlices] - 1];
+    const Floats none = splat(kNone);
+    const Ints masked{int((lanes >> 0) & 1), int((lanes >> 1) & 1), int((lanes >> 2) & 1), int((lanes >> 3) & 1)};
+    const Ints some = (masked != 0) & (from < to);
+    if (lanesOf(some) == 0) return;
+    const auto a = static_cast<std::int64_t>(lowest(some ? from : none)), b = static_cast<std::int64_t>(highest(some ? to : -none));
+    const std::int64_t firstRow = a / kSubRows, lastRow = (b - 1) / kSubRows;
+    growMask(mask, firstRow, lastRow);
+    mask.from = std::min(mask.from, a);
+    mask.to = std::max(mask.to, b);
+    const auto bitsFrom = [](std::int64_t k) { return k >= kSubRows ? SubRows{0} : static_cast<SubRows>(~SubRows{0} << k); };
+    for (unsigned rest = lanesOf(some); rest != 0; rest &= rest - 1) {
+        const int l = __builtin_ctz(rest);
+        const auto top = static_cast<std::int64_t>(from[l]), bottom = static_cast<std::int64_t>(to[l]);
+        const std::int64_t r0 = top / kSubRows, r1 = (bottom - 1) / kSubRows;
+        SubRows* rows = mask.rows.data() + static_cast<std::size_t>(r0 - mask.firstRow) * kSlices + (at % kSlices) + static_cast<std::size_t>(l);
+        const std::int64_t lo = top - r0 * kSubRows, hi = bottom - r1 * kSubRows;
+        if (r0 == r1) {
+            rows[0] |= static_cast<SubRows>(bitsFrom(lo) & ~bitsFrom(hi));
+        } else {
+            rows[0] |= bitsFrom(lo);
+            for (std::int64_t r = 1; r < r1 - r0; ++r) rows[r * kSlices] = static_cast<SubRows>(~SubRows{0});
+            rows[(r1 - r0) * kSlices] |= static_cast<SubRows>(~bitsFrom(hi));
+        }
+        listWork_ += static_cast<std::uint64_t>(r1 - r0 + 1);
+    }
+}
+
+void SliceCoverage::growMask(Mask& mask, std::int64_t firstRow, std::int64_t lastRow) {
+    // Rows the mask lacks are added, a quarter as many again as it has beyond them, lest it grow a row at
+    // a time; into storage of just that size, as masks hold most of what a crowded chart keeps.
+    const auto size = static_cast<std::int64_t>(mask.rows.size() / kSlices);
+    if (size == 0) {
+        mask.firstRow = firstRow;
+        mask.rows.assign(static_cast<std::size_t>(lastRow - firstRow + 1) * kSlices, 0);
+    } else if (firstRow < mask.firstRow || lastRow >= mask.firstRow + size) {
+        const auto rowCount = static_cast<std::int64_t>(lastRow_ - firstRow_);
+        const std::int64_t from = firstRow < mask.firstRow ? std::max<std::int64_t>(0, std::min(firstRow, mask.firstRow - size / 4)) : mask.firstRow;
+        const std::int64_t to = lastRow >= mask.firstRow + size ? std::min(rowCount, std::max(lastRow + 1, mask.firstRow + size + size / 4)) : mask.firstRow + size;
+        std::vector<SubRows> rows(static_cast<std::size_t>(to - from) * kSlices, 0);
+        std::copy(mask.rows.begin(), mask.rows.end(), rows.begin() + (mask.firstRow - from) * kSlices);
+        mask.rows.swap(rows);
+        listWork_ += static_cast<std::uint64_t>(size);
+        mask.firstRow = from;
+    }
+}
+
+void SliceCoverage::mergeIntoMask(std::size_t slice, float top, float bottom) {
+    setInMask(slice / kBlock, 1u << (slice % kBlock), subRowsOf(splat(top)), subRowsOf(splat(bottom)));
+}
+
+Floats SliceCoverage::subRowsOf(Floats y) const {
+    // The first sub-row whose middle lies at or past each height, within the rows computed.
+    const float origin = static_cast<float>(firstRow_), end = static_cast<float>((lastRow_ - firstRow_) * kSubRows);
+    const Floats v = most(least((y - splat(origin)) * float(kSubRows) + 0.5f, splat(end)), splat(0));
+    return __builtin_convertvector(__builtin_convertvector(v, Ints), Floats);
+}
+
+std::size_t SliceCoverage::maskRoom() const {
+    std::size_t room = 0;
+    for (const Mask& mask : masks_) room += mask.rows.capacity() / kSlices;
+    return room;
 }
 
 void SliceCoverage::sortList(List& list) {
@@ -565,6 +670,7 @@ std::size_t SliceCoverage::listRoom() const {
 
 template <class Each>
 void SliceCoverage::forEachRange(std::size_t slice, Each each) const {
+    if (listOf_[slice] & kMasked) return;
     if (listOf_[slice] != 0) {
         for (const Range& r : lists_[listOf_[slice] - 1].ranges) each(r);
         return;
@@ -597,6 +703,11 @@ kit::AlphaMask& SliceCoverage::finish() {
             high = std::min(high, r.top);
             low = std::max(low, r.bottom);
         });
+    for (const Mask& mask : masks_)
+        if (mask.from < mask.to) {
+            high = std::min(high, static_cast<float>(firstRow_ + double(mask.from / kSubRows)));
+            low = std::max(low, static_cast<float>(firstRow_ + double((mask.to + kSubRows - 1) / kSubRows)));
+        }
     const double y0 = std::max(firstRow_, std::floor(double(high))), y1 = std::min(lastRow_, std::ceil(double(low)));
     if (!(y0 < y1)) return mask_;
     const auto rows = static_cast<std::size_t>(y1 - y0);
@@ -623,6 +734,23 @@ kit::AlphaMask& SliceCoverage::finish() {
                 --edges_[r1];
                 if (r1 < rows) parts_[r1] += b - float(r1);
             });
+        // Slices in mask form add the share of each row's sub-rows they hold (the others' words are empty).
+        if (const std::uint32_t index = maskOf_[static_cast<std::size_t>(c)]; index != 0 && masks_[index - 1].from < masks_[index - 1].to) {
+            const Mask& mask = masks_[index - 1];
+            const auto offset = static_cast<std::int64_t>(y0 - firstRow_);
+            const std::int64_t from = std::max(mask.from / kSubRows, offset), to = std::min((mask.to - 1) / kSubRows + 1, offset + std::int64_t(rows));
+            for (std::int64_t i = from; i < to; ++i) {
+                std::uint64_t words[kSlices * sizeof(SubRows) / 8];
+                std::memcpy(words, mask.rows.data() + static_cast<std::size_t>(i - mask.firstRow) * kSlices, sizeof words);
+                int bits = 0;
+                for (const std::uint64_t w : words) bits += bitCount(w);
+                if (bits == 0) continue;
+                const auto r = static_cast<std::size_t>(i - offset);
+                parts_[r] += float(bits) * (1.0f / kSubRows);
+                rowFrom = std::min(rowFrom, r);
+                rowTo = std::max(rowTo, r + 1);
+            }
+        }
         const auto column = static_cast<std::size_t>(c - columnFrom);
         int inside = 0;
         for (std::size_t r = rowFrom; r < rowTo; ++r) {

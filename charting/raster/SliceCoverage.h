@@ -10,7 +10,7 @@
 // range the line is laying there, which the next piece that meets it only widens; a range apart from it
 // sends it behind. Behind, each slice keeps up to kSlots ranges at hand in its block's slots (a line that
 // passes it at several heights, or is traced over itself), and only a slice passed at more heights apart
-// keeps a list. Each block also keeps a few ranges every one of its slices holds behind (its solid
+// keeps a list; one passed at many more keeps the sub-rows it holds as bits instead, exact to the sub-row. Each block also keeps a few ranges every one of its slices holds behind (its solid
 // ranges): a piece that lies within one there, or within the front ranges, is passed over at the price of
 // a comparison. Only pixels within the clip are computed, and a piece costs nothing outside it.
 #include "charting/raster/ConvexPiece.h"
@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -53,6 +54,15 @@ public:
     // room for: what slices passed at many heights cost in time and memory, for tests that bound them.
     std::uint64_t listWork() const { return listWork_; }
     std::size_t listRoom() const;
+    // The pixel rows columns' sub-row masks have room for (each a word a slice), and how many columns
+    // have one.
+    std::size_t maskRoom() const;
+    std::size_t masks() const { return masks_.size(); }
+    // A slice's list that reaches kMaskFrom ranges gives way to a mask of sub-rows, kSubRows a pixel row: a
+    // range then moves each end to the nearest sub-row boundary, so a pixel is off by at most half a
+    // sub-row's share (1/64 of a row) over kSlices for each end of a range in it, in each slice.
+    static constexpr std::uint32_t kMaskFrom = 32;
+    static constexpr int kSubRows = 32;
 
 private:
     struct Range {
@@ -72,6 +82,18 @@ private:
         std::uint32_t sorted = 0;
     };
     static constexpr std::uint32_t kEager = 16;
+    // Slices crossed at too many heights for a list to stay cheap: a bit a sub-row (set where the
+    // sub-row's middle is held), a word a slice, the column's kSlices words of a pixel row side by side
+    // (a line crossing the column meets them all at once), over the rows its ranges reach. Taking a range
+    // in sets a few bits whatever the slice holds, and its coverage is summed row by row.
+    using SubRows = std::uint32_t;
+    struct Mask {
+        std::int64_t firstRow = 0;  // rows from the first computed
+        std::vector<SubRows> rows;  // kSlices a row
+        // The sub-rows set, first and past the last.
+        std::int64_t from = std::numeric_limits<std::int64_t>::max(), to = 0;
+    };
+    static constexpr std::uint32_t kMasked = 0x80000000u;
     // The slices whose middles lie within left..right, first and last; none when no slice's does.
     std::optional<std::pair<std::size_t, std::size_t>> slicesBetween(double left, double right) const;
     // Merges the piece into the slices from `first` to `last`, whose middles it reaches; its edges up to
@@ -90,6 +112,16 @@ private:
     void mergeIntoSlots(std::size_t block, int lane, float top, float bottom);
     // Merges top..bottom into the list of a slice.
     void mergeIntoList(std::size_t slice, float top, float bottom);
+    // Gives a slice's list's ranges to its column's mask, and the list to the spares.
+    void toMask(std::size_t slice);
+    // Sets the sub-rows top..bottom holds in a slice's mask.
+    void mergeIntoMask(std::size_t slice, float top, float bottom);
+    // Sets the sub-rows from..to (past the last) of the block's slices that are `lanes`, all in mask form.
+    void setInMask(std::size_t block, unsigned lanes, Floats from, Floats to);
+    // The sub-row (from the first computed) whose middle is the first at or below each height.
+    Floats subRowsOf(Floats y) const;
+    // Gives a mask the rows firstRow..lastRow (from the first computed) it lacks.
+    void growMask(Mask& mask, std::int64_t firstRow, std::int64_t lastRow);
     // Sorts a list's ranges added as they came and merges them into the others.
     void sortList(List& list);
     // Gives a slice whose list has shrunk its slots back; the list is kept for another slice.
@@ -107,9 +139,13 @@ private:
     std::vector<Block> blocks_;
     // How many of each block's slots are in use, by any of its slices.
     std::vector<std::uint8_t> slotsUsed_;
-    // A slice's list (its index + 1; 0 for none), which then holds all its ranges.
+    // A slice's list (its index + 1; 0 for none), which then holds all its ranges; or kMasked, when its
+    // column's mask does.
     std::vector<std::uint32_t> listOf_;
     std::vector<List> lists_;
+    std::vector<Mask> masks_;
+    // A column's mask (its index + 1; 0 for none).
+    std::vector<std::uint32_t> maskOf_;
     // Lists no slice has, with their room.
     std::vector<std::uint32_t> spareLists_;
     // Where a list's ranges are merged.

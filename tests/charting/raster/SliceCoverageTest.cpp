@@ -18,7 +18,10 @@ namespace {
 
 constexpr int kWidth = 60, kHeight = 50;
 
-std::vector<int> bruteForce(const std::vector<ConvexPiece>& pieces) {
+// With `subRows`, a slice holds the sub-rows (that many a row) whose middles its ranges hold, as a slice
+// crossed at many heights keeps them. With `ends`, the ends of ranges each pixel row holds, over its slices.
+std::vector<int> bruteForce(const std::vector<ConvexPiece>& pieces, int subRows = 0, std::vector<int>* ends = nullptr) {
+    if (ends) ends->assign(static_cast<std::size_t>(kWidth * kHeight), 0);
     std::vector<double> rows(static_cast<std::size_t>(kWidth * kHeight), 0.0);
     for (int s = 0; s < kWidth * SliceCoverage::kSlices; ++s) {
         const double x = (s + 0.5) / SliceCoverage::kSlices;
@@ -34,10 +37,20 @@ std::vector<int> bruteForce(const std::vector<ConvexPiece>& pieces) {
             if (!joined.empty() && r.first <= joined.back().second) joined.back().second = std::max(joined.back().second, r.second);
             else joined.push_back(r);
         }
-        for (const auto& [top, bottom] : joined)
+        for (const auto& [top, bottom] : joined) {
+            const int column = s / SliceCoverage::kSlices;
+            if (ends)
+                for (const double end : {top, bottom})
+                    if (end > 0 && end < kHeight) ++(*ends)[static_cast<std::size_t>(int(end) * kWidth + column)];
+            if (subRows > 0) {
+                for (auto i = static_cast<int>(std::ceil(top * subRows - 0.5)); (i + 0.5) / subRows < bottom; ++i)
+                    rows[static_cast<std::size_t>(i / subRows * kWidth + column)] += 1.0 / subRows / SliceCoverage::kSlices;
+                continue;
+            }
             for (int y = 0; y < kHeight; ++y)
                 rows[static_cast<std::size_t>(y * kWidth + s / SliceCoverage::kSlices)] +=
                     std::max(0.0, std::min(bottom, y + 1.0) - std::max(top, double(y))) / SliceCoverage::kSlices;
+        }
     }
     std::vector<int> bytes;
     for (const double r : rows) bytes.push_back(static_cast<int>(std::lround(std::min(1.0, r) * 255)));
@@ -46,7 +59,7 @@ std::vector<int> bruteForce(const std::vector<ConvexPiece>& pieces) {
 
 struct Spent {
     std::uint64_t rangesAdded = 0, listWork = 0;
-    std::size_t listRoom = 0;
+    std::size_t listRoom = 0, maskRoom = 0, masks = 0;
 };
 
 std::vector<int> covered(const std::vector<ConvexPiece>& pieces, Spent* spent = nullptr,
@@ -56,7 +69,7 @@ std::vector<int> covered(const std::vector<ConvexPiece>& pieces, Spent* spent = 
     for (const ConvexPiece& p : pieces) coverage.add(p);
     coverage.addSwept(swept, sweptHalfWidth);
     const kit::AlphaMask& mask = coverage.finish();
-    if (spent) *spent = {coverage.rangesAdded(), coverage.listWork(), coverage.listRoom()};
+    if (spent) *spent = {coverage.rangesAdded(), coverage.listWork(), coverage.listRoom(), coverage.maskRoom(), coverage.masks()};
     std::vector<int> bytes(static_cast<std::size_t>(kWidth * kHeight), 0);
     for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x)
@@ -189,11 +202,12 @@ TEST(SliceCoverage, APieceWithinWhatIsCoveredCostsNothingMore) {
     EXPECT_EQ(within.rangesAdded, alone.rangesAdded);
 }
 
-TEST(SliceCoverage, ASliceCrossedAtManyHeightsCostsItsRangesTimesTheirLogarithm) {
+TEST(SliceCoverage, ASliceCrossedAtManyHeightsTakesEachRangeInAtTheCostOfTheRowsItSpans) {
     // Four columns crossed k times each: passes each above (below) the last, passes at heights in no
     // order and then a band over half of them, a line whose x is shuffled. Passes lie 0.09 px apart:
     // further than a line's pieces are joined in front, so each slice keeps k ranges apart. Taking each in
-    // at its place would move k^2 / 2 of them a slice.
+    // at its place in a list would move k^2 / 2 of them a slice; as sub-rows, a range sets those of the
+    // one or two rows it reaches.
     constexpr int k = 500;
     constexpr double left = 10, right = 14, step = 0.092;
     constexpr int slices = int(right - left) * SliceCoverage::kSlices + 1;
@@ -231,16 +245,31 @@ TEST(SliceCoverage, ASliceCrossedAtManyHeightsCostsItsRangesTimesTheirLogarithm)
         }
         rows.push_back({"a line whose x is shuffled", pieces, false});
     }
+    constexpr int columns = int(right - left);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Spent spent;
-        const auto got = covered(row.pieces, &spent), want = bruteForce(row.pieces);
-        int worst = 0;
-        for (std::size_t i = 0; i < want.size(); ++i) worst = std::max(worst, std::abs(want[i] - got[i]));
-        EXPECT_LE(worst, 2);
+        std::vector<int> ends;
+        const auto got = covered(row.pieces, &spent), exact = bruteForce(row.pieces, 0, &ends);
+        // Where every slice is crowded, each holds exactly the sub-rows whose middles its ranges hold (but
+        // for a middle a float's width from an end). Where slices may be in either form, a pixel is off
+        // the exact coverage by at most half a sub-row's share of it for each end of a range in its row.
+        const auto sampled = bruteForce(row.pieces, SliceCoverage::kSubRows);
+        for (std::size_t i = 0; i < exact.size(); ++i) {
+            if (row.apart) {
+                ASSERT_LE(std::abs(sampled[i] - got[i]), 2) << "pixel " << i;
+            }
+            const double tolerance = 2 + ends[i] * 255.0 / (2 * SliceCoverage::kSubRows * SliceCoverage::kSlices);
+            ASSERT_LE(std::abs(exact[i] - got[i]), tolerance) << "pixel " << i;
+        }
+        // A few words a range (those of the rows it reaches, and the mask's growth); lists stay short.
+        if (row.apart) {
+            EXPECT_EQ(spent.masks, std::size_t(columns));
+            EXPECT_LE(spent.listWork, std::uint64_t(3 * k * slices));
+        }
         EXPECT_LE(spent.listWork, std::uint64_t(2 * k * std::log2(k) * slices));
-        // Room for little more than the ranges kept (or come, where they merge).
-        EXPECT_LE(spent.listRoom, std::size_t(1.5 * k * slices));
-        if (row.apart) EXPECT_GE(spent.listRoom, std::size_t(k * (slices - 2)));
+        EXPECT_LE(spent.listRoom, std::size_t(4 * SliceCoverage::kMaskFrom * slices));
+        // Room for the rows a column's ranges reach, and half as many again as it grew.
+        EXPECT_LE(spent.maskRoom, std::size_t(1.5 * kHeight * columns));
     }
 }
