@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <limits>
 #include <tuple>
 
@@ -106,6 +108,9 @@ void SliceCoverage::begin(const kit::Rect& clip) {
     listOf_.assign(slices, 0);
     masks_.clear();
     maskOf_.assign(static_cast<std::size_t>(columns_), 0);
+    tileOf_.clear();
+    chunks_.clear();
+    tiles_ = 0;
     // Lists keep their room from draw to draw, as spares.
     spareLists_.clear();
     for (std::size_t k = lists_.size(); k-- > 0;) {
@@ -537,53 +542,73 @@ void SliceCoverage::toMask(std::size_t slice) {
     spareLists_.push_back(index);
 }
 
+void SliceCoverage::FreeChunk::operator()(SubRows* p) const { std::free(p); }
+
+inline SliceCoverage::SubRows* SliceCoverage::maskRow(std::size_t column, std::int64_t row) {
+    const auto band = static_cast<std::size_t>(row / kTileRows);
+    std::uint32_t tile = band < tileOf_.size() && !tileOf_[band].empty() ? tileOf_[band][column / kTileColumns] : 0;
+    if (tile == 0) [[unlikely]]
+        tile = newTile(column, band);
+    return chunks_[(tile - 1) / kChunkTiles].get() + ((tile - 1) % kChunkTiles) * kTileWords +
+           (static_cast<std::size_t>(row % kTileRows) * kTileColumns + column % kTileColumns) * kSlices;
+}
+
+std::uint32_t SliceCoverage::newTile(std::size_t column, std::size_t band) {
+    if (tileOf_.empty()) tileOf_.resize(static_cast<std::size_t>((lastRow_ - firstRow_ + kTileRows - 1) / kTileRows));
+    std::vector<std::uint32_t>& tiles = tileOf_[band];
+    if (tiles.empty()) tiles.assign(static_cast<std::size_t>((columns_ + kTileColumns - 1) / kTileColumns), 0);
+    // Zeroed by the system, a chunk's pages cost nothing until a tile in them is reached.
+    if (tiles_ % kChunkTiles == 0) {
+        auto* chunk = static_cast<SubRows*>(std::calloc(kChunkTiles * kTileWords, sizeof(SubRows)));
+        if (chunk == nullptr) throw std::bad_alloc();
+        chunks_.emplace_back(chunk);
+    }
+    tiles[column / kTileColumns] = ++tiles_;
+    return tiles_;
+}
+
 void SliceCoverage::setInMask(std::size_t block, unsigned lanes, Floats from, Floats to) {
-    const std::size_t at = block * kBlock;
-    Mask& mask = masks_[maskOf_[at / kSlices] - 1];
+    const std::size_t at = block * kBlock, column = at / kSlices;
+    Mask& mask = masks_[maskOf_[column] - 1];
     const Floats none = splat(kNone);
     const Ints masked{int((lanes >> 0) & 1), int((lanes >> 1) & 1), int((lanes >> 2) & 1), int((lanes >> 3) & 1)};
     const Ints some = (masked != 0) & (from < to);
     if (lanesOf(some) == 0) return;
     const auto a = static_cast<std::int64_t>(lowest(some ? from : none)), b = static_cast<std::int64_t>(highest(some ? to : -none));
-    const std::int64_t firstRow = a / kSubRows, lastRow = (b - 1) / kSubRows;
-    growMask(mask, firstRow, lastRow);
     mask.from = std::min(mask.from, a);
     mask.to = std::max(mask.to, b);
     const auto bitsFrom = [](std::int64_t k) { return k >= kSubRows ? SubRows{0} : static_cast<SubRows>(~SubRows{0} << k); };
     for (unsigned rest = lanesOf(some); rest != 0; rest &= rest - 1) {
         const int l = __builtin_ctz(rest);
+        const std::size_t word = (at % kSlices) + static_cast<std::size_t>(l);
         const auto top = static_cast<std::int64_t>(from[l]), bottom = static_cast<std::int64_t>(to[l]);
         const std::int64_t r0 = top / kSubRows, r1 = (bottom - 1) / kSubRows;
-        SubRows* rows = mask.rows.data() + static_cast<std::size_t>(r0 - mask.firstRow) * kSlices + (at % kSlices) + static_cast<std::size_t>(l);
         const std::int64_t lo = top - r0 * kSubRows, hi = bottom - r1 * kSubRows;
+        SubRows* row = maskRow(column, r0) + word;
         if (r0 == r1) {
-            rows[0] |= static_cast<SubRows>(bitsFrom(lo) & ~bitsFrom(hi));
+            *row |= static_cast<SubRows>(bitsFrom(lo) & ~bitsFrom(hi));
         } else {
-            rows[0] |= bitsFrom(lo);
-            for (std::int64_t r = 1; r < r1 - r0; ++r) rows[r * kSlices] = static_cast<SubRows>(~SubRows{0});
-            rows[(r1 - r0) * kSlices] |= static_cast<SubRows>(~bitsFrom(hi));
+            *row |= bitsFrom(lo);
+            // Within a tile, the next row's words are a tile's row further on.
+            const auto next = [&](std::int64_t r) { return r % kTileRows == 0 ? maskRow(column, r) + word : row + kTileColumns * kSlices; };
+            for (std::int64_t r = r0 + 1; r < r1; ++r) {
+                row = next(r);
+                *row = static_cast<SubRows>(~SubRows{0});
+            }
+            row = next(r1);
+            *row |= static_cast<SubRows>(~bitsFrom(hi));
         }
         listWork_ += static_cast<std::uint64_t>(r1 - r0 + 1);
     }
 }
 
-void SliceCoverage::growMask(Mask& mask, std::int64_t firstRow, std::int64_t lastRow) {
-    // Rows the mask lacks are added, a quarter as many again as it has beyond them, lest it grow a row at
-    // a time; into storage of just that size, as masks hold most of what a crowded chart keeps.
-    const auto size = static_cast<std::int64_t>(mask.rows.size() / kSlices);
-    if (size == 0) {
-        mask.firstRow = firstRow;
-        mask.rows.assign(static_cast<std::size_t>(lastRow - firstRow + 1) * kSlices, 0);
-    } else if (firstRow < mask.firstRow || lastRow >= mask.firstRow + size) {
-        const auto rowCount = static_cast<std::int64_t>(lastRow_ - firstRow_);
-        const std::int64_t from = firstRow < mask.firstRow ? std::max<std::int64_t>(0, std::min(firstRow, mask.firstRow - size / 4)) : mask.firstRow;
-        const std::int64_t to = lastRow >= mask.firstRow + size ? std::min(rowCount, std::max(lastRow + 1, mask.firstRow + size + size / 4)) : mask.firstRow + size;
-        std::vector<SubRows> rows(static_cast<std::size_t>(to - from) * kSlices, 0);
-        std::copy(mask.rows.begin(), mask.rows.end(), rows.begin() + (mask.firstRow - from) * kSlices);
-        mask.rows.swap(rows);
-        listWork_ += static_cast<std::uint64_t>(size);
-        mask.firstRow = from;
-    }
+const SliceCoverage::SubRows* SliceCoverage::maskRowIfAny(std::size_t column, std::int64_t row) const {
+    const auto band = static_cast<std::size_t>(row / kTileRows);
+    if (band >= tileOf_.size() || tileOf_[band].empty()) return nullptr;
+    const std::uint32_t tile = tileOf_[band][column / kTileColumns];
+    if (tile == 0) return nullptr;
+    return chunks_[(tile - 1) / kChunkTiles].get() + ((tile - 1) % kChunkTiles) * kTileWords +
+           (static_cast<std::size_t>(row % kTileRows) * kTileColumns + column % kTileColumns) * kSlices;
 }
 
 void SliceCoverage::mergeIntoMask(std::size_t slice, float top, float bottom) {
@@ -598,9 +623,7 @@ Floats SliceCoverage::subRowsOf(Floats y) const {
 }
 
 std::size_t SliceCoverage::maskRoom() const {
-    std::size_t room = 0;
-    for (const Mask& mask : masks_) room += mask.rows.capacity() / kSlices;
-    return room;
+    return std::size_t(tiles_) * kTileRows * kTileColumns;
 }
 
 void SliceCoverage::sortList(List& list) {
@@ -683,6 +706,37 @@ void SliceCoverage::forEachRange(std::size_t slice, Each each) const {
     }
 }
 
+void SliceCoverage::countGroup(std::size_t group, std::int64_t offset, std::size_t rows) {
+    // The rows any of the group's masks reach, within those summed.
+    std::int64_t from = std::numeric_limits<std::int64_t>::max(), to = 0;
+    const std::size_t first = group * kTileColumns, last = std::min(first + kTileColumns, static_cast<std::size_t>(columns_));
+    for (std::size_t c = first; c < last; ++c)
+        if (const std::uint32_t index = maskOf_[c]; index != 0 && masks_[index - 1].from < masks_[index - 1].to) {
+            from = std::min(from, masks_[index - 1].from / kSubRows);
+            to = std::max(to, (masks_[index - 1].to - 1) / kSubRows + 1);
+        }
+    from = std::max(from, offset);
+    to = std::min(to, offset + static_cast<std::int64_t>(rows));
+    bitsOf_.resize(rows * kTileColumns);
+    const SubRows* row = nullptr;
+    for (std::int64_t i = from; i < to; ++i) {
+        if (i == from || i % kTileRows == 0) row = maskRowIfAny(first, i);
+        else if (row != nullptr) row += kTileColumns * kSlices;
+        std::uint16_t* counts = bitsOf_.data() + static_cast<std::size_t>(i - offset) * kTileColumns;
+        if (row == nullptr) {
+            std::fill(counts, counts + kTileColumns, std::uint16_t{0});
+            continue;
+        }
+        for (int k = 0; k < kTileColumns; ++k) {
+            std::uint64_t words[kSlices * sizeof(SubRows) / 8];
+            std::memcpy(words, row + k * kSlices, sizeof words);
+            int bits = 0;
+            for (const std::uint64_t w : words) bits += bitCount(w);
+            counts[k] = static_cast<std::uint16_t>(bits);
+        }
+    }
+}
+
 kit::AlphaMask& SliceCoverage::finish() {
     mask_.reset(0, 0, 0, 0);
     if (empty_ || touchedFrom_ >= touchedTo_) return mask_;
@@ -716,6 +770,7 @@ kit::AlphaMask& SliceCoverage::finish() {
     edges_.assign(rows + 1, 0);
     parts_.assign(rows, 0.0f);
     const auto top = static_cast<float>(y0), bottom = static_cast<float>(y1);
+    std::size_t countedGroup = std::numeric_limits<std::size_t>::max();
     for (std::int64_t c = columnFrom; c < columnTo; ++c) {
         std::size_t rowFrom = rows, rowTo = 0;
         for (std::size_t s = static_cast<std::size_t>(c) * kSlices; s < static_cast<std::size_t>(c + 1) * kSlices; ++s)
@@ -739,11 +794,13 @@ kit::AlphaMask& SliceCoverage::finish() {
             const Mask& mask = masks_[index - 1];
             const auto offset = static_cast<std::int64_t>(y0 - firstRow_);
             const std::int64_t from = std::max(mask.from / kSubRows, offset), to = std::min((mask.to - 1) / kSubRows + 1, offset + std::int64_t(rows));
+            // A tile's columns are counted together, along its rows as they lie in memory.
+            if (const auto group = static_cast<std::size_t>(c) / kTileColumns; group != countedGroup) {
+                countGroup(group, offset, rows);
+                countedGroup = group;
+            }
             for (std::int64_t i = from; i < to; ++i) {
-                std::uint64_t words[kSlices * sizeof(SubRows) / 8];
-                std::memcpy(words, mask.rows.data() + static_cast<std::size_t>(i - mask.firstRow) * kSlices, sizeof words);
-                int bits = 0;
-                for (const std::uint64_t w : words) bits += bitCount(w);
+                const int bits = bitsOf_[static_cast<std::size_t>(i - offset) * kTileColumns + static_cast<std::size_t>(c) % kTileColumns];
                 if (bits == 0) continue;
                 const auto r = static_cast<std::size_t>(i - offset);
                 parts_[r] += float(bits) * (1.0f / kSubRows);

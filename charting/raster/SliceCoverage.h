@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -54,8 +55,8 @@ public:
     // room for: what slices passed at many heights cost in time and memory, for tests that bound them.
     std::uint64_t listWork() const { return listWork_; }
     std::size_t listRoom() const;
-    // The pixel rows columns' sub-row masks have room for (each a word a slice), and how many columns
-    // have one.
+    // The pixel rows of columns that sub-row masks have room for (each a word a slice), and how many
+    // columns have one. Room comes in tiles of kTileColumns columns by kTileRows rows.
     std::size_t maskRoom() const;
     std::size_t masks() const { return masks_.size(); }
     // A slice's list that reaches kMaskFrom ranges gives way to a mask of sub-rows, kSubRows a pixel row: a
@@ -63,6 +64,7 @@ public:
     // sub-row's share (1/64 of a row) over kSlices for each end of a range in it, in each slice.
     static constexpr std::uint32_t kMaskFrom = 32;
     static constexpr int kSubRows = 32;
+    static constexpr int kTileColumns = 4, kTileRows = 16;
 
 private:
     struct Range {
@@ -84,14 +86,19 @@ private:
     static constexpr std::uint32_t kEager = 16;
     // Slices crossed at too many heights for a list to stay cheap: a bit a sub-row (set where the
     // sub-row's middle is held), a word a slice, the column's kSlices words of a pixel row side by side
-    // (a line crossing the column meets them all at once), over the rows its ranges reach. Taking a range
-    // in sets a few bits whatever the slice holds, and its coverage is summed row by row.
+    // (a line crossing the column meets them all at once). Taking a range in sets a few bits whatever the
+    // slice holds, and its coverage is summed row by row. The words live in tiles of a few columns by
+    // some rows, a row of a tile the columns' words side by side, made when first reached and handed
+    // out in order from large zeroed chunks: a line that sweeps across the chart at nearly one height
+    // walks along memory, instead of a cache line (and a page) far from the last at every column.
     using SubRows = std::uint32_t;
+    static constexpr std::size_t kTileWords = std::size_t(kTileRows) * kTileColumns * kSlices, kChunkTiles = 64;
     struct Mask {
-        std::int64_t firstRow = 0;  // rows from the first computed
-        std::vector<SubRows> rows;  // kSlices a row
-        // The sub-rows set, first and past the last.
+        // The sub-rows set (from the first computed), first and past the last.
         std::int64_t from = std::numeric_limits<std::int64_t>::max(), to = 0;
+    };
+    struct FreeChunk {
+        void operator()(SubRows* p) const;
     };
     static constexpr std::uint32_t kMasked = 0x80000000u;
     // The slices whose middles lie within left..right, first and last; none when no slice's does.
@@ -120,8 +127,15 @@ private:
     void setInMask(std::size_t block, unsigned lanes, Floats from, Floats to);
     // The sub-row (from the first computed) whose middle is the first at or below each height.
     Floats subRowsOf(Floats y) const;
-    // Gives a mask the rows firstRow..lastRow (from the first computed) it lacks.
-    void growMask(Mask& mask, std::int64_t firstRow, std::int64_t lastRow);
+    // The words of a column's row (from the first computed) in its tile, which is made if it is missing.
+    SubRows* maskRow(std::size_t column, std::int64_t row);
+    // The same, or none where no tile is.
+    const SubRows* maskRowIfAny(std::size_t column, std::int64_t row) const;
+    // Makes the tile of a column's band of rows, and gives its index + 1.
+    std::uint32_t newTile(std::size_t column, std::size_t band);
+    // Counts the sub-rows set in each row (from `offset`, `rows` of them) of the columns of a tile's
+    // width, into bitsOf_, over the rows their masks reach.
+    void countGroup(std::size_t group, std::int64_t offset, std::size_t rows);
     // Sorts a list's ranges added as they came and merges them into the others.
     void sortList(List& list);
     // Gives a slice whose list has shrunk its slots back; the list is kept for another slice.
@@ -146,6 +160,10 @@ private:
     std::vector<Mask> masks_;
     // A column's mask (its index + 1; 0 for none).
     std::vector<std::uint32_t> maskOf_;
+    // For each band of kTileRows rows reached, each tile's index + 1 (0 for none), by columns' tiles.
+    std::vector<std::vector<std::uint32_t>> tileOf_;
+    std::vector<std::unique_ptr<SubRows[], FreeChunk>> chunks_;
+    std::uint32_t tiles_ = 0;
     // Lists no slice has, with their room.
     std::vector<std::uint32_t> spareLists_;
     // Where a list's ranges are merged.
@@ -166,6 +184,8 @@ private:
     // shares of the row that ranges starting or ending inside it add and leave out.
     std::vector<int> edges_;
     std::vector<float> parts_;
+    // The sub-rows set in each row of the columns of a tile's width, side by side.
+    std::vector<std::uint16_t> bitsOf_;
 };
 
 } // namespace charting::raster

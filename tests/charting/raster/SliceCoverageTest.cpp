@@ -269,7 +269,9 @@ TEST(SliceCoverage, ASliceCrossedAtManyHeightsTakesEachRangeInAtTheCostOfTheRows
         }
         EXPECT_LE(spent.listWork, std::uint64_t(2 * k * std::log2(k) * slices));
         EXPECT_LE(spent.listRoom, std::size_t(4 * SliceCoverage::kMaskFrom * slices));
-        // Room for the rows a column's ranges reach, and half as many again as it grew.
-        EXPECT_LE(spent.maskRoom, std::size_t(1.5 * kHeight * columns));
+        // Room for the rows the columns' ranges reach, in whole tiles: no more than the tiles the chart's
+        // rows and the columns' tiles (at either end, partly theirs) hold.
+        constexpr int tileRows = SliceCoverage::kTileRows, tileColumns = SliceCoverage::kTileColumns;
+        EXPECT_LE(spent.maskRoom, std::size_t((kHeight + tileRows - 1) / tileRows * tileRows * (columns + 2 * (tileColumns - 1))));
     }
 }
