@@ -44,6 +44,14 @@ std::string takenByAnotherProcess(const fs::path& folder, const std::function<bo
         },
         60);
 }
+
+// A data folder inside `dir`, on a way other users may pass (a run as another user must reach it).
+fs::path dataFolderOthersMayReach(const kit::TemporaryDataDir& dir) {
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const auto folder = dir.path() / "data";
+    fs::create_directories(folder);
+    return folder;
+}
 } // namespace
 
 TEST(DataFolderLock, HoldsTheFolderAgainstASecondTakerAndNamesTheHolder) {
@@ -259,9 +267,7 @@ TEST(DataFolderLock, RefusesALockFileItCannotOpenAndSaysWhatToDo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         kit::TemporaryDataDir dir;
-        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-        const auto folder = dir.path() / "data";
-        fs::create_directories(folder);
+        const auto folder = dataFolderOthersMayReach(dir);
         const auto lock = folder / DataFolderLock::fileName;
         c.make(folder, lock);
 
@@ -297,9 +303,7 @@ TEST(DataFolderLock, AnotherUsersLockFileIsReplacedOnlyWhenStaleInTheUsersOwnFol
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         kit::TemporaryDataDir dir;
-        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-        const auto folder = dir.path() / "data";
-        fs::create_directories(folder);
+        const auto folder = dataFolderOthersMayReach(dir);
         ASSERT_EQ(::chown(folder.c_str(), nobody, nobody), 0);
         const auto lock = folder / DataFolderLock::fileName;
         std::ofstream(lock) << "1\n";
