@@ -543,8 +543,9 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     const bool everything = !db->tracksChanges() || !token_ || (next && next->history != token_->history);
     std::vector<RowChange> changes;
     std::vector<RowChange> times;  // rows that learn the time of the values they hold
-    std::vector<ExportMark> later;  // sent rows whose copy here is later than the cloud's
-    std::vector<ExportMark> lacked;  // sent rows the cloud, listing all it holds, lacks
+    // Sent rows to send again: their copy here is later than the cloud's, or the cloud, listing all it holds,
+    // lacks them.
+    std::vector<ExportMark> later;
     std::vector<Record> doubles, deletedAgain;
     std::map<std::string, std::int64_t> deletedAgainAt;  // the time of the deletion kept here
     std::map<std::string, RowChange> doublesHere;  // deleted here once the cloud deleted them
@@ -630,7 +631,7 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
             // deletion leaves a mark. It goes again at the time of its last change; had it been deleted there,
             // the cloud refuses it for the deletion, with its time, and it is deleted here then.
             else if (cloud.complete)
-                lacked.push_back({&entity, row.pk, name, 0});
+                later.push_back({&entity, row.pk, name, 0});
         }
     }
     if (auto e = closing()) return e;
@@ -654,7 +655,6 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
         if (auto e = store.applyImport(changes)) return e;  // not taken in: the next import asks again
         if (taken) result.imported = true;
     }
-    later.insert(later.end(), lacked.begin(), lacked.end());
     if (auto e = store.sendAgain(later)) return e;
     if (another) {
         if (auto e = sendEverythingTo(store, identity)) return e;
