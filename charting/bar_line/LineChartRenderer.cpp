@@ -15,7 +15,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace charting {
 
@@ -192,17 +191,6 @@ void LineChartRenderer::drawCurve(kit::Context& context, const LineChartDataSet&
     paintInk(context, dataSet, dataSet.isDrawLineWithGradientEnabled() ? boundsOf(curve.path) : std::nullopt, matrix);
 }
 
-kit::Rect LineChartRenderer::boxForSegments(kit::Context& context) {
-    constexpr double margin = 0x1p16;
-    const kit::AffineTransform toDevice = context.deviceTransform();
-    const double scale = std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
-    const double halfWidth = context.lineWidth() / 2 * scale;
-    // Segments stroked alone have no corners: a limit of 1 draws them as any limit does, and keeps the
-    // library's bound of the stroke within what it holds.
-    if (context.lineJoin() == kit::LineJoin::miter && halfWidth * context.miterLimit() > margin) context.setMiterLimit(1);
-    return drawnBox(context, std::max(halfWidth * std::numbers::sqrt2 + 1, margin));
-}
-
 bool LineChartRenderer::strokeLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path,
                                    const kit::AffineTransform& matrix) {
     const kit::Path* cut = strokablePath(context, path, cutPath_);
@@ -316,7 +304,7 @@ void LineChartRenderer::drawLinear(kit::Context& context, const LineChartDataSet
     if (dataSet.colors().size() > 1 && !dataSet.isDrawLineWithGradientEnabled()) {
         if (lineSegments_.size() != pointsPerEntryPair) lineSegments_.assign(pointsPerEntryPair, kit::Point{});
         // Each segment is stroked alone: it has no joins, and its caps reach out from its ends.
-        const kit::Rect box = boxForSegments(context);
+        const kit::Rect box = segmentsBox(context);
         for (std::int64_t j = xBounds_.min; j < xBounds_.min + xBounds_.range; ++j) {
             const EntryPtr e = dataSet.entryForIndex(j);
             if (!e) continue;

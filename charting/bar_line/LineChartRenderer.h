@@ -91,8 +91,6 @@ private:
     // Strokes the set's sparse line as the drawing library can (strokablePath); false where a miter
     // reaches farther than it holds, and the line is to be inked instead.
     bool strokeLine(kit::Context& context, const LineChartDataSet& dataSet, const kit::Path& path, const kit::AffineTransform& matrix);
-    // The box segments stroked one by one are cut to, likewise; lowers the limit as need be.
-    kit::Rect boxForSegments(kit::Context& context);
     // Lays a curve through the visible entries (in pixels, given the value-to-pixel matrix and phaseY);
     // false when an entry it needs is missing and nothing is drawn.
     using CurveBuilder = std::function<bool(Curve& curve, const kit::AffineTransform& matrix, double phaseY)>;

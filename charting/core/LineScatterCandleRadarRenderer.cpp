@@ -5,8 +5,6 @@
 #include "charting/core/Transformer.h"
 #include "kit/graphics/Context.h"
 
-#include <algorithm>
-#include <cmath>
 #include <numbers>
 
 namespace charting {
@@ -48,22 +46,6 @@ void LineScatterCandleRadarRenderer::drawPointValues(kit::Context& context, BarL
             drawEntryIcon(context, e, set, p);
         });
 }
-
-namespace {
-
-// The outline as the drawing library can hold it: an outline reaching far beyond what is drawn is cut to
-// a box that much larger than it, which leaves the same area filled in what is drawn.
-void addFillOutline(kit::Context& context, const kit::Path& path) {
-    constexpr double margin = 0x1p16; // device pixels
-    const kit::Rect box = drawnBox(context, margin);
-    if (liesWithin(path, box)) return context.addPath(path);
-    const kit::AffineTransform toDevice = context.deviceTransform();
-    // Curves that reach out are flattened within a tenth of a device pixel, as a stroke flattens them.
-    const double tolerance = 0.1 / std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
-    context.addPath(fillWithin(path, box, tolerance));
-}
-
-} // namespace
 
 void LineRadarRenderer::drawFilledPath(kit::Context& context, const kit::Path& path, const ChartFill& fill,
                                        double fillAlpha) {

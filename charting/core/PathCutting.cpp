@@ -1,5 +1,6 @@
 #include "charting/core/PathCutting.h"
 
+#include "charting/raster/Clipping.h"
 #include "charting/raster/CurveFlattening.h"
 
 #include <algorithm>
@@ -14,9 +15,7 @@ namespace {
 
 double saturated(double v) { return std::clamp(v, -kFarthest, kFarthest); }
 
-bool isInside(const kit::Rect& box, kit::Point p) {
-    return p.x >= box.minX() && p.x <= box.maxX() && p.y >= box.minY() && p.y <= box.maxY();
-}
+using raster::isInside;
 
 bool curveWithin(const kit::Rect& box, kit::Point a, const kit::Path::Element& e) {
     return isInside(box, a) && isInside(box, e.points[0]) && isInside(box, e.points[1]) && isInside(box, e.points[2]);
@@ -338,10 +337,9 @@ double miterRatioDrawn(const kit::Path& path, double limit) {
 }
 
 const kit::Path* strokablePath(kit::Context& context, const kit::Path& path, kit::Path& storage, bool bevelFarMiters) {
-    // Device pixels: past the margin the path is cut; a reach past the most is more than the library holds.
-    constexpr double margin = 0x1p16, most = 0x1p20;
-    const kit::AffineTransform toDevice = context.deviceTransform();
-    const double scale = std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
+    // Device pixels: a reach past the most is more than the library holds.
+    constexpr double most = 0x1p20;
+    const double scale = deviceScale(context);
     const double halfWidth = context.lineWidth() / 2 * scale;
     const bool miter = context.lineJoin() == kit::LineJoin::miter;
     if (miter && bevelFarMiters && halfWidth * context.miterLimit() > most / 2) context.setMiterLimit(std::max(1.0, most / 2 / halfWidth));
@@ -350,7 +348,7 @@ const kit::Path* strokablePath(kit::Context& context, const kit::Path& path, kit
     const double ratio = miter ? miterRatioDrawn(path, limit) : 1.0;
     const double reach = halfWidth * std::max(ratio, context.lineCap() == kit::LineCap::square ? std::numbers::sqrt2 : 1.0) + 1;
     if (reach > most) return nullptr;
-    const kit::Rect box = drawnBox(context, std::max(reach, margin));
+    const kit::Rect box = drawnBox(context, std::max(reach, kCutMargin));
     const kit::Path* cut = &path;
     if (!liesWithin(path, box)) {
         storage = strokeWithin(path, box, 0.1 / scale);
@@ -358,8 +356,29 @@ const kit::Path* strokablePath(kit::Context& context, const kit::Path& path, kit
     }
     // The library bounds a mitred stroke by half its width times the limit, and draws nothing where that
     // passes what it holds: the limit it is given is what the corners left need (twice, for its rounding).
-    if (miter && halfWidth * limit > margin) context.setMiterLimit(std::min(limit, 2 * miterRatioDrawn(*cut, limit)));
+    if (miter && halfWidth * limit > kCutMargin)
+        context.setMiterLimit(std::min(limit, 2 * (cut == &path ? ratio : miterRatioDrawn(*cut, limit))));
     return cut;
+}
+
+kit::Rect segmentsBox(kit::Context& context) {
+    const double halfWidth = context.lineWidth() / 2 * deviceScale(context);
+    // Segments stroked alone have no corners: a limit of 1 draws them as any limit does, and keeps the
+    // library's bound of the stroke within what it holds.
+    if (context.lineJoin() == kit::LineJoin::miter && halfWidth * context.miterLimit() > kCutMargin) context.setMiterLimit(1);
+    return drawnBox(context, std::max(halfWidth * std::numbers::sqrt2 + 1, kCutMargin));
+}
+
+void addFillOutline(kit::Context& context, const kit::Path& path) {
+    const kit::Rect box = drawnBox(context, kCutMargin);
+    if (liesWithin(path, box)) return context.addPath(path);
+    // Curves that reach out are flattened within a tenth of a device pixel, as a stroke flattens them.
+    context.addPath(fillWithin(path, box, 0.1 / deviceScale(context)));
+}
+
+double deviceScale(const kit::Context& context) {
+    const kit::AffineTransform toDevice = context.deviceTransform();
+    return std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
 }
 
 kit::Rect drawnBox(const kit::Context& context, double reach) {

@@ -20,6 +20,9 @@ namespace charting {
 // the ink's clipping, which takes a segment longer than 2^40 device pixels as a shorter one from its
 // first point, sees none so long.
 inline constexpr double kFarthest = 0x1p36;
+// How far beyond the drawn area, in device pixels, an outline is cut: far enough that nothing cut shows
+// (a fill's edge or a line's end), near enough for the library's fixed point.
+inline constexpr double kCutMargin = 0x1p16;
 
 namespace detail {
 // mappedFar's way for a point beyond kFarthest once mapped, or not finite.
@@ -65,7 +68,18 @@ double miterRatioDrawn(const kit::Path& path, double limit);
 // are to be bevelled (the limit lowered to what it holds).
 const kit::Path* strokablePath(kit::Context& context, const kit::Path& path, kit::Path& storage, bool bevelFarMiters = false);
 
+// The box that segments stroked one by one in the context's style are cut to (segmentsWithin); lowers
+// the context's miter limit as strokablePath does, where it would pass what the library holds.
+kit::Rect segmentsBox(kit::Context& context);
+
+// Adds the fill outline `path` to the context's path, cut to the drawn area where it reaches far beyond:
+// the same area is filled in what is drawn.
+void addFillOutline(kit::Context& context, const kit::Path& path);
+
 // The box of user space that the context draws into (its clip), widened by `reach` device pixels.
 kit::Rect drawnBox(const kit::Context& context, double reach);
+
+// The most device pixels a unit of the context's user space spans, in any direction.
+double deviceScale(const kit::Context& context);
 
 } // namespace charting

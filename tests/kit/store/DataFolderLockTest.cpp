@@ -310,7 +310,9 @@ TEST(DataFolderLock, AnotherUsersLockFileIsReplacedOnlyWhenStaleInTheUsersOwnFol
         ASSERT_EQ(::chown(lock.c_str(), c.lockOwner, c.lockOwner), 0);
         fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
         const kit::FileDescriptor holder(c.held ? ::open(lock.c_str(), O_RDWR | O_CLOEXEC) : -1);
-        if (c.held) ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+        if (c.held) {
+            ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+        }
 
         const auto said = c.takerIsNobody ? takenByAnotherProcess(folder, asNobody) : takenByAnotherProcess(folder);
         struct stat st {};
