@@ -49,11 +49,11 @@ void LineInk::begin(const Style& style, const kit::Rect& deviceClip) {
             // longer than the period, as square ones mostly are).
             dashed_ = false;
             const double width = style.width / style.scale, tolerance = kTolerance / style.scale;
-            const double stroked = Dasher::strokedShare(lengths, style.cap, width) * tolerance;
-            if (style.cap == kit::LineCap::butt) share_ = stroked / tolerance;
+            const double share = Dasher::strokedShare(lengths, style.cap, width), stroked = share * tolerance;
+            if (style.cap == kit::LineCap::butt) share_ = share;
             const double rounded = Dasher::kRoundCapShare;
             const double on = style.cap == kit::LineCap::round
-                                  ? std::max(tolerance * (stroked / tolerance - rounded) / (1 - rounded), stroked - rounded * width)
+                                  ? std::max(tolerance * (share - rounded) / (1 - rounded), stroked - rounded * width)
                                   : std::max(0.0, stroked - width);
             if (style.cap != kit::LineCap::butt) {
                 joinShare_ = std::min(on / tolerance, 1.0);
@@ -61,11 +61,10 @@ void LineInk::begin(const Style& style, const kit::Rect& deviceClip) {
             }
         }
     }
-    layered_ = share_ < 1;
-    if (layered_) depth_.begin(deviceClip);
+    if (layered()) depth_.begin(deviceClip);
     weighted_ = !joinless && joinShare_ < 1;
     if (weighted_) unjoined_.begin(deviceClip);
-    stroker_.begin({style.width / 2, style.cap, style.join, style.miterLimit, joinless}, deviceClip, layered_ ? &depth_ : nullptr,
+    stroker_.begin({style.width / 2, style.cap, style.join, style.miterLimit, joinless}, deviceClip, layered() ? &depth_ : nullptr,
                    weighted_ ? &unjoined_ : nullptr);
     if (dashed_) dasher_.begin(lengths, style.dash.phase, style.scale);
 }
@@ -119,7 +118,7 @@ void LineInk::curveTo(kit::Point control1, kit::Point control2, kit::Point end) 
     // tells at once of most curves that they add ink; the rest are flattened and then looked at.
     parts_.clear();
     // (Not where passes are counted: each one darkens what it passes over.)
-    const bool unioned = !dashed_ && !layered_ && !weighted_;
+    const bool unioned = !dashed_ && !layered() && !weighted_;
     if (curved && unioned && coverage_.holds(reachOf({a, b, c, d}))) {
         lineThrough(d, false);
         curveEnd_ = kit::Point{-back->x, -back->y};
@@ -184,7 +183,7 @@ kit::AlphaMask& LineInk::finish() {
         }
         return mask;
     }
-    if (!layered_) return mask;
+    if (!layered()) return mask;
     // A pixel's passes each ink their share of what they cover, the gaps of one falling anywhere against
     // those of another: k of them over a point leave (1 - share)^k of it clear. k is taken as the pixel's
     // depth over its coverage, the passes' mean count over what they cover (one where a pass lies alone).

@@ -67,7 +67,7 @@ public:
     // The work done since begin(): slices merged (SliceCoverage::rangesAdded), dashes and gaps walked and
     // parts of curves looked at, for tests that bound it.
     std::uint64_t cost() const {
-        return coverage_.rangesAdded() + (dashed_ ? dasher_.steps() : 0) + (layered_ ? depth_.slicesAdded() : 0) +
+        return coverage_.rangesAdded() + (dashed_ ? dasher_.steps() : 0) + (layered() ? depth_.slicesAdded() : 0) +
                (weighted_ ? unjoined_.rangesAdded() : 0) + flattened_;
     }
 
@@ -85,10 +85,10 @@ private:
     Stroker stroker_;
     Dasher dasher_;
     bool dashed_ = false;
-    // The share of a solid line's ink that a pattern too fine to lay out strokes, and whether it is under
-    // one (each pass then counted).
+    // The share of a solid line's ink that a pattern too fine to lay out strokes; under one, each pass is
+    // counted.
     double share_ = 1;
-    bool layered_ = false;
+    bool layered() const { return share_ < 1; }
     // The share of corners such a pattern joins (a dash runs through), when some but not all: the line
     // without its joins is covered apart too.
     double joinShare_ = 1;

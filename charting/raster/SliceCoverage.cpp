@@ -544,13 +544,17 @@ void SliceCoverage::toMask(std::size_t slice) {
 
 void SliceCoverage::FreeChunk::operator()(SubRows* p) const { std::free(p); }
 
+inline SliceCoverage::SubRows* SliceCoverage::tileRow(std::uint32_t tile, std::size_t column, std::int64_t row) const {
+    return chunks_[(tile - 1) / kChunkTiles].get() + ((tile - 1) % kChunkTiles) * kTileWords +
+           (static_cast<std::size_t>(row % kTileRows) * kTileColumns + column % kTileColumns) * kSlices;
+}
+
 inline SliceCoverage::SubRows* SliceCoverage::maskRow(std::size_t column, std::int64_t row) {
     const auto band = static_cast<std::size_t>(row / kTileRows);
     std::uint32_t tile = band < tileOf_.size() && !tileOf_[band].empty() ? tileOf_[band][column / kTileColumns] : 0;
     if (tile == 0) [[unlikely]]
         tile = newTile(column, band);
-    return chunks_[(tile - 1) / kChunkTiles].get() + ((tile - 1) % kChunkTiles) * kTileWords +
-           (static_cast<std::size_t>(row % kTileRows) * kTileColumns + column % kTileColumns) * kSlices;
+    return tileRow(tile, column, row);
 }
 
 std::uint32_t SliceCoverage::newTile(std::size_t column, std::size_t band) {
@@ -607,8 +611,7 @@ const SliceCoverage::SubRows* SliceCoverage::maskRowIfAny(std::size_t column, st
     if (band >= tileOf_.size() || tileOf_[band].empty()) return nullptr;
     const std::uint32_t tile = tileOf_[band][column / kTileColumns];
     if (tile == 0) return nullptr;
-    return chunks_[(tile - 1) / kChunkTiles].get() + ((tile - 1) % kChunkTiles) * kTileWords +
-           (static_cast<std::size_t>(row % kTileRows) * kTileColumns + column % kTileColumns) * kSlices;
+    return tileRow(tile, column, row);
 }
 
 void SliceCoverage::mergeIntoMask(std::size_t slice, float top, float bottom) {

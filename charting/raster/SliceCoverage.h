@@ -10,9 +10,9 @@
 // range the line is laying there, which the next piece that meets it only widens; a range apart from it
 // sends it behind. Behind, each slice keeps up to kSlots ranges at hand in its block's slots (a line that
 // passes it at several heights, or is traced over itself), and only a slice passed at more heights apart
-// keeps a list; one passed at many more keeps the sub-rows it holds as bits instead, exact to the sub-row. Each block also keeps a few ranges every one of its slices holds behind (its solid
-// ranges): a piece that lies within one there, or within the front ranges, is passed over at the price of
-// a comparison. Only pixels within the clip are computed, and a piece costs nothing outside it.
+// keeps a list; one passed at many more keeps the sub-rows it holds as bits instead, exact to the sub-row.
+// Each block also keeps a few ranges every one of its slices holds behind (its solid ranges): a piece that
+// lies within one there, or within the front ranges, is passed over at the price of a comparison. Only pixels within the clip are computed, and a piece costs nothing outside it.
 #include "charting/raster/ConvexPiece.h"
 #include "kit/base/Geometry.h"
 #include "kit/graphics/AlphaMask.h"
@@ -131,6 +131,8 @@ private:
     SubRows* maskRow(std::size_t column, std::int64_t row);
     // The same, or none where no tile is.
     const SubRows* maskRowIfAny(std::size_t column, std::int64_t row) const;
+    // The words of a column's row in tile `tile` (its index + 1), which holds them.
+    SubRows* tileRow(std::uint32_t tile, std::size_t column, std::int64_t row) const;
     // Makes the tile of a column's band of rows, and gives its index + 1.
     std::uint32_t newTile(std::size_t column, std::size_t band);
     // Counts the sub-rows set in each row (from `offset`, `rows` of them) of the columns of a tile's

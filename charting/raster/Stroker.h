@@ -6,10 +6,10 @@
 //
 // Work is bounded by what is drawn: only the part of a segment within the clip, widened by the farthest a
 // cap or a join of an everyday miter limit reaches, makes pieces; a corner beyond that is looked at alone,
-// its miter drawn where its own length brings it into the clip (a large limit widens nothing). And a run of points so nearly in line that the stroke through them is
-// the stroke of their chord (each within kNear of it, and every segment's band within kNear of the chord's
-// at its edges) is one band: a smooth curve of many points costs a band every few pixels, however finely
-// it was sampled. A turn too slight to show its join (its miter reaching less than kNear / 2 past the
+// its miter drawn where its own length brings it into the clip (a large limit widens nothing). And a run
+// of points so nearly in line that the stroke through them is the stroke of their chord (each within kNear
+// of it, and every segment's band within kNear of the chord's at its edges) is one band: a smooth curve of
+// many points costs a band every few pixels, however finely it was sampled. A turn too slight to show its join (its miter reaching less than kNear / 2 past the
 // bands) lengthens the bands on its two sides to meet instead, as its miter would. And a run of steep
 // segments going one way across (a crowded line, up and down within each pixel column) is one piece swept
 // level: each segment tilts so little that its band, its ends and the joins where it turns back lie
