@@ -7,6 +7,7 @@
 #include "app/ui/Alerts.h"
 #include "kit/base/Console.h"
 #include "kit/store/CloudConfiguration.h"
+#include "kit/store/CloudDatabase.h"
 #include "kit/store/Defaults.h"
 #include "kit/store/ObjectStore.h"
 #include "kit/store/Paths.h"
@@ -43,8 +44,6 @@ void handleStoreLoadError(kit::PersistentContainer& container, const std::option
 
 // Where the container keeps the store of the model "DataModel".
 std::string storePath() { return (kit::Paths::dataDir() / "DataModel.sqlite").string(); }
-// Where the cloud container keeps its stand-in for a server.
-std::string standInPath() { return (kit::Paths::dataDir() / "CloudDatabase.sqlite").string(); }
 
 } // namespace
 
@@ -154,7 +153,8 @@ bool AppDelegate::didFinishLaunching() {
         // Unused while cloud storage is off (as it reads while the settings are closed), and closed all the same.
         if (const auto file = kit::closedSettingsFile(kit::CloudConfiguration::file().string()))
             closed.cloudSetting = kit::closedFilesOf(*file);
-        closed.standIn = kit::closedFilesOfStore(standInPath(), kit::closedStoreFiles(standInPath()));
+        const std::string standIn = kit::CloudContainer::standInPath();
+        closed.standIn = kit::closedFilesOfStore(standIn, kit::closedStoreFiles(standIn));
     }
     // A store whose files the user may not open opens now and says so with the rest, before any save fails on it.
     if (!kit::closedStoreFiles(storePath()).empty()) persistentContainer();

@@ -26,16 +26,16 @@ std::optional<SetAsideFile> movedAside;
 std::shared_ptr<CloudDatabase> openStandIn() {
     std::error_code ec;
     fs::create_directories(Paths::dataDir(), ec);
-    const auto path = Paths::dataDir() / "CloudDatabase.sqlite";
-    movedAside = setAsideOddFiles(path.string());
+    const std::string path = CloudContainer::standInPath();
+    movedAside = setAsideOddFiles(path);
     std::optional<StoreError> error;
-    auto db = LocalCloudDatabase::open(path.string(), CloudContainer::defaultIdentifier, error);
+    auto db = LocalCloudDatabase::open(path, CloudContainer::defaultIdentifier, error);
     if (!db) {
-        if (auto kept = moveAsideUnreadable(path.string())) {
+        if (auto kept = moveAsideUnreadable(path)) {
             warn("The cloud database could not be read and was kept as " + kept->path + ": " + error->text());
             movedAside = kept;
             error.reset();
-            db = LocalCloudDatabase::open(path.string(), CloudContainer::defaultIdentifier, error);
+            db = LocalCloudDatabase::open(path, CloudContainer::defaultIdentifier, error);
         }
     }
     if (!db) warn("The cloud database is not available: " + error->text());
@@ -49,6 +49,8 @@ std::shared_ptr<CloudDatabase> openServer(const std::string& server) {
 }
 
 } // namespace
+
+std::string CloudContainer::standInPath() { return (Paths::dataDir() / "CloudDatabase.sqlite").string(); }
 
 CloudContainer CloudContainer::defaultContainer() {
     std::lock_guard lock(defaultMutex);

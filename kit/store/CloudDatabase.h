@@ -161,6 +161,8 @@ public:
     // local stand-in file "CloudDatabase.sqlite" in the data folder, unless another default was set (tests do).
     static CloudContainer defaultContainer();
     static void setDefaultContainer(std::optional<CloudContainer> container);
+    // Where the local stand-in keeps the user's private database: that file in the data folder.
+    static std::string standInPath();
     // Where the stand-in file was kept, and why, when it was set aside as the database opened; once.
     static std::optional<SetAsideFile> takeMovedAsideFile();
     static constexpr const char* defaultIdentifier = "tinctura.default";
