@@ -132,6 +132,10 @@ public:
     std::function<void(const RecordID&, const std::string& recordType, std::optional<CloudDate> deletedAt)>
         recordWithIDWasDeletedBlock;
     std::function<void(std::optional<ServerChangeToken>, std::optional<StoreError>)> fetchRecordZoneChangesCompletionBlock;
+    // Set before the completion when the changes given are every record and deletion mark the zone holds: no
+    // token was given, or one the database cannot go on from (of another history, or past its last change, as a
+    // database that went back in time meets it). A record missing from such a list is not held there.
+    bool wholeZoneListed = false;
 };
 
 class CloudDatabase {
@@ -139,7 +143,8 @@ public:
     virtual ~CloudDatabase() = default;
     virtual bool tracksChanges() const { return false; }
     // The database's own id, made with it: another database (on another server, in another stand-in file, or
-    // one dropped and made anew) has another. A database that tracks changes gives the same as the history of
+    // one dropped and made anew) has another, and so has one put back from a backup, which lacks what was sent
+    // to it since. A database that tracks changes gives the same as the history of
     // its change tokens (ServerChangeToken::history). The id, or why it could not be had.
     virtual void fetchIdentity(std::function<void(std::optional<std::string>, std::optional<StoreError>)> completion) = 0;
     // Zones in creation order; the list may be empty. A database may also answer with neither list nor error.

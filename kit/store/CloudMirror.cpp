@@ -74,10 +74,10 @@ CloudState fetchAll(const std::shared_ptr<CloudDatabase>& db, const RecordZoneID
     return out;
 }
 
-// Deletions come as marks here, so a record merely missing (a server that never had it) is not deleted.
+// Deletions come as marks here, so a record merely missing (a server that never had it) is not deleted. The
+// changes are all the cloud holds when it listed its whole zone.
 CloudState fetchChanges(CloudDatabase& db, const RecordZoneID& zone, std::optional<ServerChangeToken>& token) {
     CloudState out;
-    out.complete = false;
     auto op = std::make_shared<FetchRecordZoneChangesOperation>(zone, token);
     std::promise<void> done;
     op->recordChangedBlock = [&](const Record& r) { out.changed.push_back(r); };
@@ -86,6 +86,7 @@ CloudState fetchChanges(CloudDatabase& db, const RecordZoneID& zone, std::option
     };
     op->fetchRecordZoneChangesCompletionBlock = [&](std::optional<ServerChangeToken> next, std::optional<StoreError> e) {
         out.error = std::move(e);
+        out.complete = op->wholeZoneListed;
         // A failed fetch keeps the token: the next one asks again from the same point, not from the start.
         if (!out.error) token = next;
         done.set_value();
@@ -497,14 +498,16 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     // here first, or dropped and made anew meanwhile) lacks what went to the other: its lack of a record says
     // nothing, and everything goes to it again.
     std::string identity = cloud_.value_or("");
+    bool wholeZone = !db->tracksChanges();
     if (db->tracksChanges()) {
         auto state = fetchChanges(*db, zone_, next);
         if (state.error) return state.error;
         if (next && !next->history.empty()) identity = next->history;
         result.received = state.changed.size() + state.deleted.size();
+        wholeZone = state.complete;
         for (const auto& entity : store.model().entities) {
             auto& typed = byType[recordType(entity.name)];
-            typed.complete = false;
+            typed.complete = state.complete;
             typed.deleted = state.deleted;
         }
         for (auto& r : state.changed)
@@ -538,9 +541,8 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
                                               "the app is closing"))
                    : std::nullopt;
     };
-    // Doubles are looked for where the cloud gave all it holds, in the order it took them: a token of another
-    // database asks for everything.
-    const bool everything = !db->tracksChanges() || !token_ || (next && next->history != token_->history);
+    // Doubles are looked for where the cloud gave all it holds, in the order it took them.
+    const bool everything = wholeZone || !token_ || (next && next->history != token_->history);
     std::vector<RowChange> changes;
     std::vector<RowChange> times;  // rows that learn the time of the values they hold
     // Sent rows to send again: their copy here is later than the cloud's, or the cloud, listing all it holds,

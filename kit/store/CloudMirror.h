@@ -14,18 +14,18 @@
 // for a later deletion there), each with its time: they win over older copies sent to a cloud again, and go to
 // every cloud this store turns to next. A record the cloud lacks is never taken as deleted: only a deletion the
 // cloud keeps (a mark with its time) deletes a record here, as only deletions someone made may travel on. Where
-// the cloud lists all it holds (the stand-in) and lacks a record sent to it (its file lost its last writes, say),
-// the record goes to it again. Where the cloud's history was read up to is kept in the store, so that a start
-// asks only for what changed.
+// the cloud lists all it holds (the stand-in; a server given a token from past its last change, as one that went
+// back in time) and lacks a record sent to it (its file lost its last writes, say), the record goes to it again.
+// Where the cloud's history was read up to is kept in the store, so that a start asks only for what changed.
 // Each record's cloud name is kept before it first goes out, so that it is never sent under two names.
 // The store keeps which cloud database its records were sent to (by the database's own id): another one (the
-// stand-in after a server, another server, a database made anew) lacks what went to the first, so nothing
-// here is deleted for its lack there, and every record and deletion goes to it again, at the time of its last
-// change, so that whichever machine reaches it first, the later change stays: a record the server refuses for
-// a later deletion of its own (made on another machine meanwhile) is deleted here. An earlier version knows
-// nothing of that note: a store it wrote to since is treated as one whose marks are for another database, and
-// everything the database holds is asked for again, so that what it deleted here for its own cloud's lack comes
-// back.
+// stand-in after a server, another server, a database made anew or put back from a backup) lacks what went to
+// the first, so nothing here is deleted for its lack there, and every record and deletion goes to it again, at
+// the time of its last change, so that whichever machine reaches it first, the later change stays: a record the
+// server refuses for a later deletion of its own (made on another machine meanwhile) is deleted here. An earlier
+// version knows nothing of that note: a store it wrote to since is treated as one whose marks are for another
+// database, and everything the database holds is asked for again, so that what it deleted here for its own
+// cloud's lack comes back.
 #include "kit/store/CloudDatabase.h"
 #include "kit/store/ObjectModel.h"
 #include "kit/store/StoreError.h"

@@ -72,6 +72,16 @@ const std::string layoutQuery = [] {
            " JOIN pg_constraint k ON k.conrelid = c.oid AND k.contype = 'p'" + named;
 }();
 
+// The history of the database's change numbers, as a token names it and as the database's id: the id made with
+// its tables, and what a dump cannot carry (the server's own id, $1, the database's and its table's object ids, the
+// transaction that wrote the id's row). A database put back from a dump, into itself or made anew, on this server or
+// another, keeps the id and turns its change numbers back, and would hand out again numbers that machines have read
+// past: its history is another, so that every machine sends and reads everything again.
+constexpr const char* historyValue =
+    "(SELECT max(id) FROM tinctura_schema) || '/' || $1 || '.' || (SELECT oid FROM pg_database WHERE datname = "
+    "current_database()) || '.' || 'tinctura_records'::regclass::oid || '.' || (SELECT min(xmin::text) FROM "
+    "tinctura_schema)";
+
 // Serialises schema set-up between clients that connect at the same moment.
 constexpr const char* schemaLockKey = "7405001";
 
@@ -560,12 +570,21 @@ private:
             // dropped and made anew under the same name has another, and its change numbers start again.
             if (!present.count("tinctura_schema.id")) run("ALTER TABLE tinctura_schema ADD COLUMN id text");
             run("UPDATE tinctura_schema SET id = $1 WHERE id IS NULL", {makeUuidString()});
-            auto id = run("SELECT max(id) FROM tinctura_schema");
-            if (id && PQntuples(id.get()) == 1) db_.databaseId_ = PQgetvalue(id.get(), 0, 0);
         });
+        readServerId();
         if (error && error->code == CloudErrorCode::internalError)
             error->description = "The cloud database could not be prepared";
         if (error && error->code != CloudErrorCode::networkUnavailable) drop();  // the next call tries again
+    }
+
+    // The server's own id, made with its data folder: a dump put back on another server may reach the same object
+    // ids there. Left out where the role may not read it (an administrator may take the right away).
+    void readServerId() {
+        db_.serverId_.clear();
+        auto may = run("SELECT has_function_privilege('pg_control_system()', 'execute')");
+        if (!may || std::string_view(PQgetvalue(may.get(), 0, 0)) != "t") return;
+        if (auto id = run("SELECT system_identifier FROM pg_control_system()"); id && PQntuples(id.get()) == 1)
+            db_.serverId_ = PQgetvalue(id.get(), 0, 0);
     }
 
     PostgresCloudDatabase& db_;
@@ -615,7 +634,8 @@ void PostgresCloudDatabase::fetchIdentity(
         {
             // Read anew, not taken from the connection's start: a database dropped since ends the connection here.
             Session session(*self);
-            if (auto r = session.run("SELECT max(id) FROM tinctura_schema"); r && PQntuples(r.get()) == 1)
+            if (auto r = session.run((std::string("SELECT ") + historyValue).c_str(), {self->serverId_});
+                r && PQntuples(r.get()) == 1)
                 identity = PQgetvalue(r.get(), 0, 0);
             error = session.error;
         }
@@ -925,24 +945,27 @@ void PostgresCloudDatabase::runChanges(FetchRecordZoneChangesOperation& op) {
         Session session(*this);
         const auto& zone = op.zoneID;
         const std::vector<std::string> key{container_, zone.ownerName, zone.zoneName};
-        // A token of another server database asks for everything.
         const auto given = op.previousServerChangeToken;
-        const std::int64_t sinceChange = given && given->history == databaseId_ ? given->change : 0;
-        std::string since = std::to_string(sinceChange);
         session.transaction([&] {
             // Waits for changes under way to commit, so that no change numbered below the token is still unseen.
             session.run("LOCK TABLE tinctura_records, tinctura_deletions IN SHARE MODE");
-            // The lock keeps the sequence where it is until the end. A token beyond the server's last change
-            // is from before the database was made anew.
-            auto last = session.run("SELECT last_value FROM tinctura_change_seq");
-            if (last && parseInteger(PQgetvalue(last.get(), 0, 0)) < sinceChange) since = "0";
+            // The lock keeps the sequence where it is until the end. A token of another history, or beyond the
+            // server's last change (the database went back in time), asks for everything.
+            auto last = session.run((std::string("SELECT last_value, ") + historyValue + " FROM tinctura_change_seq").c_str(),
+                                    {serverId_});
+            if (!last) return;
+            const std::int64_t lastChange = parseInteger(PQgetvalue(last.get(), 0, 0));
+            const std::string history = PQgetvalue(last.get(), 0, 1);
+            const bool goesOn = given && given->history == history && given->change <= lastChange;
+            const std::string since = goesOn ? std::to_string(given->change) : "0";
+            op.wholeZoneListed = !goesOn;
             auto r = session.run("SELECT name, type, fields, modified, change FROM tinctura_records WHERE container = $1 AND "
                                  "owner = $2 AND zone = $3 AND change > $4 ORDER BY created",
                                  {key[0], key[1], key[2], since});
             auto d = session.run("SELECT name, type, deleted FROM tinctura_deletions WHERE container = $1 AND owner = $2 AND "
                                  "zone = $3 AND change > $4",
                                  {key[0], key[1], key[2], since});
-            if (!r || !d || !last) return;
+            if (!r || !d) return;
             for (int i = 0; i < PQntuples(r.get()); ++i) {
                 if (session.closing()) return;
                 changed.push_back(readRecord(PQgetvalue(r.get(), i, 1), RecordID{PQgetvalue(r.get(), i, 0), zone},
@@ -955,7 +978,7 @@ void PostgresCloudDatabase::runChanges(FetchRecordZoneChangesOperation& op) {
                                    deletedAt > 0 && isValidCloudDate(deletedAt) ? std::optional(CloudDate{deletedAt})
                                                                                 : std::nullopt});
             }
-            token = ServerChangeToken{parseInteger(PQgetvalue(last.get(), 0, 0)), databaseId_};
+            token = ServerChangeToken{lastChange, history};
         });
         error = session.error;
     }

@@ -68,7 +68,7 @@ private:
         void operator()(pg_conn* connection) const;
     };
     std::unique_ptr<pg_conn, ConnectionCloser> connection_;
-    std::string databaseId_;  // of the database connected to; the history of the change tokens it gives
+    std::string serverId_;  // of the server connected to, where the role may read it
     // A refused login, and the password file as it was then: the same settings would be refused again.
     struct RefusedLogin {
         StoreError error;
