@@ -78,10 +78,14 @@ TEST(CloudMirrorDoubles, CopiesAlikeInEveryFieldAreFoldedIntoTheOlderOneEverywhe
     for (const auto& r : cloudRecords(*cloud)) names.insert(r.recordID().recordName);
     EXPECT_EQ(names, (std::set<std::string>{older, records[1].recordID().recordName, "changed-since"}));
     for (auto* machine : {&a, &b}) EXPECT_EQ(machine->tags(), (std::multiset<std::string>{"doubled", "doubled", "single"}));
-    // The token kept names the database by its id, no longer by the connection string.
+    // The token kept names the database as its identity does, from its id, no longer by the connection string.
     const auto token = a.store->cloudValue("changeToken M");
     ASSERT_TRUE(token);
-    EXPECT_EQ(token->substr(token->find(' ') + 1), server.value("SELECT id FROM tinctura_schema"));
+    std::promise<std::optional<std::string>> identity;
+    cloud->fetchIdentity([&](auto id, auto) { identity.set_value(id); });
+    const auto history = token->substr(token->find(' ') + 1);
+    EXPECT_EQ(history, identity.get_future().get());
+    EXPECT_TRUE(history.starts_with(server.value("SELECT id FROM tinctura_schema"))) << history;
 }
 
 // A cloud database that runs `before` once, just before the first deletion-only request goes to the server:
