@@ -2,7 +2,8 @@
 // starts it): the first sync of 10,000 saved records, up from one machine and down to another, and the
 // steady-state cost of one save (on the main thread, and until the server has it); and a start with
 // 16,000 records to take in, whose import must not hold the main thread. Also the local stand-in beside the
-// server on 10^3 to 10^5 saved colours.
+// server on 10^3 to 10^5 saved colours, and a start's sync on the server with nothing restored and after the
+// server database was put back from a dump.
 #include "../tests/CloudTestServer.h"
 
 #include "app/AppDelegate.h"
@@ -17,7 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 
@@ -284,5 +287,100 @@ void StandInBesideTheServer(benchmark::State& state) {
 BENCHMARK(StandInBesideTheServer)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(StandInBesideTheServer)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(StandInBesideTheServer)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// A cloud database that counts the records it sends (changes and deletions fetched) and takes (saved).
+class CountingCloud final : public kit::CloudDatabase {
+public:
+    explicit CountingCloud(std::shared_ptr<kit::CloudDatabase> inner) : inner_(std::move(inner)) {}
+    bool tracksChanges() const override { return inner_->tracksChanges(); }
+    void fetchIdentity(std::function<void(std::optional<std::string>, std::optional<kit::StoreError>)> c) override {
+        inner_->fetchIdentity(std::move(c));
+    }
+    void fetchAllRecordZones(
+        std::function<void(std::optional<std::vector<kit::RecordZone>>, std::optional<kit::StoreError>)> c) override {
+        inner_->fetchAllRecordZones(std::move(c));
+    }
+    void addOperation(std::shared_ptr<kit::DatabaseOperation> operation) override {
+        if (auto modify = std::dynamic_pointer_cast<kit::ModifyRecordsOperation>(operation))
+            sent += modify->recordsToSave.size() + modify->recordIDsToDelete.size();
+        if (auto fetch = std::dynamic_pointer_cast<kit::FetchRecordZoneChangesOperation>(operation)) {
+            fetch->recordChangedBlock = [this, inner = fetch->recordChangedBlock](const kit::Record& r) {
+                ++received;
+                if (inner) inner(r);
+            };
+        }
+        inner_->addOperation(std::move(operation));
+    }
+    std::atomic<std::size_t> sent{0}, received{0};
+
+private:
+    std::shared_ptr<kit::CloudDatabase> inner_;
+};
+
+bool shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// A start's sync on a machine whose 10,000 colours the server holds, after another machine saved one: Arg 0 with
+// nothing restored (it asks only for what changed), Arg 1 after the server database was put back from a dump taken
+// before the last 1,000 (pg_restore --clean): every colour goes again and the whole zone is read. Counters: the
+// records sent and received by the start's sync.
+void AStartsSyncOnTheServer(benchmark::State& state) {
+    const bool restored = state.range(0) == 1;
+    cloudtest::Database server;
+    if (!server.available()) {
+        state.SkipWithError("no database server (TINCTURA_TEST_PG)");
+        return;
+    }
+    const auto here = freshDir(), there = freshDir(), dump = freshDir() / "backup.dump";
+    {
+        kit::PersistentContainer plain("DataModel", app::dataModel(), here.string());
+        plain.loadPersistentStores({});
+        for (int i = 0; i < records - 1000; ++i) insertMix(*plain.viewContext(), i);
+        plain.viewContext()->save();
+    }
+    {
+        auto machine = openMirrored(here, server.connectionString());
+        machine->viewContext()->setQueryGenerationFromToken({});
+        if (!shell("pg_dump -Fc -f '" + dump.string() + "' '" + server.connectionString() + "'"))
+            state.SkipWithError("pg_dump failed");
+        for (int i = records - 1000; i < records; ++i) insertMix(*machine->viewContext(), i);
+        machine->viewContext()->save();
+        machine->viewContext()->setQueryGenerationFromToken({});
+    }
+    std::size_t sent = 0, received = 0;
+    int id = records;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            auto other = openMirrored(there, server.connectionString());
+            insertMix(*other->viewContext(), ++id);
+            other->viewContext()->save();
+            other->viewContext()->waitForCloudSync();
+        }
+        if (restored && !shell("pg_restore --clean --if-exists -d '" + server.connectionString() + "' '" + dump.string() + "'"))
+            state.SkipWithError("pg_restore failed");
+        auto cloud = std::make_shared<CountingCloud>(std::make_shared<kit::PostgresCloudDatabase>(
+            server.connectionString(), kit::CloudContainer::defaultIdentifier));
+        auto machine = openOn(here, cloud);
+        state.ResumeTiming();
+        if (machine->viewContext()->setQueryGenerationFromToken({})) state.SkipWithError("start's sync failed");
+        state.PauseTiming();
+        machine->viewContext()->waitForCloudSync();
+        sent += cloud->sent;
+        received += cloud->received;
+        machine.reset();
+        state.ResumeTiming();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["sent"] = static_cast<double>(sent) / n;
+    state.counters["received"] = static_cast<double>(received) / n;
+    std::error_code ignored;
+    for (const auto& folder : {here, there, dump.parent_path()}) fs::remove_all(folder, ignored);
+}
+BENCHMARK(AStartsSyncOnTheServer)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AStartsSyncOnTheServer)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
