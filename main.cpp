@@ -24,6 +24,7 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Window.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <malloc.h>
 #include <cstdlib>
@@ -263,6 +264,10 @@ int main(int argc, char** argv) {
     std::optional<kit::DataFolderLock::Refusal> refusal;
     [[maybe_unused]] static const auto folderLock = kit::DataFolderLock::acquire(kit::Paths::dataDir(), refusal);
     if (refusal) {
+        // A run with sudo takes the folder and what it holds: named with the one command that gives them back.
+        using Cause = kit::DataFolderLock::Refusal::Cause;
+        if (refusal->cause == Cause::cannotLock && (refusal->error == EACCES || refusal->error == EPERM))
+            refusal->closed = app::closedFilesOfDataFolders();
         const auto message = refusal->message();
         std::cerr << "tinctura: " << message << "\n";
         // Started from the desktop's launcher, nobody reads standard error.

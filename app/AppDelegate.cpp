@@ -8,6 +8,7 @@
 #include "kit/base/Console.h"
 #include "kit/store/CloudConfiguration.h"
 #include "kit/store/CloudDatabase.h"
+#include "kit/store/DataFolderLock.h"
 #include "kit/store/Defaults.h"
 #include "kit/store/ObjectStore.h"
 #include "kit/store/Paths.h"
@@ -46,6 +47,18 @@ void handleStoreLoadError(kit::PersistentContainer& container, const std::option
 std::string storePath() { return (kit::Paths::dataDir() / "DataModel.sqlite").string(); }
 
 } // namespace
+
+kit::ClosedFiles closedFilesOfDataFolders() {
+    kit::ClosedFiles all;
+    if (const auto folder = kit::closedFolder(kit::Paths::configDir().string())) all.add(*folder);
+    for (const auto& file : {kit::Defaults::standardFile(), kit::CloudConfiguration::file()})
+        if (const auto closed = kit::closedSettingsFile(file.string())) all.add(*closed);
+    for (const auto& store : {storePath(), kit::CloudContainer::standInPath()})
+        all.add(kit::ClosedFiles{kit::closedStoreFiles(store)});
+    if (const auto lock = kit::closedFileToWrite((kit::Paths::dataDir() / kit::DataFolderLock::fileName).string()))
+        all.add(*lock);
+    return all;
+}
 
 std::string notSavedText() { return kit::localizedString("The color has not been saved."); }
 std::string storeUnavailableText() {
@@ -137,25 +150,27 @@ bool AppDelegate::didFinishLaunching() {
     ClosedFilesAtLaunch closedFiles;
     auto& closed = closedFiles.notice;
     auto& defaults = kit::Defaults::standard();
-    if (const auto& file = defaults.closedFile()) closed.settings = kit::closedFilesOf(*file);
+    // A settings folder the user may not write to loses every change at the end, even when the settings were read.
+    if (const auto folder = kit::closedFolder(kit::Paths::configDir().string())) closed.settings.add(*folder);
+    if (const auto& file = defaults.closedFile()) closed.settings.add(*file);
+    closed.settingsRead = !defaults.closedFile();
     // Cloud storage on a setting it cannot use goes on in the stand-in, and every save says it was saved: the user
     // learns of it here, not only on standard error.
     if (savedData.icloudStorage) {
         std::optional<kit::CloudConfiguration::UnusedSetting> unused;
-        kit::CloudConfiguration::connectionString(unused);
+        closed.standInInUse = !kit::CloudConfiguration::connectionString(unused);
         if (unused && unused->closed) {
             closed.cloudSetting = kit::closedFilesOf(*unused->closed);
             closed.cloudOn = true;
         } else if (unused) {
             tellNotice(cloudSettingUnusedText(*unused));
         }
-    } else {
+    } else if (const auto file = kit::closedSettingsFile(kit::CloudConfiguration::file().string())) {
         // Unused while cloud storage is off (as it reads while the settings are closed), and closed all the same.
-        if (const auto file = kit::closedSettingsFile(kit::CloudConfiguration::file().string()))
-            closed.cloudSetting = kit::closedFilesOf(*file);
-        const std::string standIn = kit::CloudContainer::standInPath();
-        closed.standIn = kit::closedFilesOfStore(standIn, kit::closedStoreFiles(standIn));
+        closed.cloudSetting = kit::closedFilesOf(*file);
     }
+    // Named whether in use or not: closed, it is not set aside as a damaged file.
+    closed.standIn = {kit::closedStoreFiles(kit::CloudContainer::standInPath())};
     // A store whose files the user may not open opens now and says so with the rest, before any save fails on it.
     if (!kit::closedStoreFiles(storePath()).empty()) persistentContainer();
     const auto opened = defaults.integer(Keys::appOpenTimes);

@@ -3,6 +3,7 @@
 // settings record, haptic generator, object-store container) and the application callbacks.
 #include "app/SavedData.h"
 #include "kit/store/ObjectStoreContainer.h"
+#include "kit/store/StoreFileAccess.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Haptics.h"
 
@@ -48,6 +49,11 @@ private:
 AppDelegate& delegate();
 // Installs the delegate on the application object (nullptr removes it).
 void setDelegate(std::shared_ptr<AppDelegate> delegate);
+
+// Every file and folder of the settings and data folders the user may not open, looked at before anything opens
+// them: what a start refused at the data folder's lock for a lack of rights names, with the one command that mends
+// them all.
+kit::ClosedFiles closedFilesOfDataFolders();
 
 // Toast texts of storage failures.
 std::string notSavedText();

@@ -34,17 +34,6 @@ std::string setAsideText(const std::string& file, const std::string& unreadable,
 
 namespace {
 
-// "<opening> the file <file> cannot be opened, as <why>. <remedy>", or the same of several files.
-std::string closedFilesText(const std::string& opening, const kit::ClosedFiles& closed) {
-    return opening + " " + kit::localizedString(closed.files.size() == 1 ? "the file" : "the files") + " " +
-           closed.names() + " " + kit::localizedString("cannot be opened, as") + " " +
-           kit::localizedString(closed.why()) + ". " + kit::localizedString(closed.remedy());
-}
-
-std::string closedFilesText(const char* opening, const kit::ClosedFiles& closed) {
-    return closedFilesText(kit::localizedString(opening), closed);
-}
-
 // The files of each store that could not be opened when it opened, for what a failed save says then: the open
 // itself gives the user back the rights of the side files it changes, so that a look at a save finds none.
 std::map<std::string, kit::ClosedFiles>& closedAtOpen() {
@@ -54,10 +43,16 @@ std::map<std::string, kit::ClosedFiles>& closedAtOpen() {
 
 ClosedFilesAtLaunch* gathering = nullptr;
 
+// Told in the window, and on standard error too: a user who started from a terminal copies the command from there.
+void tellClosedFiles(const std::string& text) {
+    kit::warn(text);
+    tellNotice(text);
+}
+
 } // namespace
 
 const kit::ClosedFiles& lookAtStoreFiles(const std::string& storePath) {
-    return closedAtOpen()[storePath] = kit::closedFilesOfStore(storePath, kit::closedStoreFiles(storePath));
+    return closedAtOpen()[storePath] = kit::ClosedFiles{kit::closedStoreFiles(storePath)};
 }
 
 std::string closedStoreFilesText(const kit::ClosedFiles& closed, bool readable) {
@@ -81,21 +76,27 @@ kit::ClosedFiles ClosedFilesNotice::all() const {
 
 std::string ClosedFilesNotice::text() const {
     std::vector<std::string> stopped;
-    if (!settings.empty()) stopped.push_back(kit::localizedString("your settings could not be read"));
+    if (!settings.empty())
+        stopped.push_back(
+            kit::localizedString(settingsRead ? "your settings cannot be saved" : "your settings could not be read"));
     if (!store.empty())
         stopped.push_back(kit::localizedString(storeReadable ? "saving is off" : "saved colors are not available"));
-    if (cloudOn && !cloudSetting.empty()) stopped.push_back(kit::localizedString("cloud storage reaches no server"));
+    const bool noServer = cloudOn && !cloudSetting.empty(), noStandIn = standInInUse && !standIn.empty();
+    if (noServer) stopped.push_back(kit::localizedString("cloud storage reaches no server"));
+    if (noStandIn) stopped.push_back(kit::localizedString("cloud storage cannot be used"));
     if (stopped.empty()) return {};
     std::string opening;
     for (std::size_t i = 0; i < stopped.size(); ++i)
         opening += (i == 0 ? "" : i + 1 == stopped.size() ? " " + kit::localizedString("and") + " " : ", ") + stopped[i];
     opening.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(opening.front())));
-    auto text = closedFilesText(opening + ":", all());
+    auto text = opening + ": " + all().text();
     if (!settings.empty())
-        text += " " + kit::localizedString("Until then the default settings are used, and changes last only until "
-                                           "Tinctura ends.");
+        text += " " + kit::localizedString(settingsRead ? "Until then changes to the settings last only until "
+                                                          "Tinctura ends."
+                                                        : "Until then the default settings are used, and changes last "
+                                                          "only until Tinctura ends.");
     if (!store.empty() && storeReadable) text += " " + kit::localizedString("Saved colors can still be viewed.");
-    if (cloudOn && !cloudSetting.empty())
+    if (noServer || noStandIn)
         text += " " + kit::localizedString("Until then your saved colors stay on this computer.");
     return text;
 }
@@ -106,12 +107,12 @@ ClosedFilesAtLaunch::~ClosedFilesAtLaunch() {
     gathering = outer_;
     // A failed save names them all too, with the one command that opens them all.
     if (!notice.store.empty()) closedAtOpen()[storePath_] = notice.all();
-    if (const auto text = notice.text(); !text.empty()) tellNotice(text);
+    if (const auto text = notice.text(); !text.empty()) tellClosedFiles(text);
 }
 
 void tellClosedStoreFiles(const std::string& storePath, const kit::ClosedFiles& closed, bool readable) {
     if (!gathering) {
-        tellNotice(closedStoreFilesText(closed, readable));
+        tellClosedFiles(closedStoreFilesText(closed, readable));
         return;
     }
     gathering->notice.store = closed;
@@ -132,7 +133,7 @@ std::string saveFailureText(const std::string& storePath, const kit::ManagedCont
     if (kit::isDiskFull(error) || (store && store->isReadOnlyForAFullDisk())) return notSavedDiskFullText();
     const auto found = closedAtOpen().find(storePath);
     if ((!store || store->isReadOnly()) && found != closedAtOpen().end() && !found->second.files.empty())
-        return closedFilesText("The color has not been saved:", found->second);
+        return kit::localizedString("The color has not been saved:") + " " + found->second.text();
     return notSavedText();
 }
 

@@ -36,17 +36,23 @@ std::string closedStoreFilesText(const kit::ClosedFiles& closed, bool readable);
 // with sudo leaves the settings and the store so at once, and a remedy for each, done one at a time, costs a start
 // each (and the settings changed meanwhile).
 struct ClosedFilesNotice {
-    kit::ClosedFiles settings;      // defaults.json: the defaults are used this run
+    // The settings folder and defaults.json: the defaults are used this run, or, when they could be read
+    // (`settingsRead`), changes to them last only until Tinctura ends.
+    kit::ClosedFiles settings;
+    bool settingsRead = false;
     kit::ClosedFiles cloudSetting;  // cloud.conf: no server is reached, when cloud storage is on
     bool cloudOn = false;
-    kit::ClosedFiles store;         // the store's files: saving is off (`storeReadable`), else no colors are shown
-    bool storeReadable = false;
-    // The cloud stand-in's files while cloud storage is off: they stop nothing this run, but would at a later one.
+    kit::ClosedFiles store;         // the data folder and the store's files: saving is off (`storeReadable`), else
+    bool storeReadable = false;     // no colors are shown
+    // The cloud stand-in's files: with cloud storage on and no server (`standInInUse`), cloud storage cannot be used
+    // this run; else they stop nothing this run, but would at a later one.
     kit::ClosedFiles standIn;
+    bool standInInUse = false;
 
     // Every file named, in that order.
     kit::ClosedFiles all() const;
     // What the files stop this run, which, why, one remedy and what holds until then; "" when they stop nothing.
+    // Told at the launch in the window and on standard error.
     std::string text() const;
 };
 

@@ -5,6 +5,7 @@
 #include "kit/store/MoveAside.h"
 #include "kit/store/Paths.h"
 #include "kit/store/PostgresModule.h"
+#include "kit/store/StoreFileAccess.h"
 
 #include <filesystem>
 #include <mutex>
@@ -30,7 +31,8 @@ std::shared_ptr<CloudDatabase> openStandIn() {
     movedAside = setAsideOddFiles(path);
     std::optional<StoreError> error;
     auto db = LocalCloudDatabase::open(path, CloudContainer::defaultIdentifier, error);
-    if (!db) {
+    // A file the user may not open is not damaged: it stays as it is, and the launch's notice names it.
+    if (!db && closedStoreFiles(path).empty()) {
         if (auto kept = moveAsideUnreadable(path)) {
             warn("The cloud database could not be read and was kept as " + kept->path + ": " + error->text());
             movedAside = kept;

@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -97,6 +98,14 @@ std::optional<long> lockHolder(const struct stat& st, bool anyKind) {
 std::optional<long> folderLockHolder(int folderFd) {
     struct stat st {};
     if (::fstat(folderFd, &st) != 0) return std::nullopt;
+    return lockHolder(st, false);
+}
+
+// The process holding a folder this user may not open (a run with sudo still open on it): that folder is in use,
+// whatever its rights.
+std::optional<long> holderOfClosedFolder(const std::filesystem::path& folder, int error) {
+    struct stat st {};
+    if ((error != EACCES && error != EPERM) || ::stat(folder.c_str(), &st) != 0) return std::nullopt;
     return lockHolder(st, false);
 }
 
@@ -221,6 +230,7 @@ std::string DataFolderLock::Refusal::summary() const {
     case Cause::cannotMakeFolder: return "Tinctura cannot make its data folder.";
     case Cause::cannotLock: break;
     }
+    if (!closed.empty()) return "Tinctura cannot open its data folder.";
     return "Tinctura cannot make sure it is the only one open on this data folder.";
 }
 
@@ -243,7 +253,13 @@ std::string DataFolderLock::Refusal::detail() const {
                ". Make the folder it points to (or mount its disk), remove the link, or start with another --data-dir.";
     case Cause::cannotLock: break;
     }
-    return "The lock file " + lockFile.string() + " cannot be used: " + reason + ". " + remedyFor(error);
+    const auto cannot = "The lock file " + lockFile.string() + " cannot be used: " + reason + ". ";
+    if (!closed.empty()) {
+        auto told = closed.text();
+        told.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(told.front())));
+        return cannot + told + " Or start with another --data-dir.";
+    }
+    return cannot + remedyFor(error);
 }
 
 std::string DataFolderLock::Refusal::message() const { return summary() + " " + detail(); }
@@ -268,8 +284,11 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::filesystem::p
     // files, a restored backup or the user deletes it, and a second start would then take a new one.
     FileDescriptor folderLock(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderLock || ::flock(folderLock.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) refusal = Refusal{Cause::heldByAnother, path, folderLockHolder(folderLock.get()), {}};
-        else refusal = failure(path, errno);
+        const int error = errno;
+        if (error == EWOULDBLOCK) refusal = Refusal{Cause::heldByAnother, path, folderLockHolder(folderLock.get()), {}};
+        else if (auto holder = folderLock ? std::nullopt : holderOfClosedFolder(folder, error))
+            refusal = Refusal{Cause::heldByAnother, path, holder, {}};
+        else refusal = failure(path, error);
         return nullptr;
     }
     // The file as well: it names the holder for the message of a second start, and holds the folder against

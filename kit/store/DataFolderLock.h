@@ -3,6 +3,7 @@
 // advisory lock on the folder itself and on a file in it, which the system lets go when the process ends,
 // however it ends.
 #include "kit/store/FileDescriptor.h"
+#include "kit/store/StoreFileAccess.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,9 @@ public:
         std::optional<long> holder;  // the process that holds the folder, when it could be read
         std::string reason;          // what the lock file is, or why it could not be used
         int error = 0;               // the system's error number, when a call failed
+        // The files and folders of the settings and data folders the user may not open, when the folder could not be
+        // locked for a lack of rights (as a run with sudo leaves them): told with the one command that mends them.
+        ClosedFiles closed = {};
 
         // What to tell the user: a title, one plain sentence first, then the detail with the path and
         // what to do; message() is both on one line, for standard error.

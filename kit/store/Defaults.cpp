@@ -153,6 +153,8 @@ fs::path asideName(const fs::path& file) {
 
 } // namespace
 
+fs::path Defaults::standardFile() { return Paths::configDir() / "defaults.json"; }
+
 Defaults& Defaults::standard() {
     static std::mutex standardMutex;
     static std::unique_ptr<Defaults> instance;
@@ -160,7 +162,7 @@ Defaults& Defaults::standard() {
     std::lock_guard lock(standardMutex);
     unsigned generation = Paths::generation();
     if (!instance) {
-        instance = std::make_unique<Defaults>(Paths::configDir() / "defaults.json");
+        instance = std::make_unique<Defaults>(standardFile());
         boundGeneration = generation;
         layout::setUnsatisfiableConstraintsSetting([] {
             auto& d = standard();
@@ -168,7 +170,7 @@ Defaults& Defaults::standard() {
             return !d.hasValue(key) || d.boolean(key);
         });
     } else if (generation != boundGeneration) {
-        instance->rebind(Paths::configDir() / "defaults.json");
+        instance->rebind(standardFile());
         boundGeneration = generation;
     }
     return *instance;

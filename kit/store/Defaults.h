@@ -29,6 +29,8 @@ public:
     // The app's settings, at Paths::configDir()/defaults.json. When the data dir changes
     // (Paths::setDataDir, TemporaryDataDir) it reopens there, with nothing registered.
     static Defaults& standard();
+    // Where standard() keeps them, found without reading them.
+    static std::filesystem::path standardFile();
 
     // A store on its own file (the file need not exist yet).
     explicit Defaults(std::filesystem::path file);

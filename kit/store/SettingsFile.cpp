@@ -25,7 +25,9 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path& file, s
     };
     // Looked at through links before opening: a device is never opened, as opening one may act.
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    // A folder on the way that the user may not search hides the file: that is no missing file, and the settings the
+    // user changes would be lost where it was taken as one.
+    if (::stat(file.c_str(), &st) != 0) return errno == EACCES ? failed("looked at") : std::nullopt;
     if (const auto kind = notARegularFile(st.st_mode)) {
         problem = "it is " + describe(*kind);
         return std::nullopt;

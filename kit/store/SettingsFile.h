@@ -10,7 +10,8 @@
 namespace kit {
 
 // The file's bytes, at most `limit` of them. Nothing when the file is missing (`problem` empty) or cannot be
-// read: then `problem` says why, as "it is a named pipe", "it cannot be opened (Permission denied)" or "it is
+// read, also when a folder on its way may not be searched: then `problem` says why, as "it is a named pipe", "it
+// cannot be opened (Permission denied)", "it cannot be looked at (Permission denied)" or "it is
 // larger than 4 MB" (a limit in whole KB or MB, read one byte past it and never further), and `error` gives the
 // system's error number when opening or reading it failed (0 otherwise).
 std::optional<std::string> readSettingsFile(const std::filesystem::path& file, std::size_t limit,

@@ -16,9 +16,10 @@ namespace {
 
 constexpr mode_t userRights = S_IRUSR | S_IWUSR;
 
-// What the user must do, for one file or several: make them theirs again, give themselves their rights, or both.
+// What the user must do, for one file or several: make them theirs again, give themselves their rights, or both;
+// for a folder the right to search it too, and for one whose contents could not be looked at, to all it holds.
 struct Needs {
-    bool chown = false, chmod = false;
+    bool chown = false, chmod = false, folder = false, whole = false;
 };
 
 Needs needsOf(const std::vector<ClosedFile>& files) {
@@ -26,8 +27,33 @@ Needs needsOf(const std::vector<ClosedFile>& files) {
     for (const auto& file : files) {
         needs.chown |= file.othersFile;
         needs.chmod |= !file.othersFile || file.lacksUserRights;
+        needs.folder |= file.folder;
+        needs.whole |= file.unseen;
     }
     return needs;
+}
+
+// Whether a folder above `path` is the user's own: their home, say, where a run with sudo made root's folders.
+bool insideUsersOwnFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto whole = std::filesystem::absolute(path, ec).lexically_normal();
+    for (auto above = whole.parent_path(); !ec && above != above.parent_path(); above = above.parent_path()) {
+        struct stat st {};
+        if (::stat(above.c_str(), &st) == 0 && st.st_uid == ::geteuid()) return true;
+    }
+    return false;
+}
+
+// The first folder on the way to `path` (not `path` itself) that the user may not search.
+std::optional<ClosedFile> closedFolderOnTheWay(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path prefix;
+    const auto whole = std::filesystem::absolute(path, ec).lexically_normal();
+    for (auto part = whole.begin(); !ec && part != whole.end() && std::next(part) != whole.end(); ++part) {
+        prefix /= *part;
+        if (::faccessat(AT_FDCWD, prefix.c_str(), X_OK, AT_EACCESS) != 0) return closedFolder(prefix.string());
+    }
+    return std::nullopt;
 }
 
 // A word the shell takes as it stands: quoted unless it holds only characters the shell leaves alone.
@@ -68,21 +94,40 @@ std::string ClosedFile::why() const {
 
 std::optional<ClosedFile> closedFile(const std::string& path, int error) {
     struct stat st {};
-    if ((error != EACCES && error != EPERM) || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    if (error != EACCES && error != EPERM) return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) return errno == EACCES ? closedFolderOnTheWay(path) : std::nullopt;
     return ClosedFile{path, st.st_uid != ::geteuid(), error, (st.st_mode & userRights) != userRights};
+}
+
+std::optional<ClosedFile> closedFolder(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    // Searched for its files, written to for new ones (a lock file, a log, the settings written anew).
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK | X_OK, AT_EACCESS) == 0 || (errno != EACCES && errno != EPERM))
+        return std::nullopt;
+    const int error = errno;
+    const bool others = st.st_uid != ::geteuid();
+    if (others && (st.st_uid != 0 || !insideUsersOwnFolder(path))) return std::nullopt;
+    const bool unseen = ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0;
+    return ClosedFile{path, others, error, (st.st_mode & S_IRWXU) != S_IRWXU, true, unseen};
+}
+
+std::optional<ClosedFile> closedFileToWrite(const std::string& path) {
+    struct stat st {};
+    // Only a file of this one name: a link or a hard link is set aside, not mended, as it may be another file.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return std::nullopt;
+    // Opened as SQLite opens it, changing nothing; never waiting, should a pipe take the name meanwhile.
+    const FileDescriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file) return std::nullopt;
+    return closedFile(path, errno);
 }
 
 std::vector<ClosedFile> closedStoreFiles(const std::string& storePath) {
     std::vector<ClosedFile> closed;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        const auto path = storePath + suffix;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        // Opened as SQLite opens it, changing nothing; never waiting, should a pipe take the name meanwhile.
-        const FileDescriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (file) continue;
-        if (auto one = closedFile(path, errno)) closed.push_back(std::move(*one));
-    }
+    if (auto folder = closedFolder(std::filesystem::path(storePath).parent_path().string()))
+        closed.push_back(std::move(*folder));
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (auto one = closedFileToWrite(storePath + suffix)) closed.push_back(std::move(*one));
     return closed;
 }
 
@@ -92,9 +137,13 @@ std::optional<ClosedFile> closedStoreFile(const std::string& storePath) {
     return std::move(closed.front());
 }
 
+void ClosedFiles::add(const ClosedFile& file) {
+    const auto same = [&](const ClosedFile& named) { return named.path == file.path; };
+    if (std::none_of(files.begin(), files.end(), same)) files.push_back(file);
+}
+
 void ClosedFiles::add(const ClosedFiles& more) {
-    files.insert(files.end(), more.files.begin(), more.files.end());
-    words.insert(words.end(), more.words.begin(), more.words.end());
+    for (const auto& file : more.files) add(file);
 }
 
 std::string ClosedFiles::names() const {
@@ -119,9 +168,11 @@ std::string ClosedFiles::why() const {
 std::string ClosedFiles::remedy() const {
     const auto needs = needsOf(files);
     std::string all;
-    for (const auto& word : words) all += " " + word;
-    const auto chown = "sudo chown " + userName() + all;
-    const auto chmod = "chmod u+rw" + all;
+    for (const auto& file : files) all += " " + commandPath(file.path);
+    // -h and -R's default -P: no link is followed, whether named here or met inside a folder.
+    const auto chown = "sudo chown -h" + std::string(needs.whole ? "R " : " ") + userName() + all;
+    // chmod follows a link it is given, but none is: each path was looked at as no link.
+    const auto chmod = "chmod " + std::string(needs.whole ? "-R " : "") + (needs.folder ? "u+rwX" : "u+rw") + all;
     const bool one = files.size() == 1;
     if (needs.chown && needs.chmod)
         return std::string(one ? "Make it yours again and give yourself the right to read and write it"
@@ -134,18 +185,21 @@ std::string ClosedFiles::remedy() const {
            " (for example with " + chmod + ") and restart Tinctura.";
 }
 
-ClosedFiles closedFilesOfStore(const std::string& storePath, std::vector<ClosedFile> files) {
-    if (files.size() == 1) return closedFilesOf(files.front());
-    ClosedFiles closed{std::move(files), {}};
-    if (!closed.files.empty()) closed.words.push_back(commandPath(storePath) + "*");
-    return closed;
+std::string ClosedFiles::text() const {
+    const auto folders = std::count_if(files.begin(), files.end(), [](const ClosedFile& f) { return f.folder; });
+    const bool one = files.size() == 1;
+    const char* noun = folders == 0                                          ? (one ? "the file" : "the files")
+                       : static_cast<std::size_t>(folders) == files.size() ? (one ? "the folder" : "the folders")
+                                                                            : "the folders and files";
+    return std::string(noun) + " " + names() + " cannot be opened, as " + why() + ". " + remedy();
 }
 
-ClosedFiles closedFilesOf(const ClosedFile& file) { return {{file}, {commandPath(file.path)}}; }
+ClosedFiles closedFilesOf(const ClosedFile& file) { return {{file}}; }
 
 std::optional<ClosedFile> closedSettingsFile(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) return errno == EACCES ? closedFolderOnTheWay(path) : std::nullopt;
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
     // As the settings are read: never waiting, should a pipe take the name meanwhile.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file) return std::nullopt;

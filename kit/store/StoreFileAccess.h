@@ -1,6 +1,7 @@
 #pragma once
-// Which of the user's files in the data folder (a store file, its log, log index or journal, the settings) this
-// user may not open, and why: SQLite tells only that it could not open "the database", and a store opened for
+// Which of the user's files and folders in the settings and data folders (a store file, its log, log index or
+// journal, the settings, the folders themselves) this user may not open, and why: SQLite tells only that it could
+// not open "the database", a settings file in a folder that cannot be searched looks missing, and a store opened for
 // reading only may be so because of one of them as much as of the folder.
 #include <optional>
 #include <string>
@@ -13,51 +14,63 @@ struct ClosedFile {
     bool othersFile = false;       // it belongs to another user (else its permissions leave this user out)
     int error = 0;                 // what opening it gave (EACCES, EPERM)
     bool lacksUserRights = false;  // its mode lacks the owner's read or write bit: made the user's, still closed
+    bool folder = false;           // a folder the user may not search or write to
+    bool unseen = false;           // a folder the user may not search: what it holds cannot be looked at
 
     // "it belongs to another user" or "its permissions do not let you read and write it".
     std::string why() const;
 };
 
-// The file at `path` (through a link) as one the user may not open, when opening it gave `error`; nothing for
-// any other error.
+// The file at `path` (through a link) as one the user may not open, when opening it gave `error`; when the file
+// cannot even be looked at, the folder on its way that the user may not search (see closedFolder). Nothing for any
+// other error.
 std::optional<ClosedFile> closedFile(const std::string& path, int error);
 
-// Every file of the store at `storePath` (the store, then its log, log index and journal) that stands there as a
-// regular file and that this user may not open for reading and writing.
+// The folder at `path` (never through a link) when the user may not search or write to it, and it is theirs to
+// mend: their own, or root's inside a folder of theirs (what a run with sudo leaves in their home). Another user's
+// folder is that user's, and is not offered to be taken.
+std::optional<ClosedFile> closedFolder(const std::string& path);
+
+// The regular file with this one name at `path` (never through a link) when the user may not open it for reading
+// and writing: a store file, a lock file.
+std::optional<ClosedFile> closedFileToWrite(const std::string& path);
+
+// The store's folder when closed, then every file of the store at `storePath` (the store, its log, log index and
+// journal) that stands there as a regular file and that this user may not open for reading and writing.
 std::vector<ClosedFile> closedStoreFiles(const std::string& storePath);
 // The first of them; nothing when all can be opened (or are missing).
 std::optional<ClosedFile> closedStoreFile(const std::string& storePath);
 
-// Several closed files told as one, so that one remedy done once opens them all: a backup put back read-only, or a
-// run as another user (sudo), leaves every file of the store and the settings so, and naming one at a time, or
-// leaving the user to write out the command, costs a start each.
+// Several closed files and folders told as one, so that one remedy done once opens them all: a backup put back
+// read-only, or a run as another user (sudo), leaves every file of the store and the settings so, and naming one at a
+// time, or leaving the user to write out the command, costs a start each.
 struct ClosedFiles {
     std::vector<ClosedFile> files;
-    // Shell words naming them all, for the remedy's command: each file's whole path, or a store's path and a star
-    // ('/a b/DataModel.sqlite'*) for several files of one store; quoted so that any path pastes safely.
-    std::vector<std::string> words;
 
     bool empty() const { return files.empty(); }
-    // Appends `more`, to be told and mended with these.
+    // Appends what of `more` is not named yet, to be told and mended with these.
     void add(const ClosedFiles& more);
+    void add(const ClosedFile& file);
 
     // "/d/DataModel.sqlite" or "/c/defaults.json, /d/DataModel.sqlite, DataModel.sqlite-wal and
     // DataModel.sqlite-shm": a file beside the one before it by its name alone.
     std::string names() const;
     // One file's why as ClosedFile says it; for several, the same in the plural.
     std::string why() const;
-    // What to do, with its command for them all, whether one file or several (sudo chown <user> <words>,
-    // chmod u+rw <words>, or both when some need both).
+    // What to do, with its command for them all, whether one file or several (sudo chown -h <user> <paths>,
+    // chmod u+rw <paths>, or both when some need both). Each path is named itself, whole and quoted for the shell,
+    // and no link is followed; a folder whose contents could not be looked at is mended with what it holds (-R).
     std::string remedy() const;
+    // "the file <names> cannot be opened, as <why>. <remedy>", or the same of several files or folders.
+    std::string text() const;
 };
 
-// The closed files `files` of the store at `storePath`.
-ClosedFiles closedFilesOfStore(const std::string& storePath, std::vector<ClosedFile> files);
 // One closed file on its own (a settings file).
 ClosedFiles closedFilesOf(const ClosedFile& file);
 
 // The settings file at `path` (through a link, as settings files are read) as one the user may not open for
-// reading; nothing when it can be read, is missing, or is no regular file.
+// reading, or the folder on its way that the user may not search; nothing when it can be read, is missing, or is no
+// regular file.
 std::optional<ClosedFile> closedSettingsFile(const std::string& path);
 
 } // namespace kit

@@ -141,7 +141,7 @@ TEST_F(CloudSetting, ACloudSettingThatIsNotUsedIsToldInTheWindowAtLaunch) {
          "string: ", remedy},
         {"another user's", "host=db.example.org\n", 0, true,
          "Cloud storage reaches no server: the file " + file + " cannot be opened, as it belongs to another user. Make "
-         "it yours again (for example with sudo chown nobody " + file + ") and restart Tinctura. Until then your "
+         "it yours again (for example with sudo chown -h nobody " + file + ") and restart Tinctura. Until then your "
          "saved colors stay on this computer.", ""},
         {"NUL bytes with cloud storage off", std::string(16, '\0'), kit::testing::ordinaryUser, false, "no notice", ""},
     };

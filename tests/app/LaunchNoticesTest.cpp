@@ -116,15 +116,16 @@ TEST_F(LaunchNoticesTest, NoticesOfWhatTheUserMustDoAreReadableWholeOnEveryDevic
     const auto closed = [](const std::string& path, bool others, bool lacks) {
         return kit::ClosedFile{path, others, EACCES, lacks};
     };
-    const auto files = kit::closedFilesOfStore(
-        store, {closed(store, false, true), closed(store + "-wal", true, false), closed(store + "-shm", true, true)});
-    const auto settings = closed("/home/anna-maria/.config/Tinctura/defaults.json", true, false);
+    const kit::ClosedFiles files{
+        {closed(store, false, true), closed(store + "-wal", true, false), closed(store + "-shm", true, true)}};
+    // A settings folder that cannot be searched: given back with what it holds.
+    const kit::ClosedFile settings{"/home/anna-maria/.config/Tinctura", true, EACCES, false, true, true};
     const auto standIn = folder + "CloudDatabase.sqlite";
     app::ClosedFilesNotice launch;  // a run with sudo, beside a store put back read-only
     launch.settings = kit::closedFilesOf(settings);
     launch.store = files;
     launch.storeReadable = true;
-    launch.standIn = kit::closedFilesOfStore(standIn, {closed(standIn, true, false), closed(standIn + "-wal", true, false)});
+    launch.standIn = {{closed(standIn, true, false), closed(standIn + "-wal", true, false)}};
     const kit::CloudConfiguration::UnusedSetting cloud{folder + "cloud.conf", true,
                                                        "it holds control characters (NUL bytes, say), which no "
                                                        "connection string does", std::nullopt};
@@ -133,8 +134,7 @@ TEST_F(LaunchNoticesTest, NoticesOfWhatTheUserMustDoAreReadableWholeOnEveryDevic
         std::string text;
     } notices[] = {
         {"launch", launch.text() + "\n" + app::cloudSettingUnusedText(cloud)},
-        {"save", "The color has not been saved: the files " + files.names() + " cannot be opened, as " + files.why() +
-                     ". " + files.remedy()},
+        {"save", "The color has not been saved: " + files.text()},
     };
     for (const auto& device : kit::DeviceProfile::all()) {
         for (const auto& notice : notices) {

@@ -104,7 +104,7 @@ TEST_F(SettingsTest, ASettingsFileTheUserMayNotOpenIsToldInTheWindowWithItsComma
     auto quoted = file.string();
     quoted.replace(quoted.find("Anna's"), 6, "Anna'\\''s");
     EXPECT_EQ(said, "Your settings could not be read: the file " + file.string() + " cannot be opened, as it belongs "
-                    "to another user. Make it yours again (for example with sudo chown nobody '" + quoted + "') and "
+                    "to another user. Make it yours again (for example with sudo chown -h nobody '" + quoted + "') and "
                     "restart Tinctura. Until then the default settings are used, and changes last only until Tinctura "
                     "ends.|0 on");
     std::ifstream in(file);

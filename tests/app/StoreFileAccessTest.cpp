@@ -9,6 +9,7 @@
 
 #include "app/storage/StoreNotices.h"
 #include "app/ui/Toast.h"
+#include "kit/base/Console.h"
 #include "kit/base/Make.h"
 #include "kit/host/Headless.h"
 #include "kit/store/Defaults.h"
@@ -99,7 +100,7 @@ TEST_F(StoreFileAccess, AFileTheUserMayNotOpenIsNamedWithWhyAndWhatToDoAndTheRem
     // One file alone gets its whole command too.
     using Why = std::string (*)(const std::string&);
     const Why othersFile = [](const std::string& file) {
-        return "cannot be opened, as it belongs to another user. Make it yours again (for example with sudo chown "
+        return "cannot be opened, as it belongs to another user. Make it yours again (for example with sudo chown -h "
                "nobody " + file + ") and restart Tinctura.";
     };
     const Why noRights = [](const std::string& file) {
@@ -172,8 +173,10 @@ TEST_F(StoreFileAccess, EveryFileOfTheStoreClosedAtOnceIsNamedInOneNoticeWhoseOn
     const auto data = dir.path() / "data";
     const auto store = (data / "DataModel.sqlite").string();
     const std::string all = store + ", DataModel.sqlite-wal and DataModel.sqlite-shm";
-    const std::string chmod = "chmod u+rw " + store + "*";
-    const std::string chown = "sudo chown nobody " + store + "*";
+    // Each file named itself: a pattern would take in whatever else stands beside the store.
+    const std::string paths = store + " " + store + "-wal " + store + "-shm";
+    const std::string chmod = "chmod u+rw " + paths;
+    const std::string chown = "sudo chown -h nobody " + paths;
     const std::string restart = ") and restart Tinctura.";
     const std::string viewed = " Saved colors can still be viewed.";
     struct Closed {
@@ -211,7 +214,8 @@ TEST_F(StoreFileAccess, EveryFileOfTheStoreClosedAtOnceIsNamedInOneNoticeWhoseOn
          "5A7ED0C0FFEE"},
         {"the log and its index left by a run as root", Logs::lastChanges, {{"-wal", 0, 0644}, {"-shm", 0, 0644}},
          "Saving is off: the files " + store + "-wal and DataModel.sqlite-shm cannot be opened, as they belong to "
-         "another user. Make them yours again (for example with " + chown + restart + viewed, "5A7ED0C0FFEE"},
+         "another user. Make them yours again (for example with sudo chown -h nobody " + store + "-wal " + store +
+         "-shm" + restart + viewed, "5A7ED0C0FFEE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,18 +328,22 @@ TEST_F(StoreFileAccess, ARunWithSudoIsToldInOneNoticeWhoseOneCommandMendsEveryFi
         text.replace(text.find(odd), odd.size(), "it'\\''s \"my\" $HOME *");
         return "'" + text + "'";
     };
+    kit::ConsoleCapture console;  // the child's lines, as they would go to standard error
     const auto closedStart = start(false, [&](app::AppDelegate& delegate) {
-        const auto told = app::Alerts::shared().lastToastText().value_or("no notice") + "|" +
-                          std::to_string(delegate.outputMode);
+        const auto told = app::Alerts::shared().lastToastText().value_or("no notice");
+        const auto said = told + "|" + std::to_string(delegate.outputMode) + "|" +
+                          (console.contains(told) ? "on standard error" : "not on standard error");
         app::setColorFormat(5);  // lost at the end, as the notice says
-        return told;
+        return said;
     });
+    const auto wal = fs::path(store.string() + "-wal"), shm = fs::path(store.string() + "-shm");
     EXPECT_EQ(closedStart,
               "Your settings could not be read and saved colors are not available: the files " + settings.string() +
                   ", " + store.string() + ", DataModel.sqlite-wal, DataModel.sqlite-shm and CloudDatabase.sqlite "
                   "cannot be opened, as they belong to another user. Make them yours again (for example with sudo "
-                  "chown nobody " + quoted(settings) + " " + quoted(store) + "* " + quoted(standIn) + ") and restart "
-                  "Tinctura. Until then the default settings are used, and changes last only until Tinctura ends.|0");
+                  "chown -h nobody " + quoted(settings) + " " + quoted(store) + " " + quoted(wal) + " " + quoted(shm) +
+                  " " + quoted(standIn) + ") and restart Tinctura. Until then the default settings are used, and "
+                  "changes last only until Tinctura ends.|0|on standard error");
 
     runTheCommandOf(closedStart);
     EXPECT_EQ(start(false, [&](app::AppDelegate& delegate) {

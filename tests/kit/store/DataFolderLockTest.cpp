@@ -281,6 +281,22 @@ TEST(DataFolderLock, RefusesALockFileItCannotOpenAndSaysWhatToDo) {
     }
 }
 
+// A run with sudo still open on the folder it made (root's, closed to the user): the user's start is told the folder
+// is in use, and by which process, not that it may not open it.
+TEST(DataFolderLock, AClosedFolderHeldByARunWithSudoIsInUse) {
+    if (::geteuid() != 0) GTEST_SKIP() << "playing the user needs root";
+    kit::TemporaryDataDir dir;
+    const auto folder = dataFolderOthersMayReach(dir);
+    fs::permissions(folder, fs::perms::owner_all);
+    std::optional<DataFolderLock::Refusal> refusal;
+    const auto held = DataFolderLock::acquire(folder, refusal);
+    ASSERT_TRUE(held);
+    const auto said = takenByAnotherProcess(folder, [] { return ::setgid(65534) == 0 && ::setuid(65534) == 0; });
+    EXPECT_EQ(said, "Tinctura is already open|Tinctura is already open on this data folder. The data folder " +
+                        folder.string() + " is in use by process " + std::to_string(::getpid()) +
+                        ". Close that Tinctura first, or start this one with another --data-dir.");
+}
+
 // What a run with sudo leaves when it made the lock file: another user's file that no process holds, in the user's
 // own folder. The user's next start takes its name (never opening it) and goes on, to tell which of their files that
 // run took. Held by a process (an earlier version locks the file alone), or in another user's folder (a run with sudo
