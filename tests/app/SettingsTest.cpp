@@ -117,4 +117,42 @@ TEST_F(SettingsTest, ASettingsFileTheUserMayNotOpenIsToldInTheWindowWithItsComma
     EXPECT_EQ(after.integer("COLOR_FORMAT"), 5);
 }
 
+// A settings folder the user may search but not write to (root's, in the user's home), the settings in it readable:
+// they are read, and the start says they cannot be saved, rather than losing every change at the end unsaid. The
+// command told gives the folder back, and the next start saves.
+TEST_F(SettingsTest, ASettingsFolderTheUserMayNotWriteToIsToldThoughTheSettingsAreRead) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving folders to another user needs root (the test then runs as nobody)";
+    namespace fs = std::filesystem;
+    const auto home = kit::testing::ordinaryUsersFolder(dir.path());
+    ASSERT_FALSE(home.empty());
+    const auto folder = home / "config" / "tinctura";
+    fs::create_directories(folder);
+    ASSERT_EQ(::chown((home / "config").c_str(), kit::testing::ordinaryUser, kit::testing::ordinaryUser), 0);
+    std::ofstream(folder / "defaults.json") << "{\"COLOR_FORMAT\": 2}\n";
+    fs::permissions(folder / "defaults.json", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    const auto start = [&] {
+        return kit::testing::runAsOrdinaryUser([&] {
+            ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+            const auto delegate = startOn({});
+            delegate->didFinishLaunching();
+            loop.advance(0.1);
+            const auto said = app::Alerts::shared().lastToastText().value_or("no notice") + "|" +
+                              std::to_string(delegate->outputMode);
+            app::setColorFormat(5);
+            return said;
+        }, 60);
+    };
+    const auto said = start();
+    EXPECT_EQ(said, "Your settings cannot be saved: the folder " + folder.string() + " cannot be opened, as it belongs "
+                    "to another user. Make it yours again (for example with sudo chown -h nobody " + folder.string() +
+                    ") and restart Tinctura. Until then changes to the settings last only until Tinctura ends.|2");
+
+    runTheCommandOf(said);
+    // The file is root's still, and the user's folder lets it be written anew.
+    EXPECT_EQ(start(), "no notice|2");
+    EXPECT_EQ(kit::Defaults(folder / "defaults.json").integer("COLOR_FORMAT"), 5);
+}
+
 } // namespace
