@@ -4,6 +4,7 @@
 // 16,000 records to take in, whose import must not hold the main thread. Also the local stand-in beside the
 // server on 10^3 to 10^5 saved colours, and a start's sync on the server with nothing restored and after the
 // server database was put back from a dump.
+#include "../tests/CloudInBetween.h"
 #include "../tests/CloudTestServer.h"
 
 #include "app/AppDelegate.h"
@@ -292,33 +293,22 @@ BENCHMARK(StandInBesideTheServer)->Arg(100000)->Iterations(1)->Unit(benchmark::k
 
 namespace {
 
-// A cloud database that counts the records it sends (changes and deletions fetched) and takes (saved).
-class CountingCloud final : public kit::CloudDatabase {
+// A cloud database that counts the records it sends (changes fetched) and takes (saved, deleted).
+class CountingCloud final : public cloudtest::CloudInBetween {
 public:
-    explicit CountingCloud(std::shared_ptr<kit::CloudDatabase> inner) : inner_(std::move(inner)) {}
-    bool tracksChanges() const override { return inner_->tracksChanges(); }
-    void fetchIdentity(std::function<void(std::optional<std::string>, std::optional<kit::StoreError>)> c) override {
-        inner_->fetchIdentity(std::move(c));
-    }
-    void fetchAllRecordZones(
-        std::function<void(std::optional<std::vector<kit::RecordZone>>, std::optional<kit::StoreError>)> c) override {
-        inner_->fetchAllRecordZones(std::move(c));
-    }
-    void addOperation(std::shared_ptr<kit::DatabaseOperation> operation) override {
-        if (auto modify = std::dynamic_pointer_cast<kit::ModifyRecordsOperation>(operation))
-            sent += modify->recordsToSave.size() + modify->recordIDsToDelete.size();
-        if (auto fetch = std::dynamic_pointer_cast<kit::FetchRecordZoneChangesOperation>(operation)) {
-            fetch->recordChangedBlock = [this, inner = fetch->recordChangedBlock](const kit::Record& r) {
-                ++received;
-                if (inner) inner(r);
-            };
-        }
-        inner_->addOperation(std::move(operation));
-    }
+    using CloudInBetween::CloudInBetween;
     std::atomic<std::size_t> sent{0}, received{0};
 
 private:
-    std::shared_ptr<kit::CloudDatabase> inner_;
+    void stepInto(kit::ModifyRecordsOperation& modify) override {
+        sent += modify.recordsToSave.size() + modify.recordIDsToDelete.size();
+    }
+    void stepInto(kit::FetchRecordZoneChangesOperation& fetch) override {
+        fetch.recordChangedBlock = [this, inner = fetch.recordChangedBlock](const kit::Record& r) {
+            ++received;
+            if (inner) inner(r);
+        };
+    }
 };
 
 bool shell(const std::string& command) { return std::system(command.c_str()) == 0; }

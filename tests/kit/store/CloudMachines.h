@@ -1,6 +1,7 @@
 #pragma once
 // Machines that mirror a store of their own to one cloud database, in one test process: their stores and
 // mirrors, the cloud's records as they stand, and the kills of a sync.
+#include "CloudInBetween.h"
 #include "CloudTestServer.h"
 
 #include "kit/base/Clock.h"
@@ -27,32 +28,6 @@ using T = kit::AttributeType;
 inline const kit::ObjectModel model{"M", {{"Item", {{"tag", T::String}, {"n", T::Int64}}}}};
 inline const kit::EntityDescription& item() { return model.entities[0]; }
 inline const kit::RecordZoneID zone{"M"};
-
-// A cloud database that hands everything to another; those below step into its record changes or fetches.
-class CloudInBetween : public kit::CloudDatabase {
-public:
-    explicit CloudInBetween(std::shared_ptr<kit::CloudDatabase> inner) : inner_(std::move(inner)) {}
-    bool tracksChanges() const override { return inner_->tracksChanges(); }
-    void fetchIdentity(std::function<void(std::optional<std::string>, std::optional<kit::StoreError>)> c) override {
-        inner_->fetchIdentity(std::move(c));
-    }
-    void fetchAllRecordZones(
-        std::function<void(std::optional<std::vector<kit::RecordZone>>, std::optional<kit::StoreError>)> c) override {
-        inner_->fetchAllRecordZones(std::move(c));
-    }
-    void addOperation(std::shared_ptr<kit::DatabaseOperation> operation) override {
-        if (auto modify = std::dynamic_pointer_cast<kit::ModifyRecordsOperation>(operation)) stepInto(*modify);
-        if (auto fetch = std::dynamic_pointer_cast<kit::FetchRecordZoneChangesOperation>(operation)) stepInto(*fetch);
-        inner_->addOperation(std::move(operation));
-    }
-
-protected:
-    virtual void stepInto(kit::ModifyRecordsOperation&) {}
-    virtual void stepInto(kit::FetchRecordZoneChangesOperation&) {}
-
-private:
-    std::shared_ptr<kit::CloudDatabase> inner_;
-};
 
 // A cloud database whose record saves (or deletions alone) commit and then end the process before the caller
 // hears of it.
