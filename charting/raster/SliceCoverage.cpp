@@ -348,7 +348,6 @@ inline void SliceCoverage::takeIntoFront(std::size_t block, Ints inside, Floats 
 }
 
 void SliceCoverage::mergeBehind(std::size_t block, Ints inside, Floats high, Floats low) {
-    const std::size_t at = block * kBlock;
     float* solidTop = solidTop_.data() + block * kSolids;
     float* solidBottom = solidBottom_.data() + block * kSolids;
     const Floats solidTops = loadFloats(solidTop), solidBottoms = loadFloats(solidBottom);
@@ -356,16 +355,35 @@ void SliceCoverage::mergeBehind(std::size_t block, Ints inside, Floats high, Flo
     // A block whose solid ranges hold what comes has it already.
     const float hullFrom = lowest(tops), hullTo = highest(bottoms);
     if (!(hullFrom < hullTo) || lanesOf((solidTops <= splat(hullFrom)) & (solidBottoms >= splat(hullTo))) != 0) return;
+    const Ints listOf = loadInts(listOf_.data() + block * kBlock);
+    // Slices in mask form (their column's words) set their sub-rows, a block at a time.
+    const Ints masked = inside & (listOf < 0);
+    if (lanesOf(masked) != 0) setInMask(block, lanesOf(masked), subRowsOf(tops), subRowsOf(bottoms));
+    if (lanesOf(inside & ~masked) != 0) mergeIntoRanges(block, inside & ~masked, tops, bottoms, listOf);
+    // What every slice of the block holds now joins the solid ranges it meets, or takes the place of an
+    // empty or shorter one: masked slices' too, so that a column passed over and over again comes to take
+    // what it holds already at the price of a comparison, whatever form its slices keep.
+    float innerFrom = highest(tops), innerTo = lowest(bottoms);
+    if (!(innerFrom < innerTo)) return;
+    // (All four at once: this is done for every range sent behind.)
+    const Ints meets = (splat(innerFrom) <= solidBottoms + kGap) & (splat(innerTo) >= solidTops - kGap);
+    innerFrom = std::min(innerFrom, lowest(meets ? solidTops : splat(kNone)));
+    innerTo = std::max(innerTo, highest(meets ? solidBottoms : splat(-kNone)));
+    const Floats keptTops = meets ? splat(kNone) : solidTops, keptBottoms = meets ? splat(-kNone) : solidBottoms;
+    const Floats lengths = keptBottoms - keptTops;
+    const float shortest = lowest(lengths);
+    if (!(innerTo - innerFrom > shortest)) return;
+    const int k = __builtin_ctz(lanesOf(lengths == splat(shortest)));
+    storeFloats(solidTop, keptTops);
+    storeFloats(solidBottom, keptBottoms);
+    solidTop[k] = innerFrom;
+    solidBottom[k] = innerTo;
+}
+
+void SliceCoverage::mergeIntoRanges(std::size_t block, Ints inside, Floats tops, Floats bottoms, Ints listOf) {
     // Each slice that holds the heights in a slot already is done; each whose range meets one slot's
     // range widens it, all at once; the others (joining ranges, taking a slot of their own, or with a
     // list) go one by one.
-    const Ints listOf = loadInts(listOf_.data() + at);
-    // Slices in mask form (their column's words) set their sub-rows, a block at a time.
-    if (const Ints masked = inside & (listOf < 0); lanesOf(masked) != 0) {
-        setInMask(block, lanesOf(masked), subRowsOf(tops), subRowsOf(bottoms));
-        inside &= ~masked;
-        if (lanesOf(inside) == 0) return;
-    }
     Block& slots = blocks_[block];
     const int used = slotsUsed_[block];
     const Ints listed = listOf != 0;
@@ -393,26 +411,7 @@ void SliceCoverage::mergeBehind(std::size_t block, Ints inside, Floats high, Flo
     }
     for (unsigned listedLanes = lanesOf(inside & listed); listedLanes != 0; listedLanes &= listedLanes - 1) {
         const int l = __builtin_ctz(listedLanes);
-        mergeIntoList(at + static_cast<std::size_t>(l), tops[l], bottoms[l]);
-    }
-    // What every slice of the block holds now joins the solid ranges it meets, or takes the place of an
-    // empty or shorter one.
-    float innerFrom = highest(tops), innerTo = lowest(bottoms);
-    if (innerFrom < innerTo) {
-        int shortest = 0;
-        for (int k = 0; k < kSolids; ++k) {
-            if (innerFrom <= solidBottom[k] + kGap && innerTo >= solidTop[k] - kGap) {
-                innerFrom = std::min(innerFrom, solidTop[k]);
-                innerTo = std::max(innerTo, solidBottom[k]);
-                solidTop[k] = kNone;
-                solidBottom[k] = -kNone;
-            }
-            if (solidBottom[k] - solidTop[k] < solidBottom[shortest] - solidTop[shortest]) shortest = k;
-        }
-        if (innerTo - innerFrom > solidBottom[shortest] - solidTop[shortest]) {
-            solidTop[shortest] = innerFrom;
-            solidBottom[shortest] = innerTo;
-        }
+        mergeIntoList(block * kBlock + static_cast<std::size_t>(l), tops[l], bottoms[l]);
     }
 }
 
@@ -452,6 +451,8 @@ void SliceCoverage::mergeIntoSlots(std::size_t block, int lane, float top, float
     list.ranges.reserve(2 * kSlots);
     list.ranges.assign(ranges.begin(), ranges.begin() + count);
     list.sorted = static_cast<std::uint32_t>(count);
+    list.passes = 0;
+    list.rows = 0;
     for (int k = 0; k < used; ++k) {
         slots.top[k][lane] = kNone;
         slots.bottom[k][lane] = -kNone;
@@ -462,12 +463,18 @@ void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     if (listOf_[slice] & kMasked) return mergeIntoMask(slice, top, bottom);
     List& list = lists_[listOf_[slice] - 1];
     std::vector<Range>& all = list.ranges;
-    // (Sub-rows are counted in floats, whole up to 2^24.)
-    if (all.size() >= kMaskFrom && (lastRow_ - firstRow_) * kSubRows < 0x1p24) {
+    const auto n = static_cast<std::uint32_t>(all.size()), sorted = list.sorted;
+    // Sub-rows cost a range the rows it spans, a short list about the same whatever its height. So a slice
+    // goes to sub-rows once its list holds kMaskFrom ranges apart, or once it has been passed kMaskFrom
+    // times by ranges of a few rows: tall passes over the same heights merge into few ranges, which the
+    // list keeps cheaper. (Sub-rows are counted in floats, whole up to 2^24.)
+    ++list.passes;
+    list.rows += bottom - top;
+    const bool crowded = (sorted == n && n >= kMaskFrom) || (list.passes >= kMaskFrom && list.rows <= float(list.passes) * kShortRows);
+    if (crowded && (lastRow_ - firstRow_) * kSubRows < 0x1p24) {
         toMask(slice);
         return mergeIntoMask(slice, top, bottom);
     }
-    const auto n = static_cast<std::uint32_t>(all.size()), sorted = list.sorted;
     if (sorted < n || n >= kEager) {
         // A long list keeps the range aside, unsearched, until its room is full; then those kept aside are
         // sorted and merged in one pass, and the room grows to leave a quarter of what is kept free. So
@@ -494,6 +501,8 @@ void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
         const auto above = [&](const Range& r) { return r.bottom + kGap < top; };
         std::uint32_t i = 0;
         if (n > kSearchedByHalves) {
+            // The list's cache lines asked for at once: each half looked at would wait for its own.
+            for (std::uint32_t k = 0; k < n; k += 64 / sizeof(Range)) __builtin_prefetch(ranges + k);
             for (std::uint32_t left = n; left > 1;) {
                 const std::uint32_t half = left / 2;
                 i = above(ranges[i + half - 1]) ? i + half : i;

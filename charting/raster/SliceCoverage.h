@@ -59,9 +59,10 @@ public:
     // columns have one. Room comes in tiles of kTileColumns columns by kTileRows rows.
     std::size_t maskRoom() const;
     std::size_t masks() const { return masks_.size(); }
-    // A slice's list that reaches kMaskFrom ranges gives way to a mask of sub-rows, kSubRows a pixel row: a
-    // range then moves each end to the nearest sub-row boundary, so a pixel is off by at most half a
-    // sub-row's share (1/64 of a row) over kSlices for each end of a range in it, in each slice.
+    // A slice's list that holds kMaskFrom ranges apart, or was passed kMaskFrom times by ranges a few rows
+    // high, gives way to a mask of sub-rows, kSubRows a pixel row: a range then moves each end to the
+    // nearest sub-row boundary, so a pixel is off by at most half a sub-row's share (1/64 of a row) over
+    // kSlices for each end of a range in it, in each slice.
     static constexpr std::uint32_t kMaskFrom = 32;
     static constexpr int kSubRows = 32;
     static constexpr int kTileColumns = 4, kTileRows = 16;
@@ -75,15 +76,20 @@ private:
         float top[kSlots][kBlock], bottom[kSlots][kBlock];
     };
     // The ranges of a slice passed at more heights apart than its slots hold. The first `sorted` lie in
-    // order and apart. A short list takes each range in at its place; past kEager ranges, new ones are
-    // added after them as they come, and sorted and merged into them in one pass once they are a share of
-    // them (or the list is read). So a slice passed at n heights costs n log n, in any order, and holds
-    // room for little more than its ranges.
+    // order and apart. A short list takes each range in at its place; past kEager ranges (where the rows
+    // are too many for sub-rows), new ones are added after them as they come, and sorted and merged into
+    // them in one pass once they are a share of them (or the list is read). So a slice passed at n heights
+    // costs n log n, in any order, and holds room for little more than its ranges.
     struct List {
         std::vector<Range> ranges;
         std::uint32_t sorted = 0;
+        // The ranges it was passed since it was made, and the rows they span.
+        std::uint32_t passes = 0;
+        float rows = 0;
     };
-    static constexpr std::uint32_t kEager = 16;
+    // Passes this many rows high at most, on average, cost fewer words as sub-rows than searches of a list.
+    static constexpr std::uint32_t kShortRows = 3;
+    static constexpr std::uint32_t kEager = kMaskFrom;
     // Slices crossed at too many heights for a list to stay cheap: a bit a sub-row (set where the
     // sub-row's middle is held), a word a slice, the column's kSlices words of a pixel row side by side
     // (a line crossing the column meets them all at once). Taking a range in sets a few bits whatever the
@@ -114,6 +120,8 @@ private:
     void takeIntoFront(std::size_t block, Ints inside, Floats tops, Floats bottoms);
     // Merges the heights top..bottom into the ranges behind of a block's slices that are `inside`.
     void mergeBehind(std::size_t block, Ints inside, Floats tops, Floats bottoms);
+    // The same, into the slots or lists of the slices `inside`, none in mask form (`listOf` their lists).
+    void mergeIntoRanges(std::size_t block, Ints inside, Floats tops, Floats bottoms, Ints listOf);
     // Merges top..bottom into the ranges of slice `lane` of a block, which may join several of them or
     // need a slot of its own (or, past kSlots, a list).
     void mergeIntoSlots(std::size_t block, int lane, float top, float bottom);

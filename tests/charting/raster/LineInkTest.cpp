@@ -75,6 +75,28 @@ std::vector<kit::Point> upAndDown(int n) {
     return points;
 }
 
+// A circle traced `times` times with n points, its radius jittered by 2 % at each: every pass crosses
+// the band the others lie in. Drawn at `scale`, it fills the surface alike.
+std::vector<kit::Point> jitteredCircle(int n, int times, double scale = 1) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<double> jitter(-0.02, 0.02);
+    std::vector<kit::Point> points;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * std::numbers::pi * times * i / n, r = 80 * (1 + jitter(random));
+        points.push_back({(120 + r * std::cos(t)) / scale, (90 + r * std::sin(t)) / scale});
+    }
+    return points;
+}
+
+// Noise whose x steps back at every point: every other point 6 pixels to the right of a slowly rising base.
+std::vector<kit::Point> steppingBack(int n, double scale = 1) {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> y(20, 160);
+    std::vector<kit::Point> points;
+    for (int i = 0; i < n; ++i) points.push_back({(10 + 210.0 * i / n + (i % 2) * 6) / scale, y(random) / scale});
+    return points;
+}
+
 // Cubic curves through a gentle walk, as the chart lays a curve: each control point a fifth of the way
 // along the line through the points beside it.
 Elements curvesThrough(const std::vector<kit::Point>& points) {
@@ -141,6 +163,10 @@ TEST(LineInk, InksEveryKindOfLineAsItsStrokeDoes) {
         {"curves traced ten times, drifting, 3 wide", curvesThrough(drifting(traced(4000, 10), 1.5)), {3, 1}},
         {"curves traced ten times, drifting, 1 wide at scale 2, round", curvesThrough(drifting(traced(4000, 10), 0.5)), {1, 2, round, J::round}},
         {"curves up and down one column, 4 wide", curvesThrough(upAndDown(2000)), {4, 1}},
+        {"circle traced 300 times, jittered", polyline(jitteredCircle(20000, 300)), {1, 1}},
+        {"circle traced 300 times, jittered, at scale 3", polyline(jitteredCircle(20000, 300, 3)), {0.5, 3}},
+        {"x stepping back at every point", polyline(steppingBack(20000)), {1, 1}},
+        {"x stepping back at every point, 3 wide at scale 2", polyline(steppingBack(6000, 2)), {3, 2}},
         {"dashed curves", curvesThrough(walk(1000, 1.5)), {3, 2, butt, J::miter, {5, 3}}},
         {"broken walk with points alone, round", brokenWalk(), {4, 1, round}},
     };

@@ -275,3 +275,33 @@ TEST(SliceCoverage, ASliceCrossedAtManyHeightsTakesEachRangeInAtTheCostOfTheRows
         EXPECT_LE(spent.maskRoom, std::size_t((kHeight + tileRows - 1) / tileRows * tileRows * (columns + 2 * (tileColumns - 1))));
     }
 }
+
+TEST(SliceCoverage, ALineSteppingBackAtEveryPointCostsInProportionToItsPoints) {
+    // Noise whose x steps back at every point (every other point 6 columns to the right of a slowly rising
+    // base) crosses each column hundreds of times at heights it mostly holds already: ten times the points
+    // cost at most ten times the work, however thin the line (whether its slices keep their ranges in
+    // lists or as sub-rows), and what it covers stays within what the exact union allows.
+    for (const double halfWidth : {0.25, 0.5, 1.0}) {
+        SCOPED_TRACE(halfWidth);
+        const auto points = [&](int n) {
+            std::mt19937 random(31);
+            std::uniform_real_distribution<double> height(2, 48);
+            std::vector<ConvexPiece> pieces;
+            kit::Point at{2, height(random)};
+            for (int i = 1; i < n; ++i) {
+                const kit::Point next{2 + 50.0 * i / n + (i % 2) * 6, height(random)};
+                pieces.push_back(band(at, next, halfWidth));
+                at = next;
+            }
+            return pieces;
+        };
+        const auto few = points(2000);
+        Spent spentOnFew, spentOnMany;
+        std::vector<int> ends;
+        const auto got = covered(few, &spentOnFew), exact = bruteForce(few, 0, &ends);
+        covered(points(20000), &spentOnMany);
+        EXPECT_LE(spentOnMany.rangesAdded + spentOnMany.listWork, 10 * (spentOnFew.rangesAdded + spentOnFew.listWork));
+        for (std::size_t i = 0; i < exact.size(); ++i)
+            ASSERT_LE(std::abs(exact[i] - got[i]), 2 + ends[i] * 255.0 / (2 * SliceCoverage::kSubRows * SliceCoverage::kSlices)) << "pixel " << i;
+    }
+}
