@@ -541,8 +541,6 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
                                               "the app is closing"))
                    : std::nullopt;
     };
-    // Doubles are looked for where the cloud gave all it holds, in the order it took them.
-    const bool everything = wholeZone || !token_ || (next && next->history != token_->history);
     std::vector<RowChange> changes;
     std::vector<RowChange> times;  // rows that learn the time of the values they hold
     // Sent rows to send again: their copy here is later than the cloud's, or the cloud, listing all it holds,
@@ -565,7 +563,9 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
         }
         std::map<std::string, StoreRow> local;
         for (auto& row : store.exportedRows(entity)) local.emplace(*row.cloudName, std::move(row));
-        const auto copies = everything ? laterCopies(entity, cloud.changed, local, deletedAtAll) : std::set<std::string>{};
+        // Doubles are looked for where the cloud gave all it holds, in the order it took them (a fetch without a
+        // token, or with one of another history, lists the whole zone).
+        const auto copies = wholeZone ? laterCopies(entity, cloud.changed, local, deletedAtAll) : std::set<std::string>{};
         for (const auto& record : cloud.changed) {
             if (auto e = closing()) return e;
             const auto& name = record.recordID().recordName;
