@@ -107,6 +107,12 @@ printf 'a,1\nb,x\n' >"$work/bad.csv"
 printf 'a,1\nb,\nc,nan\nd,4\n' >"$work/gaps.csv"
 example "$work/gaps.png" --csv "$work/gaps.csv" 2>/dev/null || fail "a CSV with missing values was refused"
 [ "$("$probe" "$work/gaps.png" | head -1)" = "1600 800" ] || fail "no chart of a CSV with missing values"
+# What is left out is told once a kind, however many rows it is.
+awk 'BEGIN { for (i = 0; i < 3000; i++) print "r" i "," (i % 3 == 0 ? "" : i % 3 == 1 ? "-2" : "5") }' >"$work/left.csv"
+example "$work/left.png" --csv "$work/left.csv" 2>"$work/left.log" || fail "a CSV with values left out was refused"
+[ "$(wc -l <"$work/left.log")" -eq 2 ] || { head -5 "$work/left.log"; fail "what is left out is not told once a kind"; }
+grep -q "no value for 1000 rows (r0, r3, r6, r9, r12 and 995 more)" "$work/left.log" ||
+  { cat "$work/left.log"; fail "the missing values are not counted and named"; }
 printf 'a,1\nb,2\nc,inf\n' >"$work/inf.csv"
 ! example "$work/inf.png" --csv "$work/inf.csv" 2>"$work/inf.log" || fail "an infinite value was accepted"
 grep -q "inf.csv:3:" "$work/inf.log" || { cat "$work/inf.log"; fail "the refusal does not name the row"; }

@@ -1,9 +1,10 @@
 #include "Charts.h"
 
+#include "StepNumber.h"
+
 #include "charting/bar_line/LineChartData.h"
 #include "charting/bar_line/LineChartDataSet.h"
 #include "charting/core/ViewPortHandler.h"
-#include "charting/model/ChartAxisValueFormatter.h"
 #include "charting/model/ChartValueFormatter.h"
 #include "charting/model/DefaultFillFormatter.h"
 #include "charting/model/IndexAxisValueFormatter.h"
@@ -45,16 +46,6 @@ struct PercentText : charting::ChartValueFormatter {
     std::string stringForValue(double percent, const charting::ChartDataEntry&, int, charting::ViewPortHandler*) override {
         char text[32];
         std::snprintf(text, sizeof text, "%.1f %%", percent);
-        return text;
-    }
-};
-
-// Values on the y axis with six significant digits: large ones in powers of ten, not in hundreds
-// of digits that would leave the line no room.
-struct CompactNumber : charting::ChartAxisValueFormatter {
-    std::string stringForValue(double value, charting::AxisBase*) override {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", value);
         return text;
     }
 };
@@ -224,7 +215,7 @@ std::shared_ptr<charting::LineChartView> lineChart(const Table& table) {
     }
     auto chart = kit::make<charting::LineChartView>(kit::Rect{0, 0, chartWidth, chartHeight});
     chart->rightAxis()->setEnabled(false);
-    chart->leftAxis()->setValueFormatter(std::make_shared<CompactNumber>());
+    chart->leftAxis()->setValueFormatter(std::make_shared<StepNumber>());
     chart->xAxis()->setLabelPosition(charting::XAxis::LabelPosition::bottom);
     // The y axis's label at the bottom corner reaches half its height below the content: the first x
     // label, centred on the same corner, keeps clear of it.

@@ -14,6 +14,35 @@ namespace chart_to_png {
 namespace {
 
 constexpr double scale = 2;
+// The labels named where many values are left out: enough to find them, not a line a row.
+constexpr std::size_t namedLabels = 5;
+
+// "b", or "b, d, f", or "b, d, f, h, j and 49995 more".
+std::string firstLabels(const std::vector<const Point*>& points) {
+    std::string text;
+    for (std::size_t i = 0; i < points.size() && i < namedLabels; ++i) text += (i ? ", " : "") + points[i]->label;
+    if (points.size() > namedLabels) text += " and " + std::to_string(points.size() - namedLabels) + " more";
+    return text;
+}
+
+// Each kind of value left out is told once, with how many there are and the first labels.
+void tellLeftOut(const std::vector<Point>& points, std::ostream& err) {
+    std::vector<const Point*> missing, negative;
+    for (const Point& p : points)
+        if (std::isnan(p.value)) missing.push_back(&p);
+        else if (p.value < 0) negative.push_back(&p);
+    if (missing.size() == 1)
+        err << "chart-to-png: no value for " << missing[0]->label << ": a gap in the line, left out of the pie\n";
+    else if (!missing.empty())
+        err << "chart-to-png: no value for " << missing.size() << " rows (" << firstLabels(missing)
+            << "): gaps in the line, left out of the pie\n";
+    if (negative.size() == 1)
+        err << "chart-to-png: the pie leaves out the negative value " << negative[0]->value << " ("
+            << negative[0]->label << ")\n";
+    else if (!negative.empty())
+        err << "chart-to-png: the pie leaves out " << negative.size() << " negative values (" << firstLabels(negative)
+            << ")\n";
+}
 
 } // namespace
 
@@ -51,9 +80,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
         err << "chart-to-png: no numbers\n";
         return 1;
     }
-    for (const Point& p : points)
-        if (std::isnan(p.value)) err << "chart-to-png: no value for " << p.label << ": a gap in the line, left out of the pie\n";
-        else if (p.value < 0) err << "chart-to-png: the pie leaves out the negative value " << p.value << "\n";
+    tellLeftOut(points, err);
 
     auto image = kit::Image::make(2 * chartWidth, chartHeight, scale, true);
     if (!image) {

@@ -400,3 +400,61 @@ TEST(ChartToPngCharts, BeyondTwelveRowsTheSmallestShareOneSliceNamedOther) {
     EXPECT_DOUBLE_EQ(total, 45);
     EXPECT_DOUBLE_EQ(set.entryForIndex(11)->y(), 1 + 1 + 1 + 2);
 }
+
+// The axis reaches its labels by sums of its step, whose rounding errors must not show.
+TEST(ChartToPngCharts, TheYAxisLabelsZeroAsZeroAndEveryValueWithTheDigitsOfItsStep) {
+    struct Case {
+        std::vector<double> values;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {{-0.3, 0.3, 0.1}, {"-0.3", "-0.2", "-0.1", "0", "0.1", "0.2", "0.3"}},
+        {{-1.07, 1.07, 0.2}, {"-1.2", "-0.8", "-0.4", "0", "0.4", "0.8", "1.2"}},
+        {{0.25, 1.5, 0.75}, {"0", "0.3", "0.6", "0.9", "1.2", "1.5"}},
+        {{5, 50, 20}, {"0", "10", "20", "30", "40", "50"}},
+        // Far from zero, a step smaller than the values' six digits still tells the labels apart.
+        {{1000000.5, 1000002.5, 1000001}, {"1000000.8", "1000001.2", "1000001.6", "1000002", "1000002.4"}},
+        {{-12e6, 31e6, 4e6}, {"-1e+07", "0", "1e+07", "2e+07", "3e+07"}},
+        {{0.00002, 0.00009, 0.00005}, {"0", "2e-05", "4e-05", "6e-05", "8e-05"}},
+    };
+    for (const Case& c : cases) {
+        Table table;
+        for (const double v : c.values) table.points.push_back({std::to_string(table.points.size()), v});
+        auto line = lineChart(table);
+        const auto axis = line->leftAxis();
+        std::vector<std::string> labels;
+        for (const double v : axis->entries()) labels.push_back(axis->valueFormatter()->stringForValue(v, axis.get()));
+        EXPECT_EQ(labels, c.labels) << "values from " << c.values[0] << " to " << c.values[1];
+    }
+}
+
+TEST(ChartToPngProgram, EachKindOfValueLeftOutIsToldOnceWithHowManyAndTheFirstLabels) {
+    struct Case {
+        const char* name;
+        std::string csv;
+        std::string told;
+    };
+    std::string many = "row,value\n";
+    for (int i = 0; i < 1000; ++i) many += "r" + std::to_string(i) + (i % 3 == 0 ? ",\n" : i % 3 == 1 ? ",-2\n" : ",5\n");
+    const Case cases[] = {
+        {"one of each", "a,4\nb,\nc,-0.5\n",
+         "chart-to-png: no value for b: a gap in the line, left out of the pie\n"
+         "chart-to-png: the pie leaves out the negative value -0.5 (c)\n"},
+        {"a few", "a,\nb,-1\nc,nan\nd,-2\ne,3\n",
+         "chart-to-png: no value for 2 rows (a, c): gaps in the line, left out of the pie\n"
+         "chart-to-png: the pie leaves out 2 negative values (b, d)\n"},
+        {"a thousand rows", many,
+         "chart-to-png: no value for 334 rows (r0, r3, r6, r9, r12 and 329 more): gaps in the line, left out of "
+         "the pie\n"
+         "chart-to-png: the pie leaves out 333 negative values (r1, r4, r7, r10, r13 and 328 more)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string csv = csvFile(c.csv);
+        std::ostringstream err;
+        EXPECT_EQ(run({csv + ".png", "--csv", csv}, err), 0);
+        EXPECT_EQ(err.str(), c.told);
+        std::filesystem::remove(csv + ".png");
+        std::filesystem::remove(csv);
+    }
+}
