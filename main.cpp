@@ -258,15 +258,19 @@ int main(int argc, char** argv) {
     }
     if (options.dataDir) kit::Paths::setDataDir(*options.dataDir);
     // What the user saves, their settings and how to reach their server are theirs alone.
-    kit::makePrivateFolder(kit::Paths::dataDir());
-    kit::makePrivateFolder(kit::Paths::configDir());
+    for (const auto& folder : {kit::Paths::dataDir(), kit::Paths::configDir()}) {
+        kit::makeFoldersOnTheWay(folder);
+        kit::makePrivateFolder(folder);
+    }
     // Held to the very end of the process (after the store has closed), when the system lets it go.
     std::optional<kit::DataFolderLock::Refusal> refusal;
     [[maybe_unused]] static const auto folderLock = kit::DataFolderLock::acquire(kit::Paths::dataDir(), refusal);
     if (refusal) {
-        // A run with sudo takes the folder and what it holds: named with the one command that gives them back.
+        // A run with sudo takes the folder and what it holds, or a folder on its way: named with the one command
+        // that gives them back.
         using Cause = kit::DataFolderLock::Refusal::Cause;
-        if (refusal->cause == Cause::cannotLock && (refusal->error == EACCES || refusal->error == EPERM))
+        if ((refusal->cause == Cause::cannotLock || refusal->cause == Cause::cannotMakeFolder) &&
+            (refusal->error == EACCES || refusal->error == EPERM))
             refusal->closed = app::closedFilesOfDataFolders();
         const auto message = refusal->message();
         std::cerr << "tinctura: " << message << "\n";

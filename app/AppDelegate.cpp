@@ -46,10 +46,19 @@ void handleStoreLoadError(kit::PersistentContainer& container, const std::option
 // Where the container keeps the store of the model "DataModel".
 std::string storePath() { return (kit::Paths::dataDir() / "DataModel.sqlite").string(); }
 
+// The folders on the way to the settings and data folders that the user may not open, or write to: the run with
+// sudo of an earlier version made them root's.
+kit::ClosedFiles closedFoldersOnTheWay() {
+    kit::ClosedFiles closed;
+    for (const auto& folder : {kit::Paths::configDir(), kit::Paths::dataDir()})
+        closed.add(kit::ClosedFiles{kit::closedFoldersOnTheWay(folder.string())});
+    return closed;
+}
+
 } // namespace
 
 kit::ClosedFiles closedFilesOfDataFolders() {
-    kit::ClosedFiles all;
+    auto all = closedFoldersOnTheWay();
     if (const auto folder = kit::closedFolder(kit::Paths::configDir().string())) all.add(*folder);
     for (const auto& file : {kit::Defaults::standardFile(), kit::CloudConfiguration::file()})
         if (const auto closed = kit::closedSettingsFile(file.string())) all.add(*closed);
@@ -169,6 +178,8 @@ bool AppDelegate::didFinishLaunching() {
         // Unused while cloud storage is off (as it reads while the settings are closed), and closed all the same.
         closed.cloudSetting = kit::closedFilesOf(*file);
     }
+    // Named only beside the rest: they stop nothing of the app's, only the user's other programs.
+    closed.onTheWay = closedFoldersOnTheWay();
     // Named whether in use or not: closed, it is not set aside as a damaged file.
     closed.standIn = {kit::closedStoreFiles(kit::CloudContainer::standInPath())};
     // A store whose files the user may not open opens now and says so with the rest, before any save fails on it.

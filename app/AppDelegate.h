@@ -50,9 +50,9 @@ AppDelegate& delegate();
 // Installs the delegate on the application object (nullptr removes it).
 void setDelegate(std::shared_ptr<AppDelegate> delegate);
 
-// Every file and folder of the settings and data folders the user may not open, looked at before anything opens
-// them: what a start refused at the data folder's lock for a lack of rights names, with the one command that mends
-// them all.
+// Every file and folder of the settings and data folders, and every folder on their way, that the user may not open
+// (and may mend), looked at before anything opens them: what a start refused at the data folder for a lack of rights
+// names, with the one command that mends them all.
 kit::ClosedFiles closedFilesOfDataFolders();
 
 // Toast texts of storage failures.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# What a run with sudo (HOME kept, as `sudo -E` keeps it for the display) leaves in a user's home folders, met by
-# that user's next starts: the start names every file and folder it cannot open on standard error with one command,
-# which names each path itself and follows no link; pasted once as told, the next start is quiet and keeps the
-# settings. The user is nobody, played with setpriv: the test runs as root.
+# What a run with sudo (HOME kept, as `sudo -E` keeps it for the display, and the user's umask 077, as sudo keeps it)
+# leaves in a user's home folders, met by that user's next starts: the start names every file and folder it cannot
+# open on standard error with one command, which names each path itself, follows no link and hands over nothing
+# outside them; pasted once as told, the next start is quiet and keeps the settings, and nothing of root's is left in
+# the home. The user is nobody, played with setpriv: the test runs as root.
 #   sudo_left_files.sh APP
 set -euo pipefail
 app=$(realpath "$1")
@@ -31,25 +32,36 @@ start() {
   local run=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$home"
              "$app" --headless --screenshot "$work/shots/$name.png" "$@")
   [ "$who" = user ] && run=("${as_user[@]}" "${run[@]}")
-  timeout 120 "${run[@]}" >/dev/null 2>"$work/$name.err" || status=$?
+  (umask 077; timeout 120 "${run[@]}" >/dev/null 2>"$work/$name.err") || status=$?
   echo "$status"
 }
 
 # told_command NAME: the command the start NAME told on standard error
 told_command() { sed -n 's/.*for example with \(.*\)) and restart Tinctura.*/\1/p' "$work/$1.err" | head -n 1; }
 
-# run_the_command NAME: the command the start NAME told, pasted as told: sudo's part as root, the rest as the user.
+# run_the_command NAME: the command the start NAME told, pasted as told: sudo's steps as root, the rest as the user.
 run_the_command() {
-  local all first then=""
-  all=$(told_command "$1")
-  [ -n "$all" ] || { echo "$1 told no command"; return 1; }
-  first=${all%% and then *}
-  [ "$first" != "$all" ] && then=${all#* and then }
-  for step in "$first" "$then"; do
+  local rest step
+  rest=$(told_command "$1")
+  [ -n "$rest" ] || { echo "$1 told no command"; return 1; }
+  while [ -n "$rest" ]; do
+    step=${rest%% and then *}
+    [ "$step" = "$rest" ] && rest="" || rest=${rest#* and then }
     if [[ $step == "sudo "* ]]; then sh -c "${step#sudo }" || fail "$1's command failed: $step"
-    elif [ -n "$step" ]; then "${as_user[@]}" sh -c "$step" || fail "$1's command failed: $step"; fi
+    else "${as_user[@]}" sh -c "$step" || fail "$1's command failed: $step"; fi
   done
 }
+
+# nothing_of_roots NAME HOME: nothing in the home is root's, and the user makes folders of their own beside the app's
+nothing_of_roots() {
+  local left
+  left=$(find "$2" -user root)
+  [ -z "$left" ] || { fail "$1: root's in the home: $left"; ls -laR "$2"; }
+  "${as_user[@]}" mkdir "$2/.config/other" "$2/.local/share/other" || fail "$1: the user cannot make their folders"
+}
+
+# find_command FOLDER...: the command that gives back folders whose contents the user may not look at
+find_command() { echo "sudo find $* -xdev -uid 0 \\( -type d -o -type f -links 1 \\) -exec chown -h nobody {} +"; }
 
 expect_told() {  # expect_told NAME TEXT
   grep -qF -- "$2" "$work/$1.err" || { fail "$1 does not tell: $2"; cat "$work/$1.err"; }
@@ -61,17 +73,22 @@ quiet_and_counted() {
     { fail "$1: the settings do not count $3 starts"; cat "$2/.config/tinctura/defaults.json"; }
 }
 
-# A first start ever with sudo: both folders made root's, with all they hold. The user's start is refused at the
-# lock, naming both folders (what they hold cannot be looked at, so they are given back whole); after the command,
-# starts are quiet and count on from the run with sudo's settings.
+# A first start ever with sudo, on a home without ~/.config and ~/.local: the folders on the way are made the user's,
+# the app's two folders root's, with all they hold. The user's start is refused at the lock, naming both folders (what
+# they hold cannot be looked at, so they are given back with it); after the command, starts are quiet and count on
+# from the run with sudo's settings, and nothing of root's is left.
 home=$(home_of_the_user first)
 [ "$(start root "$home" first-sudo)" = 0 ] || fail "the run with sudo did not start"
+for folder in .config .local .local/share; do
+  [ "$(stat -c %U "$home/$folder")" = nobody ] || fail "the run with sudo made $folder $(stat -c %U "$home/$folder")'s"
+done
 status=$(start user "$home" first-refused)
 [ "$status" = 1 ] || fail "the start after a first run with sudo: status $status"
-expect_told first-refused "Make them yours again (for example with sudo chown -hR nobody $home/.config/tinctura $home/.local/share/tinctura) and restart Tinctura."
+expect_told first-refused "Make them yours again (for example with $(find_command "$home/.config/tinctura" "$home/.local/share/tinctura")) and restart Tinctura."
 run_the_command first-refused
 [ "$(start user "$home" first-mended)" = 0 ] || fail "the start after the command did not start"
 quiet_and_counted first-mended "$home" 2
+nothing_of_roots first-mended "$home"
 start user "$home" first-again >/dev/null
 quiet_and_counted first-again "$home" 3
 
@@ -81,10 +98,73 @@ home=$(home_of_the_user partly)
 start root "$home" partly-sudo >/dev/null
 chown -R nobody: "$home/.local/share/tinctura"
 [ "$(start user "$home" partly-closed)" = 0 ] || fail "the start with the settings folder closed did not start"
-expect_told partly-closed "Your settings could not be read: the folder $home/.config/tinctura cannot be opened, as it belongs to another user. Make it yours again (for example with sudo chown -hR nobody $home/.config/tinctura) and restart Tinctura."
+expect_told partly-closed "Your settings could not be read: the folder $home/.config/tinctura cannot be opened, as it belongs to another user. Make it yours again (for example with $(find_command "$home/.config/tinctura")) and restart Tinctura."
 run_the_command partly-closed
 start user "$home" partly-mended >/dev/null
 quiet_and_counted partly-mended "$home" 2
+
+# The folders on the way root's and closed (~/.config, ~/.local, ~/.local/share, as an earlier version's run with
+# sudo left them): the start cannot make its data folder, and says so once, naming the closed folders on the way with
+# the command that gives them back with what they hold.
+home=$(home_of_the_user earlier)
+(umask 077; mkdir -p "$home/.config" "$home/.local/share")
+start root "$home" earlier-sudo >/dev/null
+[ "$(start user "$home" earlier-refused)" = 1 ] || fail "the start below closed folders was not refused"
+expect_told earlier-refused "Tinctura cannot make its data folder. The data folder $home/.local/share/tinctura could not be made: Permission denied. The folders $home/.config and .local cannot be opened, as they belong to another user. Make them yours again (for example with $(find_command "$home/.config" "$home/.local")) and restart Tinctura. Or start with another --data-dir."
+[ "$(wc -l <"$work/earlier-refused.err")" = 1 ] || { fail "the refusal is told more than once"; cat "$work/earlier-refused.err"; }
+run_the_command earlier-refused
+start user "$home" earlier-mended >/dev/null
+quiet_and_counted earlier-mended "$home" 2
+nothing_of_roots earlier-mended "$home"
+
+# defaults.json and cloud.conf as links to files of root's elsewhere, one symbolic and one hard (as a backup made with
+# cp -al leaves), each way round, beside the store's files of root's: the command names the store's files and never a
+# link, which the start tells with what to do; the files outside stay root's, as they were, when the command has run.
+# Done as told, the next start is quiet.
+link() {  # link KIND FILE NAME
+  if [ "$1" = symbolic ]; then ln -s "$2" "$3"; else ln "$2" "$3"; fi
+}
+told_link() {  # told_link KIND FILE: what the start says stands at a name linked to FILE
+  if [ "$1" = symbolic ]; then echo "as it is a symbolic link to $2, a file of another user's. Point the link at a file of yours, or remove it, and restart Tinctura."
+  else echo "as it is one of 2 names of a file of another user's. Remove this name and restart Tinctura: the file stays as it is at its other names."; fi
+}
+for kinds in "hard symbolic" "symbolic hard"; do
+  read -r settings cloud <<<"$kinds"
+  home=$(home_of_the_user "links-$settings")
+  config=$home/.config/tinctura
+  # With cloud storage on, the run with sudo makes the store's files.
+  mkdir -p "$config" && echo '{"CLOUD_STORAGE": true}' >"$config/defaults.json"
+  chown -R nobody: "$home/.config"
+  start root "$home" "links-$settings-sudo" >/dev/null
+  chown nobody: "$config" "$home/.local/share/tinctura"
+  for file in defaults cloud; do
+    echo "{\"APP_OPEN_TIMES\": 40}" >"$work/$file-$settings" && chmod 600 "$work/$file-$settings"
+  done
+  rm "$config/defaults.json"
+  link "$settings" "$work/defaults-$settings" "$config/defaults.json"
+  link "$cloud" "$work/cloud-$settings" "$config/cloud.conf"
+  name=links-$settings-closed
+  [ "$(start user "$home" "$name")" = 0 ] || fail "$name did not start"
+  expect_told "$name" "$(told_link "$settings" "$work/defaults-$settings")"
+  expect_told "$name" "$(told_link "$cloud" "$work/cloud-$settings")"
+  case "$(told_command "$name")" in
+    *defaults.json* | *cloud.conf*) fail "$name names a link in its command"; cat "$work/$name.err" ;;
+    "sudo chown -h nobody $home/.local/share/tinctura/DataModel.sqlite"*) ;;
+    *) fail "$name told the command: $(told_command "$name")" ;;
+  esac
+  run_the_command "$name"
+  for file in defaults cloud; do
+    [ "$(stat -c '%U %a' "$work/$file-$settings")" = "root 600" ] || fail "$name: the command changed $file's file outside"
+  done
+  name=links-$settings-told
+  start user "$home" "$name" >/dev/null
+  expect_told "$name" "$(told_link "$settings" "$work/defaults-$settings")"
+  [ -z "$(told_command "$name")" ] || fail "$name told a command: $(told_command "$name")"
+  "${as_user[@]}" rm "$config/defaults.json" "$config/cloud.conf"
+  start user "$home" "links-$settings-mended" >/dev/null
+  quiet_and_counted "links-$settings-mended" "$home" 1
+  nothing_of_roots "links-$settings-mended" "$home"
+done
 
 # Cloud storage on, a first run with sudo, then the data folder and the settings alone given back by hand (as the
 # lock's old message asked): the store's and the stand-in's files and the lock file are root's. The stand-in, in use,

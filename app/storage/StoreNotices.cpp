@@ -70,7 +70,7 @@ std::string settingsFileClosedText(const kit::ClosedFile& closed) {
 
 kit::ClosedFiles ClosedFilesNotice::all() const {
     kit::ClosedFiles files;
-    for (const auto* part : {&settings, &cloudSetting, &store, &standIn}) files.add(*part);
+    for (const auto* part : {&onTheWay, &settings, &cloudSetting, &store, &standIn}) files.add(*part);
     return files;
 }
 

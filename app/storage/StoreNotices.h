@@ -36,6 +36,9 @@ std::string closedStoreFilesText(const kit::ClosedFiles& closed, bool readable);
 // with sudo leaves the settings and the store so at once, and a remedy for each, done one at a time, costs a start
 // each (and the settings changed meanwhile).
 struct ClosedFilesNotice {
+    // The folders on the way to the settings and data folders (~/.config, ~/.local): they stop nothing this run, so
+    // are told only with the rest, and the command gives them back with it.
+    kit::ClosedFiles onTheWay;
     // The settings folder and defaults.json: the defaults are used this run, or, when they could be read
     // (`settingsRead`), changes to them last only until Tinctura ends.
     kit::ClosedFiles settings;

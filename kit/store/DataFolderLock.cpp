@@ -235,6 +235,12 @@ std::string DataFolderLock::Refusal::summary() const {
 }
 
 std::string DataFolderLock::Refusal::detail() const {
+    // What was found closed, with its one command, in place of the remedy for one cause.
+    const auto closedText = [&] {
+        auto told = closed.text();
+        told.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(told.front())));
+        return told + " Or start with another --data-dir.";
+    };
     switch (cause) {
     case Cause::heldByAnother:
         return "The data folder " + lockFile.parent_path().string() + " is in use" +
@@ -243,23 +249,20 @@ std::string DataFolderLock::Refusal::detail() const {
     case Cause::unsafeLockFile:
         return "The lock file " + lockFile.string() + " is " + reason +
                ". Remove it (Tinctura makes a new one) and start again, or start with another --data-dir.";
-    case Cause::cannotMakeFolder:
-        return "The data folder " + lockFile.parent_path().string() + " could not be made: " + reason + ". " +
-               (error == EACCES || error == EPERM
-                    ? "Give your user the right to write the folder it goes in, or start with another --data-dir."
-                    : remedyFor(error));
+    case Cause::cannotMakeFolder: {
+        const auto cannot = "The data folder " + lockFile.parent_path().string() + " could not be made: " + reason + ". ";
+        if (!closed.empty()) return cannot + closedText();
+        return cannot + (error == EACCES || error == EPERM
+                             ? "Give your user the right to write the folder it goes in, or start with another --data-dir."
+                             : remedyFor(error));
+    }
     case Cause::danglingLink:
         return "The data folder " + lockFile.parent_path().string() + " could not be made: " + reason +
                ". Make the folder it points to (or mount its disk), remove the link, or start with another --data-dir.";
     case Cause::cannotLock: break;
     }
     const auto cannot = "The lock file " + lockFile.string() + " cannot be used: " + reason + ". ";
-    if (!closed.empty()) {
-        auto told = closed.text();
-        told.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(told.front())));
-        return cannot + told + " Or start with another --data-dir.";
-    }
-    return cannot + remedyFor(error);
+    return cannot + (closed.empty() ? remedyFor(error) : closedText());
 }
 
 std::string DataFolderLock::Refusal::message() const { return summary() + " " + detail(); }

@@ -28,8 +28,9 @@ public:
         std::optional<long> holder;  // the process that holds the folder, when it could be read
         std::string reason;          // what the lock file is, or why it could not be used
         int error = 0;               // the system's error number, when a call failed
-        // The files and folders of the settings and data folders the user may not open, when the folder could not be
-        // locked for a lack of rights (as a run with sudo leaves them): told with the one command that mends them.
+        // The files and folders of the settings and data folders, and the folders on their way, that the user may not
+        // open, when the folder could not be made or locked for a lack of rights (as a run with sudo leaves them):
+        // told with the one command that mends them.
         ClosedFiles closed = {};
 
         // What to tell the user: a title, one plain sentence first, then the detail with the path and

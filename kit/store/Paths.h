@@ -27,6 +27,13 @@ public:
     static unsigned generation();
 };
 
+// Makes the folders missing on the way to `dir` (not `dir` itself: the app's folders are made, and tightened, by
+// their users). A run as root with a HOME of another user's (sudo -E keeps it) makes those inside that home as the
+// home's owner, with that owner's rights: they are the user's folders (~/.config, ~/.local/share), which the user's
+// other programs make folders in too, and root's would keep them out. Anywhere else, and in any other run, it leaves
+// them to be made as they always were.
+void makeFoldersOnTheWay(const std::filesystem::path& dir);
+
 // Creates a fresh temporary folder, makes it the data dir while it lives, then restores the previous
 // setting and removes the folder with everything in it.
 class TemporaryDataDir {

@@ -10,27 +10,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
+#include <vector>
 
 namespace kit {
 namespace {
 
 constexpr mode_t userRights = S_IRUSR | S_IWUSR;
 
-// What the user must do, for one file or several: make them theirs again, give themselves their rights, or both;
-// for a folder the right to search it too, and for one whose contents could not be looked at, to all it holds.
-struct Needs {
-    bool chown = false, chmod = false, folder = false, whole = false;
-};
-
-Needs needsOf(const std::vector<ClosedFile>& files) {
-    Needs needs;
-    for (const auto& file : files) {
-        needs.chown |= file.othersFile;
-        needs.chmod |= !file.othersFile || file.lacksUserRights;
-        needs.folder |= file.folder;
-        needs.whole |= file.unseen;
-    }
-    return needs;
+// The files a command may name: no link, whose other names may be anywhere.
+std::vector<ClosedFile> commanded(const std::vector<ClosedFile>& files) {
+    std::vector<ClosedFile> named;
+    std::copy_if(files.begin(), files.end(), std::back_inserter(named),
+                 [](const ClosedFile& file) { return file.link == ClosedFile::Link::none; });
+    return named;
 }
 
 // Whether a folder above `path` is the user's own: their home, say, where a run with sudo made root's folders.
@@ -86,17 +79,55 @@ std::string commandPath(const std::string& path) {
     return shellWord(ec ? path : whole.lexically_normal().string());
 }
 
+// What the user must do, for one file or several: make them theirs again, give themselves their rights, or both;
+// for a folder the right to search it too. Each path is mended as itself (`seen`), but a folder whose contents could
+// not be looked at, which is mended with what it holds (`unseen`).
+struct Needs {
+    bool chown = false, chmod = false, seenFolder = false;
+    std::string seen, unseen;  // the paths for the command, each after a space
+};
+
+Needs needsOf(const std::vector<ClosedFile>& files) {
+    Needs needs;
+    for (const auto& file : files) {
+        needs.chown |= file.othersFile;
+        needs.chmod |= !file.othersFile || file.lacksUserRights;
+        needs.seenFolder |= file.folder && !file.unseen;
+        (file.unseen ? needs.unseen : needs.seen) += " " + commandPath(file.path);
+    }
+    return needs;
+}
+
 } // namespace
 
 std::string ClosedFile::why() const {
+    const auto whose = othersFile ? "of another user's" : "you may not open";
+    switch (link) {
+    case Link::symbolic: return "it is a symbolic link to " + linkedTo + ", a file " + whose;
+    case Link::hard: return "it is one of " + std::to_string(names) + " names of a file " + whose;
+    case Link::none: break;
+    }
     return othersFile ? "it belongs to another user" : "its permissions do not let you read and write it";
 }
 
 std::optional<ClosedFile> closedFile(const std::string& path, int error) {
-    struct stat st {};
     if (error != EACCES && error != EPERM) return std::nullopt;
-    if (::stat(path.c_str(), &st) != 0) return errno == EACCES ? closedFolderOnTheWay(path) : std::nullopt;
-    return ClosedFile{path, st.st_uid != ::geteuid(), error, (st.st_mode & userRights) != userRights};
+    struct stat named {}, st {};
+    if (::lstat(path.c_str(), &named) != 0) return errno == EACCES ? closedFolderOnTheWay(path) : std::nullopt;
+    const bool symbolic = S_ISLNK(named.st_mode);
+    // A link whose file cannot be looked at is told as a link all the same.
+    const bool seen = ::stat(path.c_str(), &st) == 0;
+    if (!seen && !symbolic) return std::nullopt;
+    ClosedFile closed{path, seen && st.st_uid != ::geteuid(), error, seen && (st.st_mode & userRights) != userRights};
+    if (symbolic) {
+        std::error_code ec;
+        closed.link = ClosedFile::Link::symbolic;
+        closed.linkedTo = std::filesystem::read_symlink(path, ec).string();
+    } else if (st.st_nlink > 1) {
+        closed.link = ClosedFile::Link::hard;
+        closed.names = static_cast<unsigned>(st.st_nlink);
+    }
+    return closed;
 }
 
 std::optional<ClosedFile> closedFolder(const std::string& path) {
@@ -110,6 +141,20 @@ std::optional<ClosedFile> closedFolder(const std::string& path) {
     if (others && (st.st_uid != 0 || !insideUsersOwnFolder(path))) return std::nullopt;
     const bool unseen = ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0;
     return ClosedFile{path, others, error, (st.st_mode & S_IRWXU) != S_IRWXU, true, unseen};
+}
+
+std::vector<ClosedFile> closedFoldersOnTheWay(const std::string& path) {
+    std::vector<ClosedFile> closed;
+    std::error_code ec;
+    auto whole = std::filesystem::absolute(path, ec).lexically_normal();
+    if (!whole.has_filename()) whole = whole.parent_path();
+    std::filesystem::path prefix;
+    for (auto part = whole.begin(); !ec && part != whole.end() && std::next(part) != whole.end(); ++part) {
+        prefix /= *part;
+        if (auto folder = closedFolder(prefix.string())) closed.push_back(std::move(*folder));
+        if (::faccessat(AT_FDCWD, prefix.c_str(), X_OK, AT_EACCESS) != 0) break;
+    }
+    return closed;
 }
 
 std::optional<ClosedFile> closedFileToWrite(const std::string& path) {
@@ -147,58 +192,90 @@ void ClosedFiles::add(const ClosedFiles& more) {
 }
 
 std::string ClosedFiles::names() const {
+    const auto named = commanded(files);
     std::string text;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::filesystem::path path(files[i].path);
-        const bool besidePrevious = i > 0 && path.parent_path() == std::filesystem::path(files[i - 1].path).parent_path();
-        text += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") +
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const std::filesystem::path path(named[i].path);
+        const bool besidePrevious = i > 0 && path.parent_path() == std::filesystem::path(named[i - 1].path).parent_path();
+        text += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") +
                 (besidePrevious ? path.filename().string() : path.string());
     }
     return text;
 }
 
 std::string ClosedFiles::why() const {
-    if (files.size() == 1) return files.front().why();
-    const auto others = std::count_if(files.begin(), files.end(), [](const ClosedFile& f) { return f.othersFile; });
+    const auto named = commanded(files);
+    if (named.size() == 1) return named.front().why();
+    const auto others = std::count_if(named.begin(), named.end(), [](const ClosedFile& f) { return f.othersFile; });
     if (others == 0) return "their permissions do not let you read and write them";
-    if (static_cast<std::size_t>(others) == files.size()) return "they belong to another user";
+    if (static_cast<std::size_t>(others) == named.size()) return "they belong to another user";
     return "some belong to another user and the permissions of the others do not let you read and write them";
 }
 
 std::string ClosedFiles::remedy() const {
-    const auto needs = needsOf(files);
-    std::string all;
-    for (const auto& file : files) all += " " + commandPath(file.path);
-    // -h and -R's default -P: no link is followed, whether named here or met inside a folder.
-    const auto chown = "sudo chown -h" + std::string(needs.whole ? "R " : " ") + userName() + all;
-    // chmod follows a link it is given, but none is: each path was looked at as no link.
-    const auto chmod = "chmod " + std::string(needs.whole ? "-R " : "") + (needs.folder ? "u+rwX" : "u+rw") + all;
-    const bool one = files.size() == 1;
+    const auto named = commanded(files);
+    const auto needs = needsOf(named);
+    std::vector<std::string> steps;
+    if (needs.chown) {
+        // -h: a link is never followed, and none is named (each path was looked at as no link).
+        if (!needs.seen.empty()) steps.push_back("sudo chown -h " + userName() + needs.seen);
+        // Not chown -R: of what the folder holds, only root's folders and regular files with one name are handed
+        // over, on its own disk. A hard link there may be a file of root's elsewhere, a device would open the device
+        // to the user, and a disk mounted inside is no part of it.
+        if (!needs.unseen.empty())
+            steps.push_back("sudo find" + needs.unseen +
+                            " -xdev -uid 0 \\( -type d -o -type f -links 1 \\) -exec chown -h " + userName() + " {} +");
+    }
+    if (needs.chmod) {
+        // chmod follows a link it is given, but none is given; -R follows none it meets.
+        if (!needs.seen.empty()) steps.push_back(std::string("chmod ") + (needs.seenFolder ? "u+rwX" : "u+rw") + needs.seen);
+        if (!needs.unseen.empty()) steps.push_back("chmod -R u+rwX" + needs.unseen);
+    }
+    std::string command;
+    for (const auto& step : steps) command += (command.empty() ? "" : " and then ") + step;
+    const bool one = named.size() == 1;
     if (needs.chown && needs.chmod)
         return std::string(one ? "Make it yours again and give yourself the right to read and write it"
                                : "Make them yours again and give yourself the right to read and write them") +
-               " (for example with " + chown + " and then " + chmod + ") and restart Tinctura.";
+               " (for example with " + command + ") and restart Tinctura.";
     if (needs.chown)
-        return std::string(one ? "Make it yours again" : "Make them yours again") + " (for example with " + chown +
+        return std::string(one ? "Make it yours again" : "Make them yours again") + " (for example with " + command +
                ") and restart Tinctura.";
     return std::string(one ? "Give yourself the right to read and write it" : "Give yourself the right to read and write them") +
-           " (for example with " + chmod + ") and restart Tinctura.";
+           " (for example with " + command + ") and restart Tinctura.";
 }
 
 std::string ClosedFiles::text() const {
-    const auto folders = std::count_if(files.begin(), files.end(), [](const ClosedFile& f) { return f.folder; });
-    const bool one = files.size() == 1;
-    const char* noun = folders == 0                                          ? (one ? "the file" : "the files")
-                       : static_cast<std::size_t>(folders) == files.size() ? (one ? "the folder" : "the folders")
-                                                                            : "the folders and files";
-    return std::string(noun) + " " + names() + " cannot be opened, as " + why() + ". " + remedy();
+    std::vector<std::string> sentences;
+    const auto named = commanded(files);
+    if (!named.empty()) {
+        const auto folders = std::count_if(named.begin(), named.end(), [](const ClosedFile& f) { return f.folder; });
+        const bool one = named.size() == 1;
+        const char* noun = folders == 0                                          ? (one ? "the file" : "the files")
+                           : static_cast<std::size_t>(folders) == named.size() ? (one ? "the folder" : "the folders")
+                                                                                : "the folders and files";
+        sentences.push_back(std::string(noun) + " " + names() + " cannot be opened, as " + why() + ". " + remedy());
+    }
+    // A link is no file to hand over: the user points it elsewhere or removes the name, as the file is not theirs
+    // to take, and the command above stays the one to paste.
+    for (const auto& file : files) {
+        if (file.link == ClosedFile::Link::none) continue;
+        sentences.push_back(std::string(sentences.empty() ? "the" : "The") + " file " + file.path + " cannot be opened" +
+                            (sentences.empty() ? "" : " either") + ", as " + file.why() + ". " +
+                            (file.link == ClosedFile::Link::symbolic
+                                 ? "Point the link at a file of yours, or remove it, and restart Tinctura."
+                                 : "Remove this name and restart Tinctura: the file stays as it is at its other names."));
+    }
+    std::string text;
+    for (const auto& sentence : sentences) text += (text.empty() ? "" : " ") + sentence;
+    return text;
 }
 
 ClosedFiles closedFilesOf(const ClosedFile& file) { return {{file}}; }
 
 std::optional<ClosedFile> closedSettingsFile(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno == EACCES ? closedFolderOnTheWay(path) : std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) return errno == EACCES ? closedFile(path, EACCES) : std::nullopt;
     if (!S_ISREG(st.st_mode)) return std::nullopt;
     // As the settings are read: never waiting, should a pipe take the name meanwhile.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

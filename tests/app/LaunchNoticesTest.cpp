@@ -17,6 +17,8 @@
 #include "kit/ui/Storyboard.h"
 #include "kit/ui/Window.h"
 
+#include <gmock/gmock.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -122,7 +124,11 @@ TEST_F(LaunchNoticesTest, NoticesOfWhatTheUserMustDoAreReadableWholeOnEveryDevic
     const kit::ClosedFile settings{"/home/anna-maria/.config/Tinctura", true, EACCES, false, true, true};
     const auto standIn = folder + "CloudDatabase.sqlite";
     app::ClosedFilesNotice launch;  // a run with sudo, beside a store put back read-only
+    // A folder on the way an earlier run with sudo left root's, and a settings file linked to root's file elsewhere.
+    launch.onTheWay = kit::closedFilesOf({"/home/anna-maria/.local", true, EACCES, false, true, false});
     launch.settings = kit::closedFilesOf(settings);
+    launch.cloudSetting = kit::closedFilesOf(
+        {folder + "cloud.conf", true, EACCES, false, false, false, kit::ClosedFile::Link::hard, {}, 2});
     launch.store = files;
     launch.storeReadable = true;
     launch.standIn = {{closed(standIn, true, false), closed(standIn + "-wal", true, false)}};
@@ -136,6 +142,15 @@ TEST_F(LaunchNoticesTest, NoticesOfWhatTheUserMustDoAreReadableWholeOnEveryDevic
         {"launch", launch.text() + "\n" + app::cloudSettingUnusedText(cloud)},
         {"save", "The color has not been saved: " + files.text()},
     };
+    // The one command gives back the searched folder as itself and the closed one with what it holds, and the link
+    // is told with what to do.
+    EXPECT_THAT(launch.text(),
+                ::testing::AllOf(::testing::HasSubstr("sudo chown -h "), ::testing::HasSubstr(" /home/anna-maria/.local "),
+                                 ::testing::HasSubstr(" and then sudo find /home/anna-maria/.config/Tinctura -xdev -uid 0 "
+                                                      "\\( -type d -o -type f -links 1 \\) -exec chown -h "),
+                                 ::testing::HasSubstr("The file " + folder + "cloud.conf cannot be opened either, as it is "
+                                                      "one of 2 names of a file of another user's. Remove this name and "
+                                                      "restart Tinctura: the file stays as it is at its other names.")));
     for (const auto& device : kit::DeviceProfile::all()) {
         for (const auto& notice : notices) {
             SCOPED_TRACE(std::string(device.name) + " " + notice.name);

@@ -196,6 +196,52 @@ TEST(Defaults, UnwritableFolderIsReportedOnceAndValuesStayInMemory) {
     EXPECT_TRUE(console.contains("cannot save"));
 }
 
+// A settings file that is a link to a file of root's elsewhere (a symbolic one, or a hard one as a backup made with
+// cp -al leaves), which the user may not open: told as what stands there, with what to do and no command, since
+// handing it over or changing its mode would reach the file outside; and it is never written through.
+TEST(Defaults, ALinkToAFileTheUserMayNotOpenIsToldAsOneAndNeverNamedInTheCommand) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root (the test then runs as nobody)";
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& outside, const fs::path& file);
+        std::string why, whatToDo;
+    };
+    kit::TemporaryDataDir dir;
+    const auto data = kit::testing::ordinaryUsersFolder(dir.path());
+    ASSERT_FALSE(data.empty());
+    const auto outside = dir.path() / "root's settings";
+    const auto file = data / "defaults.json";
+    const Case cases[] = {
+        {"a symbolic link", [](const fs::path& to, const fs::path& at) { fs::create_symlink(to, at); },
+         "it is a symbolic link to " + outside.string() + ", a file of another user's",
+         "Point the link at a file of yours, or remove it, and restart Tinctura."},
+        {"a hard link", [](const fs::path& to, const fs::path& at) { fs::create_hard_link(to, at); },
+         "it is one of 2 names of a file of another user's",
+         "Remove this name and restart Tinctura: the file stays as it is at its other names."},
+    };
+    const std::string saved = "{\"A\": 5}\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(outside) << saved;
+        fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        c.make(outside, file);
+        const auto told = kit::testing::runAsOrdinaryUser([&] {
+            Defaults d(file);
+            d.set(3, "A");
+            const auto& closed = d.closedFile();
+            return closed ? kit::closedFilesOf(*closed).text() : std::string("not closed");
+        }, 60);
+        EXPECT_EQ(told, "the file " + file.string() + " cannot be opened, as " + c.why + ". " + c.whatToDo);
+        struct stat st {};
+        ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(readFile(outside), saved);
+        fs::remove(file);
+        fs::remove(outside);
+    }
+}
+
 // A settings file the user may not open (another user's, as a run as root leaves it, or the user's own without its
 // read bit) is no damaged file: it stays at its name as it was, never written, the values of this run come from the
 // defaults and stay in memory, and once the user can open it again its settings are back. Run as an ordinary user.
