@@ -2,8 +2,8 @@
 // starts it): the first sync of 10,000 saved records, up from one machine and down to another, and the
 // steady-state cost of one save (on the main thread, and until the server has it); and a start with
 // 16,000 records to take in, whose import must not hold the main thread. Also the local stand-in beside the
-// server on 10^3 to 10^5 saved colours, and a start's sync on the server with nothing restored and after the
-// server database was put back from a dump.
+// server on 10^3 to 10^5 saved colours, and a start's sync on the server with nothing restored, after the
+// server database was put back from a dump, and after the server's data folder was put back from a snapshot.
 #include "../tests/CloudInBetween.h"
 #include "../tests/CloudTestServer.h"
 
@@ -315,13 +315,17 @@ bool shell(const std::string& command) { return std::system(command.c_str()) == 
 
 // A start's sync on a machine whose 10,000 colours the server holds, after another machine saved one: Arg 0 with
 // nothing restored (it asks only for what changed), Arg 1 after the server database was put back from a dump taken
-// before the last 1,000 (pg_restore --clean): every colour goes again and the whole zone is read. Counters: the
-// records sent and received by the start's sync.
+// before the last 1,000 (pg_restore --clean), Arg 2 after the server's data folder was put back from a copy made
+// (the server stopped) before the last 1,000: every colour goes again and the whole zone is read. Arg 2 runs on a
+// server of its own (TINCTURA_TEST_PG_SCRIPT). Counters: the records sent and received by the start's sync.
 void AStartsSyncOnTheServer(benchmark::State& state) {
-    const bool restored = state.range(0) == 1;
-    cloudtest::Database server;
+    enum class Back { nothing, dump, snapshot };
+    const auto back = Back(state.range(0));
+    std::optional<cloudtest::PrivateServer> own;
+    if (back == Back::snapshot) own.emplace();
+    cloudtest::Database server(own ? own->base() : cloudtest::serverString());
     if (!server.available()) {
-        state.SkipWithError("no database server (TINCTURA_TEST_PG)");
+        state.SkipWithError("no database server (TINCTURA_TEST_PG, and TINCTURA_TEST_PG_SCRIPT for a snapshot)");
         return;
     }
     const auto here = freshDir(), there = freshDir(), dump = freshDir() / "backup.dump";
@@ -334,8 +338,13 @@ void AStartsSyncOnTheServer(benchmark::State& state) {
     {
         auto machine = openMirrored(here, server.connectionString());
         machine->viewContext()->setQueryGenerationFromToken({});
-        if (!shell("pg_dump -Fc -f '" + dump.string() + "' '" + server.connectionString() + "'"))
-            state.SkipWithError("pg_dump failed");
+        if (back == Back::snapshot ? !own->snapshot()
+                             : !shell("pg_dump -Fc -f '" + dump.string() + "' '" + server.connectionString() + "'"))
+            state.SkipWithError("the backup failed");
+        if (back == Back::snapshot) {  // its connection ended
+            machine.reset();
+            machine = openMirrored(here, server.connectionString());
+        }
         for (int i = records - 1000; i < records; ++i) insertMix(*machine->viewContext(), i);
         machine->viewContext()->save();
         machine->viewContext()->setQueryGenerationFromToken({});
@@ -350,8 +359,9 @@ void AStartsSyncOnTheServer(benchmark::State& state) {
             other->viewContext()->save();
             other->viewContext()->waitForCloudSync();
         }
-        if (restored && !shell("pg_restore --clean --if-exists -d '" + server.connectionString() + "' '" + dump.string() + "'"))
+        if (back == Back::dump && !shell("pg_restore --clean --if-exists -d '" + server.connectionString() + "' '" + dump.string() + "'"))
             state.SkipWithError("pg_restore failed");
+        if (back == Back::snapshot && !own->putBack()) state.SkipWithError("the snapshot could not be put back");
         auto cloud = std::make_shared<CountingCloud>(std::make_shared<kit::PostgresCloudDatabase>(
             server.connectionString(), kit::CloudContainer::defaultIdentifier));
         auto machine = openOn(here, cloud);
@@ -372,5 +382,6 @@ void AStartsSyncOnTheServer(benchmark::State& state) {
 }
 BENCHMARK(AStartsSyncOnTheServer)->Arg(0)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AStartsSyncOnTheServer)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AStartsSyncOnTheServer)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -82,6 +82,15 @@ public:
     const std::string& base() const { return base_; }
     bool pause() { return run("pause"); }
     bool resume() { return run("resume"); }
+    // Its data folder copied while it is stopped (a file-system snapshot), and put back later.
+    bool snapshot() { return run("snapshot"); }
+    bool putBack() { return run("putback"); }
+    // A streaming copy that follows it, then lags from the moment it is cut off, then is promoted as the server
+    // fails; reached through standbyBase().
+    bool startStandby() { return run("standby"); }
+    bool lagStandby() { return run("lag"); }
+    bool failOver() { return run("failover"); }
+    std::string standbyBase() const { return "host=" + dir_ + "/standby-socket user=tinctura"; }
 
 private:
     bool run(const std::string& action) {

@@ -23,6 +23,7 @@ constexpr int networkUnavailable = 3;
 constexpr int notAuthenticated = 9;  // the server refused the login
 constexpr int unknownItem = 11;
 constexpr int incompatibleVersion = 18;  // the server's tables are of a newer version
+constexpr int changeTokenExpired = 21;   // the database went back in time and lacks the caller's last write
 constexpr int badDatabase = 24;          // the server's tables are damaged
 constexpr int zoneNotFound = 26;
 } // namespace CloudErrorCode
@@ -50,6 +51,18 @@ struct QueryCursor {
 struct ServerChangeToken {
     std::int64_t change = 0;
     std::string history;
+    // The mark that the last write at or below `change` left (ServerWrite; 0 when there is none): a database that
+    // went back in time and took other writes under the same numbers holds another there. None in a token of an
+    // earlier version, which is checked by its number and history alone.
+    std::optional<std::int64_t> writeMark;
+};
+
+// A write that a database which tracks changes took: the first change number it was given, and the random mark
+// it left under that number, which the database keeps for as long as it holds the write.
+struct ServerWrite {
+    std::int64_t change = 0;
+    std::int64_t mark = 0;
+    bool operator==(const ServerWrite&) const = default;
 };
 
 // As many records per page as the database chooses to give.
@@ -113,6 +126,12 @@ public:
     // machine, is not saved, nor reported so: its id and the deletion's time come here instead, before the
     // completion. Every database keeps its deletions, the stand-in too.
     std::function<void(const RecordID& deletedRecord, CloudDate deletedAt)> serverRecordDeletedBlock;
+    // The sender's last write here, as `write` gave it. A database that tracks changes and no longer holds it went
+    // back in time (put back from a snapshot, or a copy that lagged took over), and lacks what the sender wrote
+    // after it: it makes none of the changes, and the completion gets the error changeTokenExpired.
+    std::optional<ServerWrite> previousWrite;
+    // Set before the completion by a database that tracks changes, when it wrote: its last write of the operation.
+    std::optional<ServerWrite> write;
     std::function<void(std::optional<std::vector<Record>>, std::optional<std::vector<RecordID>>,
                        std::optional<StoreError>)>
         modifyRecordsCompletionBlock;
@@ -132,10 +151,16 @@ public:
     std::function<void(const RecordID&, const std::string& recordType, std::optional<CloudDate> deletedAt)>
         recordWithIDWasDeletedBlock;
     std::function<void(std::optional<ServerChangeToken>, std::optional<StoreError>)> fetchRecordZoneChangesCompletionBlock;
+    // The caller's last write here (ModifyRecordsOperation::write), to check that the database still holds it.
+    std::optional<ServerWrite> previousWrite;
     // Set before the completion when the changes given are every record and deletion mark the zone holds: no
-    // token was given, or one the database cannot go on from (of another history, or past its last change, as a
-    // database that went back in time meets it). A record missing from such a list is not held there.
+    // token was given, or one the database cannot go on from (of another history, or one that went back in
+    // time). A record missing from such a list is not held there.
     bool wholeZoneListed = false;
+    // Set with wholeZoneListed when the database went back in time (its files put back from a snapshot, or a copy
+    // that lagged took over): the token, of its history, is past its last change or has another write's mark at
+    // or below it; or the previous write is gone. What was read from it or written to it may be lacking there.
+    bool wentBackInTime = false;
 };
 
 class CloudDatabase {

@@ -48,6 +48,7 @@ struct CloudState {
     std::vector<Record> changed;
     std::map<std::string, std::int64_t> deleted;
     bool complete = true;
+    bool wentBack = false;  // the database went back in time: what went to it or came from it may be lacking there
     std::optional<StoreError> error;
 };
 
@@ -76,9 +77,11 @@ CloudState fetchAll(const std::shared_ptr<CloudDatabase>& db, const RecordZoneID
 
 // Deletions come as marks here, so a record merely missing (a server that never had it) is not deleted. The
 // changes are all the cloud holds when it listed its whole zone.
-CloudState fetchChanges(CloudDatabase& db, const RecordZoneID& zone, std::optional<ServerChangeToken>& token) {
+CloudState fetchChanges(CloudDatabase& db, const RecordZoneID& zone, std::optional<ServerChangeToken>& token,
+                        const std::optional<ServerWrite>& lastWrite) {
     CloudState out;
     auto op = std::make_shared<FetchRecordZoneChangesOperation>(zone, token);
+    op->previousWrite = lastWrite;
     std::promise<void> done;
     op->recordChangedBlock = [&](const Record& r) { out.changed.push_back(r); };
     op->recordWithIDWasDeletedBlock = [&](const RecordID& id, const std::string&, std::optional<CloudDate> at) {
@@ -87,6 +90,7 @@ CloudState fetchChanges(CloudDatabase& db, const RecordZoneID& zone, std::option
     op->fetchRecordZoneChangesCompletionBlock = [&](std::optional<ServerChangeToken> next, std::optional<StoreError> e) {
         out.error = std::move(e);
         out.complete = op->wholeZoneListed;
+        out.wentBack = op->wentBackInTime;
         // A failed fetch keeps the token: the next one asks again from the same point, not from the start.
         if (!out.error) token = next;
         done.set_value();
@@ -161,18 +165,48 @@ std::optional<std::vector<AttributeValue>> fromRecord(const EntityDescription& e
     return values;
 }
 
-// The change token as the store keeps it: the change number, a blank, the history it belongs to.
-std::string tokenText(const ServerChangeToken& token) { return std::to_string(token.change) + " " + token.history; }
+// The change token as the store keeps it: the change number, a blank, the history it belongs to, and a blank and
+// the mark of the write at or below it where the token has one (not those of earlier versions).
+std::string tokenText(const ServerChangeToken& token) {
+    return std::to_string(token.change) + " " + token.history +
+           (token.writeMark ? " " + std::to_string(*token.writeMark) : "");
+}
+
+std::optional<std::int64_t> integerFrom(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
 std::optional<ServerChangeToken> tokenFromText(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     const auto blank = text->find(' ');
-    ServerChangeToken token;
-    if (blank == std::string::npos ||
-        std::from_chars(text->data(), text->data() + blank, token.change).ec != std::errc{})
-        return std::nullopt;
-    token.history = text->substr(blank + 1);
+    if (blank == std::string::npos) return std::nullopt;
+    const auto change = integerFrom(std::string_view(*text).substr(0, blank));
+    if (!change) return std::nullopt;
+    ServerChangeToken token{*change, text->substr(blank + 1), std::nullopt};
+    if (const auto mark = token.history.find(' '); mark != std::string::npos) {
+        token.writeMark = integerFrom(std::string_view(token.history).substr(mark + 1));
+        if (!token.writeMark) return std::nullopt;
+        token.history.resize(mark);
+    }
     return token;
+}
+
+// This machine's last write to the cloud as the store keeps it: its change number, a blank, its mark.
+std::string writeText(const ServerWrite& write) {
+    return std::to_string(write.change) + " " + std::to_string(write.mark);
+}
+
+std::optional<ServerWrite> writeFromText(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    const auto blank = text->find(' ');
+    if (blank == std::string::npos) return std::nullopt;
+    const auto change = integerFrom(std::string_view(*text).substr(0, blank));
+    const auto mark = integerFrom(std::string_view(*text).substr(blank + 1));
+    if (!change || !mark) return std::nullopt;
+    return ServerWrite{*change, *mark};
 }
 
 // The names of records that are later copies of another in the cloud: of one type, with every field and
@@ -194,11 +228,13 @@ std::set<std::string> laterCopies(const EntityDescription& entity, const std::ve
 
 // Deletes the records in the cloud, each only while it is still the change it was fetched at; the names of
 // those deleted go to `deleted`. Each deletion goes with its time: that in `deletedAt` (by name), else the time of
-// the copy, so that no copy no later than it is taken afterwards. The mirror's thread waits for the answer.
+// the copy, so that no copy no later than it is taken afterwards. `lastWrite`, this machine's last write, is checked
+// and becomes this one. The mirror's thread waits for the answer.
 std::optional<StoreError> deleteRecords(CloudDatabase& db, const std::vector<Record>& records,
                                         const std::map<std::string, std::int64_t>& deletedAt,
-                                        std::set<std::string>& deleted) {
+                                        std::set<std::string>& deleted, std::optional<ServerWrite>& lastWrite) {
     auto op = std::make_shared<ModifyRecordsOperation>(std::vector<Record>{}, std::vector<RecordID>{});
+    op->previousWrite = lastWrite;
     for (const auto& r : records) {
         const auto& id = op->recordIDsToDelete.emplace_back(r.recordID());
         if (r.changeTag()) op->deleteOnlyAtChange.emplace(id, *r.changeTag());
@@ -211,6 +247,7 @@ std::optional<StoreError> deleteRecords(CloudDatabase& db, const std::vector<Rec
     op->modifyRecordsCompletionBlock = [&](auto, std::optional<std::vector<RecordID>> d, std::optional<StoreError> e) {
         if (d)
             for (const auto& id : *d) deleted.insert(id.recordName);
+        if (op->write) lastWrite = op->write;
         done.set_value(e);
     };
     db.addOperation(op);
@@ -278,6 +315,11 @@ std::optional<StoreError> takeServerChanges(
     return std::nullopt;
 }
 
+void tellWentBack() {
+    warn("The cloud database went back in time (its files put back, or a copy that lagged took over): every record "
+         "and deletion goes to it again");
+}
+
 void tellLeftOut(const CloudSyncResult& result) {
     if (result.skipped) warn("Cloud records left out, as they cannot be read: " + std::to_string(result.skipped));
 }
@@ -295,7 +337,10 @@ ObjectStore* CloudMirror::store(std::optional<StoreError>& error) {
         store_ = ObjectStore::open(path_, model_, {}, error);
         // A start asks only for what changed since the last one took in the cloud's changes, unless another
         // version wrote to the store since: what it deleted here may still be in the cloud, and is asked for again.
-        if (store_ && !store_->changedByAnotherVersion()) token_ = tokenFromText(store_->cloudValue(tokenKey()));
+        if (store_ && !store_->changedByAnotherVersion()) {
+            token_ = tokenFromText(store_->cloudValue(tokenKey()));
+            lastWrite_ = writeFromText(store_->cloudValue(writeKey()));
+        }
     }
     return store_.get();
 }
@@ -304,6 +349,15 @@ std::string CloudMirror::tokenKey() const { return "changeToken " + zone_.zoneNa
 
 std::string CloudMirror::cloudKey() const { return "sentTo " + zone_.zoneName; }
 
+std::string CloudMirror::writeKey() const { return "lastWrite " + zone_.zoneName; }
+
+std::optional<StoreError> CloudMirror::keepWrite(ObjectStore& store, const std::optional<ServerWrite>& write) {
+    if (!write) return std::nullopt;
+    if (auto e = store.setCloudValue(writeKey(), writeText(*write))) return e;
+    lastWrite_ = write;
+    return std::nullopt;
+}
+
 bool CloudMirror::marksAreForAnother(ObjectStore& store, const std::string& identity) {
     // A store of an earlier version did not keep where its records went, and one written by an earlier version
     // since may hold marks for another database under the note of this one.
@@ -311,12 +365,14 @@ bool CloudMirror::marksAreForAnother(ObjectStore& store, const std::string& iden
 }
 
 std::optional<StoreError> CloudMirror::sendEverythingTo(ObjectStore& store, const std::string& identity) {
-    // Marked in one transaction with the note of the database and the token forgotten: the next fetch asks for
-    // everything, so that what the database holds and this store lacks comes in.
+    // Marked in one transaction with the note of the database, and the token and last write forgotten: the next
+    // fetch asks for everything, so that what the database holds and this store lacks comes in.
     if (auto e = store.markAllForResend({{cloudKey(), identity.empty() ? std::nullopt : std::optional(identity)},
-                                         {tokenKey(), std::nullopt}}))
+                                         {tokenKey(), std::nullopt},
+                                         {writeKey(), std::nullopt}}))
         return e;
     token_.reset();
+    lastWrite_.reset();
     cloud_ = identity;
     return std::nullopt;
 }
@@ -451,8 +507,16 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
         op->serverRecordDeletedBlock = [&](const RecordID& id, CloudDate at) {
             deletedThere[id.recordName] = milliseconds(at);
         };
+        op->previousWrite = lastWrite_;
         std::promise<void> done;
         op->modifyRecordsCompletionBlock = [&](auto s, auto d, std::optional<StoreError> e) {
+            // The write is kept before anything is marked sent: a database that lost it is found out at the next
+            // sync. Nothing is marked sent where it could not be kept; it goes again.
+            if (auto kept = keepWrite(store, op->write)) {
+                error = std::move(kept);
+                done.set_value();
+                return;
+            }
             // Marked only now: a row changed again meanwhile stays marked for the next sync.
             std::set<std::string> saved;
             if (s)
@@ -470,6 +534,11 @@ std::optional<StoreError> CloudMirror::exportWith(ObjectStore& store, CloudSyncR
         };
         db->addOperation(op);
         done.get_future().get();
+    }
+    if (error && error->code == CloudErrorCode::changeTokenExpired) {
+        tellWentBack();
+        if (auto e = sendEverythingTo(store, cloud_.value_or(""))) return e;
+        return exportWith(store, result);
     }
     if (error && error->code == CloudErrorCode::partialFailure && error->userInfo.find("Zone not found") != std::string::npos) {
         zoneMade_ = false;
@@ -499,9 +568,12 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     // nothing, and everything goes to it again.
     std::string identity = cloud_.value_or("");
     bool wholeZone = !db->tracksChanges();
+    // A database that went back in time, whatever its id says, lacks what went to it since: as another one.
+    bool wentBack = false;
     if (db->tracksChanges()) {
-        auto state = fetchChanges(*db, zone_, next);
+        auto state = fetchChanges(*db, zone_, next, lastWrite_);
         if (state.error) return state.error;
+        wentBack = state.wentBack;
         if (next && !next->history.empty()) identity = next->history;
         result.received = state.changed.size() + state.deleted.size();
         wholeZone = state.complete;
@@ -515,12 +587,14 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
     }
     if (identity.empty())
         if (auto e = fetchIdentity(*db, identity)) return e;
-    const bool another = identity != cloud_ && marksAreForAnother(store, identity);
+    const bool sameDatabase = identity == cloud_ || !marksAreForAnother(store, identity);
+    if (wentBack && sameDatabase) tellWentBack();
+    const bool another = wentBack || !sameDatabase;
     if (!db->tracksChanges()) {
         for (const auto& entity : store.model().entities) {
             auto state = fetchAll(db, zone_, recordType(entity.name));
             // No zone: a new or replaced database file, whose emptiness says nothing about deletions.
-            if (state.error && state.error->code == CloudErrorCode::zoneNotFound) state = CloudState{{}, {}, false, {}};
+            if (state.error && state.error->code == CloudErrorCode::zoneNotFound) state = CloudState{{}, {}, false, false, {}};
             if (state.error) return state.error;
             result.received += state.changed.size();
             byType[recordType(entity.name)] = std::move(state);
@@ -644,7 +718,13 @@ std::optional<StoreError> CloudMirror::importWith(ObjectStore& store, CloudSyncR
         std::set<std::string> deleted;
         const auto doubleCount = doubles.size();
         doubles.insert(doubles.end(), deletedAgain.begin(), deletedAgain.end());
-        if (auto e = deleteRecords(*db, doubles, deletedAgainAt, deleted)) return e;
+        // To another database, with no check of the last write, which did its part: it is forgotten below.
+        auto write = another ? std::nullopt : lastWrite_;
+        const auto e = deleteRecords(*db, doubles, deletedAgainAt, deleted, write);
+        if (auto kept = !another && write != lastWrite_ ? keepWrite(store, write) : std::nullopt) return kept;
+        // It went back in time since the fetch: the fetch again finds it out.
+        if (e && e->code == CloudErrorCode::changeTokenExpired) return importWith(store, result);
+        if (e) return e;
         std::size_t folded = 0;
         for (std::size_t i = 0; i < doubleCount; ++i) folded += deleted.count(doubles[i].recordID().recordName);
         for (const auto& name : deleted)

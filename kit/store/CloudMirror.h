@@ -14,9 +14,10 @@
 // for a later deletion there), each with its time: they win over older copies sent to a cloud again, and go to
 // every cloud this store turns to next. A record the cloud lacks is never taken as deleted: only a deletion the
 // cloud keeps (a mark with its time) deletes a record here, as only deletions someone made may travel on. Where
-// the cloud lists all it holds (the stand-in; a server given a token from past its last change, as one that went
-// back in time) and lacks a record sent to it (its file lost its last writes, say), the record goes to it again.
-// Where the cloud's history was read up to is kept in the store, so that a start asks only for what changed.
+// the cloud lists all it holds (the stand-in; a server asked from the start) and lacks a record sent to it (its
+// file lost its last writes, say), the record goes to it again.
+// Where the cloud's history was read up to is kept in the store, so that a start asks only for what changed, and
+// where this machine last wrote to it.
 // Each record's cloud name is kept before it first goes out, so that it is never sent under two names.
 // The store keeps which cloud database its records were sent to (by the database's own id): another one (the
 // stand-in after a server, another server, a database made anew or put back from a backup) lacks what went to
@@ -25,7 +26,9 @@
 // server refuses for a later deletion of its own (made on another machine meanwhile) is deleted here. An earlier
 // version knows nothing of that note: a store it wrote to since is treated as one whose marks are for another
 // database, and everything the database holds is asked for again, so that what it deleted here for its own
-// cloud's lack comes back.
+// cloud's lack comes back. A database that went back in time and kept its id (its files put back from a snapshot,
+// a copy that lagged taking over) is met as another one too, once it says so: the token read up to, or this
+// machine's last write, is one it no longer holds.
 #include "kit/store/CloudDatabase.h"
 #include "kit/store/ObjectModel.h"
 #include "kit/store/StoreError.h"
@@ -74,6 +77,9 @@ private:
     void leaveOut(const std::string& name, CloudSyncResult& result);
     std::string tokenKey() const;
     std::string cloudKey() const;
+    std::string writeKey() const;
+    // Keeps where this machine last wrote to the cloud, to be checked at the next write or fetch.
+    std::optional<StoreError> keepWrite(ObjectStore& store, const std::optional<ServerWrite>& write);
     // Whether the store's sent marks are for another database than `identity`, or for one not known.
     bool marksAreForAnother(ObjectStore& store, const std::string& identity);
     // The store's records and deletions are to go to the database `identity`, all of them again.
@@ -86,6 +92,7 @@ private:
     RecordZoneID zone_;
     std::unique_ptr<ObjectStore> store_;
     std::optional<ServerChangeToken> token_;
+    std::optional<ServerWrite> lastWrite_;  // where this machine last wrote to the cloud the sent marks are for
     std::optional<std::string> cloud_;  // the id of the database the sent marks are for, once met in this run
     bool zoneMade_ = false;
     std::set<std::string> unreadable_;  // names of the cloud records left out, each counted once

@@ -20,6 +20,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -84,6 +85,31 @@ constexpr const char* historyValue =
 
 // Serialises schema set-up between clients that connect at the same moment.
 constexpr const char* schemaLockKey = "7405001";
+
+// The mark of the last write at or below the change number `at` (0: there is none).
+std::string markAtOrBelow(const std::string& at) {
+    return "coalesce((SELECT mark FROM tinctura_writes WHERE change <= " + at + " ORDER BY change DESC LIMIT 1), 0)";
+}
+
+// Whether the write of change $N and mark $N+1 is held; a change of 0 names none, which counts as held.
+std::string writeHeld(int n) {
+    const auto change = "$" + std::to_string(n), mark = "$" + std::to_string(n + 1);
+    return "(" + change + "::bigint = 0 OR EXISTS (SELECT 1 FROM tinctura_writes WHERE change = " + change +
+           " AND mark = " + mark + "::bigint))";
+}
+
+// A write's mark: random, never 0 (which a token gives for "no write").
+std::int64_t randomMark() {
+    thread_local std::mt19937_64 engine{std::random_device{}()};
+    std::int64_t mark = 0;
+    while (mark == 0) mark = static_cast<std::int64_t>(engine());
+    return mark;
+}
+
+StoreError wentBackError() {
+    return cloudError(CloudErrorCode::changeTokenExpired, "The cloud database went back in time",
+                      "it no longer holds the last change sent from here");
+}
 
 std::string arrayLiteral(const std::vector<std::string>& items) {
     std::string out = "{";
@@ -369,6 +395,27 @@ public:
         run("COMMIT");
     }
 
+    // Begins the transaction's write: its mark goes under the first change number it takes, before it touches
+    // records or deletions. Fetches lock the marks first, so none reads the change numbers while a write that took
+    // one below them is under way. Gives the write when `previous` (if any) is still held; else nothing, with the
+    // error set: the database went back in time, and the transaction is to be rolled back.
+    std::optional<ServerWrite> openWrite(const std::optional<ServerWrite>& previous) {
+        const auto mark = randomMark();
+        // A number given again (the counter set back by hand, the rows kept) takes the new mark: what was read or
+        // written under the old one is no longer told by it.
+        auto r = run(("INSERT INTO tinctura_writes (change, mark) VALUES (nextval('tinctura_change_seq'), $1) "
+                      "ON CONFLICT (change) DO UPDATE SET mark = excluded.mark RETURNING change, " + writeHeld(2))
+                         .c_str(),
+                     {std::to_string(mark), std::to_string(previous ? previous->change : 0),
+                      std::to_string(previous ? previous->mark : 0)});
+        if (!r) return std::nullopt;
+        if (std::string_view(PQgetvalue(r.get(), 0, 1)) != "t") {
+            error = wentBackError();
+            return std::nullopt;
+        }
+        return ServerWrite{parseInteger(PQgetvalue(r.get(), 0, 0)), mark};
+    }
+
     std::optional<StoreError> error;
 
 private:
@@ -569,6 +616,11 @@ private:
             // The database's own id, made with its tables (or on the first connect of this version): a database
             // dropped and made anew under the same name has another, and its change numbers start again.
             if (!present.count("tinctura_schema.id")) run("ALTER TABLE tinctura_schema ADD COLUMN id text");
+            // One row for each transaction that changes records or deletions, written in it: its first change number
+            // and a random mark. A database that went back in time lacks the rows of the writes it lost, and holds
+            // others under their numbers once it takes writes again. Earlier versions leave the table alone.
+            if (!present.count("tinctura_writes"))
+                run("CREATE TABLE tinctura_writes (change bigint PRIMARY KEY, mark bigint NOT NULL)");
             run("UPDATE tinctura_schema SET id = $1 WHERE id IS NULL", {makeUuidString()});
         });
         readServerId();
@@ -715,6 +767,7 @@ void PostgresCloudDatabase::runZones(ModifyRecordZonesOperation& op) {
                 failures.push_back(shown(z.zoneID.zoneName) + ": Zone name not valid");
                 continue;
             }
+            // It takes a change number and leaves no write's mark: no record or deletion that a token covers changes.
             session.run("INSERT INTO tinctura_zones (container, owner, zone) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
                         {container_, z.zoneID.ownerName, z.zoneID.zoneName});
             if (session.ok()) saved.push_back(z);
@@ -729,6 +782,7 @@ void PostgresCloudDatabase::runZones(ModifyRecordZonesOperation& op) {
             std::optional<bool> found;
             session.transaction([&] {
                 const std::vector<std::string> zone{container_, id.ownerName, id.zoneName};
+                session.openWrite(std::nullopt);
                 session.run(deleteAndMark("r.zone = $3").c_str(), zone);
                 auto r = session.run("DELETE FROM tinctura_zones WHERE container = $1 AND owner = $2 AND zone = $3", zone);
                 if (r) found = std::string(PQcmdTuples(r.get())) != "0";
@@ -777,6 +831,8 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
 
     {
         Session session(*this);
+        // Each zone's transaction checks that the write before it is held.
+        auto previous = op.previousWrite;
         for (const auto& zone : zones) {
             if (!session.ok()) break;
             const std::vector<std::string> key{container_, zone.ownerName, zone.zoneName};
@@ -784,11 +840,14 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
             std::set<std::string> deletedAtChange, taken, keptLater;
             std::vector<Record> refused;
             std::vector<std::pair<RecordID, CloudDate>> deletedLater;
+            std::optional<ServerWrite> write;
             session.transaction([&] {
                 auto found = session.run("SELECT 1 FROM tinctura_zones WHERE container = $1 AND owner = $2 AND "
                                          "zone = $3 FOR SHARE",
                                          key);
                 zoneFound = found && PQntuples(found.get()) > 0;
+                write = session.openWrite(previous);
+                if (!write) return;
                 auto& toSave = saves[zone];
                 if (zoneFound && !toSave.empty()) {
                     std::vector<std::string> names, types, fields, modified;
@@ -898,6 +957,7 @@ void PostgresCloudDatabase::runRecords(ModifyRecordsOperation& op) {
                 }
             });
             if (!session.ok()) break;
+            previous = op.write = write;
             if (zoneFound) {
                 for (const auto* r : saves[zone])
                     if (taken.count(r->recordID().recordName)) saved.push_back(*r);
@@ -947,18 +1007,29 @@ void PostgresCloudDatabase::runChanges(FetchRecordZoneChangesOperation& op) {
         const std::vector<std::string> key{container_, zone.ownerName, zone.zoneName};
         const auto given = op.previousServerChangeToken;
         session.transaction([&] {
-            // Waits for changes under way to commit, so that no change numbered below the token is still unseen.
-            session.run("LOCK TABLE tinctura_records, tinctura_deletions IN SHARE MODE");
-            // The lock keeps the sequence where it is until the end. A token of another history, or beyond the
-            // server's last change (the database went back in time), asks for everything.
-            auto last = session.run((std::string("SELECT last_value, ") + historyValue + " FROM tinctura_change_seq").c_str(),
-                                    {serverId_});
+            // Waits for changes under way to commit, so that no change numbered below the token is still unseen. The
+            // marks first, as writes take them first: a write that took a number below the last one read is done.
+            session.run("LOCK TABLE tinctura_writes, tinctura_records, tinctura_deletions IN SHARE MODE");
+            // The lock keeps the sequence where it is until the end. A token of another history asks for everything,
+            // and so does one that went back in time with the database: beyond its last change, or where another
+            // write's mark stands at or below its number. So does a previous write the database no longer holds.
+            const auto previous = op.previousWrite.value_or(ServerWrite{});
+            auto last = session.run((std::string("SELECT last_value, ") + historyValue + ", " + markAtOrBelow("$2") +
+                                     ", " + markAtOrBelow("last_value") + ", " + writeHeld(3) + " FROM tinctura_change_seq")
+                                        .c_str(),
+                                    {serverId_, std::to_string(given ? given->change : 0),
+                                     std::to_string(previous.change), std::to_string(previous.mark)});
             if (!last) return;
             const std::int64_t lastChange = parseInteger(PQgetvalue(last.get(), 0, 0));
             const std::string history = PQgetvalue(last.get(), 0, 1);
-            const bool goesOn = given && given->history == history && given->change <= lastChange;
+            const bool sameHistory = given && given->history == history;
+            const bool tokenHeld = sameHistory && given->change <= lastChange &&
+                                   (!given->writeMark || *given->writeMark == parseInteger(PQgetvalue(last.get(), 0, 2)));
+            const bool previousHeld = std::string_view(PQgetvalue(last.get(), 0, 4)) == "t";
+            const bool goesOn = tokenHeld && previousHeld;
             const std::string since = goesOn ? std::to_string(given->change) : "0";
             op.wholeZoneListed = !goesOn;
+            op.wentBackInTime = (sameHistory && !tokenHeld) || !previousHeld;
             auto r = session.run("SELECT name, type, fields, modified, change FROM tinctura_records WHERE container = $1 AND "
                                  "owner = $2 AND zone = $3 AND change > $4 ORDER BY created",
                                  {key[0], key[1], key[2], since});
@@ -978,7 +1049,7 @@ void PostgresCloudDatabase::runChanges(FetchRecordZoneChangesOperation& op) {
                                    deletedAt > 0 && isValidCloudDate(deletedAt) ? std::optional(CloudDate{deletedAt})
                                                                                 : std::nullopt});
             }
-            token = ServerChangeToken{lastChange, history};
+            token = ServerChangeToken{lastChange, history, parseInteger(PQgetvalue(last.get(), 0, 3))};
         });
         error = session.error;
     }

@@ -1,6 +1,7 @@
 // Random runs of three machines: saves, edits and deletions; changes of cloud between each machine's stand-in, the
 // server database X and another one, Y; databases dropped and made anew; the server stopped, also in the middle
-// of a sync; syncs killed in a process of their own. At the end every machine syncs on X, and every machine and X
+// of a sync; syncs killed in a process of their own; in some runs, the server's data folder copied while it is
+// stopped and put back later, once or more. At the end every machine syncs on X, and every machine and X
 // hold each record once, as the last change made to it left it: no deletion undone, no later edit lost, nothing
 // marked sent that X lacks.
 #include "CloudMachines.h"
@@ -103,9 +104,15 @@ private:
     bool& up_;
 };
 
-struct RandomRun : ::testing::TestWithParam<unsigned> {};
+struct Run {
+    unsigned seed;
+    bool snapshots = false;  // whether the server's folder is copied and put back
+};
+
+struct RandomRun : ::testing::TestWithParam<Run> {};
 
 TEST_P(RandomRun, EveryMachineAndTheServerEndWithTheLastChangeOfEachRecord) {
+    const auto [seed, snapshots] = GetParam();
     PrivateServer server;
     if (!server.available()) GTEST_SKIP() << "no test database server (TINCTURA_TEST_PG)";
     bool up = true;
@@ -116,7 +123,8 @@ TEST_P(RandomRun, EveryMachineAndTheServerEndWithTheLastChangeOfEachRecord) {
         ASSERT_TRUE(admin(server.base(), "CREATE DATABASE " + db.name()));
     };
 
-    std::mt19937 random(GetParam());
+    std::mt19937 random(seed);
+    bool snapshotTaken = false;
     const auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
     Folder folder;
     auto clock = std::make_shared<kit::ManualClock>(1'700'000'000);
@@ -194,6 +202,16 @@ TEST_P(RandomRun, EveryMachineAndTheServerEndWithTheLastChangeOfEachRecord) {
             machine.mirror.reset();
             ASSERT_TRUE(killASync(machine.dir, cloudName(i, cloudOf[i]), kill, clock->wallTime()));
             machine.connect(openCloud(cloudName(i, cloudOf[i])));
+        } else if (snapshots && up && pick(3) != 0) {
+            // A connection the server ended fails once, as after a stop: the next sync tries again.
+            if (!snapshotTaken || pick(3) == 0) {
+                ++done["snapshots taken"];
+                ASSERT_TRUE(server.snapshot());
+                snapshotTaken = true;
+            } else {
+                ++done["snapshots put back"];
+                ASSERT_TRUE(server.putBack());
+            }
         } else if (roll < 94 && up) {
             ++done["databases made anew"];
             remakeOnServer(pick(2) ? x : y);
@@ -232,12 +250,18 @@ TEST_P(RandomRun, EveryMachineAndTheServerEndWithTheLastChangeOfEachRecord) {
     expectOneValueEverywhere(*openCloud(x.connectionString()), all, expected);
     std::string summary;
     for (const auto& [what, count] : done) summary += " " + std::to_string(count) + " " + what + ",";
-    std::printf("seed %u:%s %zu records left of %lld\n", GetParam(), summary.c_str(), expected.size(), (long long)records);
+    std::printf("seed %u:%s %zu records left of %lld\n", seed, summary.c_str(), expected.size(), (long long)records);
 }
 
 // 10, 14 and 29 each ended with a machine listing a record deleted everywhere else while deletions taken in from a
-// cloud were not kept.
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomRun, ::testing::Values(1u, 2u, 10u, 14u, 29u),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+// cloud were not kept. 101, 109 and 124 each ended with the server and the machines apart while a server put back
+// from a snapshot was taken for the one the machines had read and written to.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomRun,
+                         ::testing::Values(Run{1}, Run{2}, Run{10}, Run{14}, Run{29}, Run{101, true}, Run{109, true},
+                                           Run{124, true}),
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(info.param.seed) +
+                                    (info.param.snapshots ? "_WithSnapshots" : "");
+                         });
 
 } // namespace

@@ -78,12 +78,14 @@ TEST(CloudMirrorDoubles, CopiesAlikeInEveryFieldAreFoldedIntoTheOlderOneEverywhe
     for (const auto& r : cloudRecords(*cloud)) names.insert(r.recordID().recordName);
     EXPECT_EQ(names, (std::set<std::string>{older, records[1].recordID().recordName, "changed-since"}));
     for (auto* machine : {&a, &b}) EXPECT_EQ(machine->tags(), (std::multiset<std::string>{"doubled", "doubled", "single"}));
-    // The token kept names the database as its identity does, from its id, no longer by the connection string.
+    // The token kept names the database as its identity does, from its id, no longer by the connection string;
+    // the mark of the write at or below it follows.
     const auto token = a.store->cloudValue("changeToken M");
     ASSERT_TRUE(token);
     std::promise<std::optional<std::string>> identity;
     cloud->fetchIdentity([&](auto id, auto) { identity.set_value(id); });
-    const auto history = token->substr(token->find(' ') + 1);
+    const auto from = token->find(' ') + 1;
+    const auto history = token->substr(from, token->find(' ', from) - from);
     EXPECT_EQ(history, identity.get_future().get());
     EXPECT_TRUE(history.starts_with(server.value("SELECT id FROM tinctura_schema"))) << history;
 }

@@ -79,17 +79,22 @@ struct Changes {
     std::map<std::string, std::optional<kit::CloudDate>> deleted;  // with when each deletion was made
     std::optional<kit::ServerChangeToken> token;
     std::optional<kit::StoreError> error;
+    bool wholeZoneListed = false, wentBackInTime = false;
 };
 
-Changes changes(kit::CloudDatabase& db, std::optional<kit::ServerChangeToken> since) {
+Changes changes(kit::CloudDatabase& db, std::optional<kit::ServerChangeToken> since,
+                std::optional<kit::ServerWrite> previousWrite = {}) {
     Changes out;
     auto op = std::make_shared<kit::FetchRecordZoneChangesOperation>(zone, since);
+    op->previousWrite = previousWrite;
     std::promise<void> done;
     op->recordChangedBlock = [&](const Record& r) { out.changed.insert(r.recordID().recordName); };
     op->recordWithIDWasDeletedBlock = [&](const RecordID& id, const std::string&, auto at) { out.deleted[id.recordName] = at; };
     op->fetchRecordZoneChangesCompletionBlock = [&](auto token, auto e) {
         out.token = token;
         out.error = e;
+        out.wholeZoneListed = op->wholeZoneListed;
+        out.wentBackInTime = op->wentBackInTime;
         done.set_value();
     };
     db.addOperation(op);
@@ -227,6 +232,104 @@ TEST_F(PostgresZoneTest, KeepsOutACopyNoLaterThanTheDeletionAndSaysSo) {
             EXPECT_EQ(since.deleted.at(c.name), kit::CloudDate{*c.keptOutUntil});
         }
     }
+}
+
+// A write sent with the sender's last one; what it gave, or the error.
+std::pair<std::optional<kit::ServerWrite>, std::optional<kit::StoreError>> write(kit::CloudDatabase& db, Record record,
+                                                                                 std::optional<kit::ServerWrite> previous) {
+    auto op = std::make_shared<kit::ModifyRecordsOperation>(std::vector{std::move(record)}, std::vector<RecordID>{});
+    op->previousWrite = previous;
+    std::promise<std::optional<kit::StoreError>> done;
+    op->modifyRecordsCompletionBlock = [&](auto, auto, auto e) { done.set_value(e); };
+    db.addOperation(op);
+    auto error = done.get_future().get();
+    return {op->write, error};
+}
+
+// The database goes back in time as a snapshot put back does, its identity kept: the last write and what it
+// numbered vanish, and the counter turns back; then another machine writes under the numbers lost. A token or
+// write from before stays good; one from the lost part is told, and the whole zone is listed. A token of an earlier
+// version, without a mark, is checked by its number as before, so that the first start of this version asks only
+// for what changed.
+TEST_F(PostgresZoneTest, TellsATokenOrWriteFromWhatItLostWhenItWentBackInTime) {
+    const auto [before, e1] = write(*db, record("kept", 100), std::nullopt);
+    ASSERT_FALSE(e1);
+    ASSERT_TRUE(before);
+    const auto early = changes(*db, std::nullopt).token;
+    const auto [lost, e2] = write(*db, record("lost", 100), before);
+    ASSERT_FALSE(e2);
+    ASSERT_TRUE(lost && lost->change > before->change);
+    const auto late = changes(*db, early, lost).token;
+    ASSERT_TRUE(early && late && early->writeMark && late->writeMark && early->writeMark != late->writeMark);
+
+    server.value("DELETE FROM tinctura_records WHERE name = 'lost'; DELETE FROM tinctura_writes WHERE change = " +
+                 std::to_string(lost->change) + "; SELECT setval('tinctura_change_seq', " +
+                 std::to_string(early->change) + ")");
+    const auto [after, e3] = write(*open(server), record("after", 100), std::nullopt);
+    ASSERT_FALSE(e3);
+    ASSERT_LE(after->change, late->change);
+
+    auto earlier = *early;
+    earlier.writeMark.reset();
+    struct Case {
+        const char* name;
+        std::optional<kit::ServerChangeToken> token;
+        std::optional<kit::ServerWrite> previousWrite;
+        bool wentBack;
+        std::set<std::string> changed;
+    };
+    const Case cases[] = {
+        {"from before", early, before, false, {"after"}},
+        {"none", std::nullopt, std::nullopt, false, {"kept", "after"}},
+        {"a token read past the point", late, before, true, {"kept", "after"}},
+        {"a write past the point", early, lost, true, {"kept", "after"}},
+        {"a token of an earlier version", earlier, std::nullopt, false, {"after"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto got = changes(*db, c.token, c.previousWrite);
+        ASSERT_FALSE(got.error);
+        EXPECT_EQ(got.wentBackInTime, c.wentBack);
+        EXPECT_EQ(got.wholeZoneListed, c.changed.count("kept") == 1);
+        EXPECT_EQ(got.changed, c.changed);
+    }
+    // A write after one the database lost is not made.
+    const auto [refused, e4] = write(*db, record("refused", 100), lost);
+    ASSERT_TRUE(e4);
+    EXPECT_EQ(e4->code, kit::CloudErrorCode::changeTokenExpired);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(server.value("SELECT count(*) FROM tinctura_records WHERE name = 'refused'"), "0");
+    EXPECT_FALSE(write(*db, record("taken", 100), after).second);
+
+    // The counter set back by hand, the rows kept: a write given a number again is made, its mark in place there.
+    server.value("SELECT setval('tinctura_change_seq', " + std::to_string(early->change) + ")");
+    const auto [again, e5] = write(*db, record("again", 100), std::nullopt);
+    ASSERT_FALSE(e5);
+    EXPECT_EQ(again->change, after->change);
+    const auto afterNow = write(*db, record("next", 100), after).second;  // its number holds another mark now
+    ASSERT_TRUE(afterNow);
+    EXPECT_EQ(afterNow->code, kit::CloudErrorCode::changeTokenExpired);
+}
+
+// A write under way that took its first number before a fetch read the last one (another machine's, in a
+// transaction of its own): the fetch waits for it, so that its token names that write's mark and the next fetch
+// goes on from it, rather than taking the database for one that went back in time.
+TEST_F(PostgresZoneTest, AFetchWaitsForAWriteThatTookANumberBelowItsToken) {
+    PGconn* writer = PQconnectdb(server.connectionString().c_str());
+    const auto exec = [&](const char* sql) { PQclear(PQexec(writer, sql)); };
+    exec("BEGIN");
+    exec("INSERT INTO tinctura_writes (change, mark) VALUES (nextval('tinctura_change_seq'), 42)");
+    auto fetching = std::async(std::launch::async, [&] { return changes(*db, std::nullopt); });
+    for (int i = 0; i < 1000 && fetching.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++i)
+        if (server.value("SELECT count(*) FROM pg_locks WHERE NOT granted") != "0") break;
+    exec("COMMIT");
+    PQfinish(writer);
+    const auto first = fetching.get();
+    ASSERT_TRUE(first.token);
+    EXPECT_EQ(first.token->writeMark, 42);
+    const auto next = changes(*db, first.token);
+    EXPECT_FALSE(next.wentBackInTime);
+    EXPECT_FALSE(next.wholeZoneListed);
 }
 
 // Tables another program or a person left broken: the server is refused as it is, nothing on it is changed.
