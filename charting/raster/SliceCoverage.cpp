@@ -109,7 +109,11 @@ void SliceCoverage::begin(const kit::Rect& clip) {
     masks_.clear();
     maskOf_.assign(static_cast<std::size_t>(columns_), 0);
     tileOf_.clear();
-    chunks_.clear();
+    // The chunks the last draw used are kept for the next, which is mostly the same line again: their
+    // pages are not faulted in and zeroed by the system anew. The rest are given back.
+    const std::size_t used = (tiles_ + kChunkTiles - 1) / kChunkTiles;
+    if (chunks_.size() > used) chunks_.resize(used);
+    cleanFrom_ = std::min<std::size_t>(std::max<std::size_t>(cleanFrom_, tiles_), used * kChunkTiles);
     tiles_ = 0;
     // Lists keep their room from draw to draw, as spares.
     spareLists_.clear();
@@ -464,13 +468,22 @@ void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     List& list = lists_[listOf_[slice] - 1];
     std::vector<Range>& all = list.ranges;
     const auto n = static_cast<std::uint32_t>(all.size()), sorted = list.sorted;
-    // Sub-rows cost a range the rows it spans, a short list about the same whatever its height. So a slice
-    // goes to sub-rows once its list holds kMaskFrom ranges apart, or once it has been passed kMaskFrom
-    // times by ranges of a few rows: tall passes over the same heights merge into few ranges, which the
-    // list keeps cheaper. (Sub-rows are counted in floats, whole up to 2^24.)
+    // Sub-rows cost a range the rows it spans, and the column's sum and memory the rows they reach; a list
+    // costs a range about the same whatever its height. So a slice goes to sub-rows once its list holds
+    // kMaskFrom ranges apart, or once it has been passed kMaskFrom times, by ranges of a few rows on
+    // average. Tall ranges stay in the list, however many lie apart (a dashed line swinging across the
+    // chart lays dozens in each slice, each several rows high), and tall passes over the same heights
+    // merge there into few. (Sub-rows are counted in floats, whole up to 2^24.)
     ++list.passes;
     list.rows += bottom - top;
-    const bool crowded = (sorted == n && n >= kMaskFrom) || (list.passes >= kMaskFrom && list.rows <= float(list.passes) * kShortRows);
+    const auto shortOnAverage = [](float rows, std::uint32_t count) { return rows <= float(count) * kShortRows; };
+    const auto rowsHeld = [&] {
+        float rows = 0;
+        for (const Range& r : all) rows += r.bottom - r.top;
+        return rows;
+    };
+    const bool crowded = (sorted == n && n >= kMaskFrom && shortOnAverage(rowsHeld(), n)) ||
+                         (list.passes >= kMaskFrom && shortOnAverage(list.rows, list.passes));
     if (crowded && (lastRow_ - firstRow_) * kSubRows < 0x1p24) {
         toMask(slice);
         return mergeIntoMask(slice, top, bottom);
@@ -570,13 +583,15 @@ std::uint32_t SliceCoverage::newTile(std::size_t column, std::size_t band) {
     if (tileOf_.empty()) tileOf_.resize(static_cast<std::size_t>((lastRow_ - firstRow_ + kTileRows - 1) / kTileRows));
     std::vector<std::uint32_t>& tiles = tileOf_[band];
     if (tiles.empty()) tiles.assign(static_cast<std::size_t>((columns_ + kTileColumns - 1) / kTileColumns), 0);
-    // Zeroed by the system, a chunk's pages cost nothing until a tile in them is reached.
-    if (tiles_ % kChunkTiles == 0) {
+    // Zeroed by the system, a chunk's pages cost nothing until a tile in them is reached. A tile an
+    // earlier draw used is cleared as it is handed out again, when it is about to be written anyway.
+    if (tiles_ / kChunkTiles == chunks_.size()) {
         auto* chunk = static_cast<SubRows*>(std::calloc(kChunkTiles * kTileWords, sizeof(SubRows)));
         if (chunk == nullptr) throw std::bad_alloc();
         chunks_.emplace_back(chunk);
     }
     tiles[column / kTileColumns] = ++tiles_;
+    if (tiles_ <= cleanFrom_) std::memset(tileRow(tiles_, 0, 0), 0, kTileWords * sizeof(SubRows));
     return tiles_;
 }
 

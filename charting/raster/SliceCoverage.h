@@ -10,7 +10,8 @@
 // range the line is laying there, which the next piece that meets it only widens; a range apart from it
 // sends it behind. Behind, each slice keeps up to kSlots ranges at hand in its block's slots (a line that
 // passes it at several heights, or is traced over itself), and only a slice passed at more heights apart
-// keeps a list; one passed at many more keeps the sub-rows it holds as bits instead, exact to the sub-row.
+// keeps a list; one passed many times by ranges a few rows high keeps the sub-rows it holds as bits
+// instead, exact to the sub-row.
 // Each block also keeps a few ranges every one of its slices holds behind (its solid ranges): a piece that
 // lies within one there, or within the front ranges, is passed over at the price of a comparison. Only pixels within the clip are computed, and a piece costs nothing outside it.
 #include "charting/raster/ConvexPiece.h"
@@ -59,10 +60,10 @@ public:
     // columns have one. Room comes in tiles of kTileColumns columns by kTileRows rows.
     std::size_t maskRoom() const;
     std::size_t masks() const { return masks_.size(); }
-    // A slice's list that holds kMaskFrom ranges apart, or was passed kMaskFrom times by ranges a few rows
-    // high, gives way to a mask of sub-rows, kSubRows a pixel row: a range then moves each end to the
-    // nearest sub-row boundary, so a pixel is off by at most half a sub-row's share (1/64 of a row) over
-    // kSlices for each end of a range in it, in each slice.
+    // A slice's list that was passed kMaskFrom times by ranges a few rows high gives way to a mask of
+    // sub-rows, kSubRows a pixel row: a range then moves each end to the nearest sub-row boundary, so a
+    // pixel is off by at most half a sub-row's share (1/64 of a row) over kSlices for each end of a range
+    // in it, in each slice.
     static constexpr std::uint32_t kMaskFrom = 32;
     static constexpr int kSubRows = 32;
     static constexpr int kTileColumns = 4, kTileRows = 16;
@@ -76,10 +77,10 @@ private:
         float top[kSlots][kBlock], bottom[kSlots][kBlock];
     };
     // The ranges of a slice passed at more heights apart than its slots hold. The first `sorted` lie in
-    // order and apart. A short list takes each range in at its place; past kEager ranges (where the rows
-    // are too many for sub-rows), new ones are added after them as they come, and sorted and merged into
-    // them in one pass once they are a share of them (or the list is read). So a slice passed at n heights
-    // costs n log n, in any order, and holds room for little more than its ranges.
+    // order and apart. A short list takes each range in at its place; past kEager ranges (passes too tall
+    // for sub-rows to pay), new ones are added after them as they come, and sorted and merged into them in
+    // one pass once they are a share of them (or the list is read). So a slice passed at n heights costs
+    // n log n, in any order, and holds room for little more than its ranges.
     struct List {
         std::vector<Range> ranges;
         std::uint32_t sorted = 0;
@@ -90,13 +91,14 @@ private:
     // Passes this many rows high at most, on average, cost fewer words as sub-rows than searches of a list.
     static constexpr std::uint32_t kShortRows = 3;
     static constexpr std::uint32_t kEager = kMaskFrom;
-    // Slices crossed at too many heights for a list to stay cheap: a bit a sub-row (set where the
+    // Slices passed by too many short ranges for a list to stay cheap: a bit a sub-row (set where the
     // sub-row's middle is held), a word a slice, the column's kSlices words of a pixel row side by side
     // (a line crossing the column meets them all at once). Taking a range in sets a few bits whatever the
     // slice holds, and its coverage is summed row by row. The words live in tiles of a few columns by
     // some rows, a row of a tile the columns' words side by side, made when first reached and handed
-    // out in order from large zeroed chunks: a line that sweeps across the chart at nearly one height
-    // walks along memory, instead of a cache line (and a page) far from the last at every column.
+    // out in order from large zeroed chunks (kept from draw to draw): a line that sweeps across the chart
+    // at nearly one height walks along memory, instead of a cache line (and a page) far from the last at
+    // every column.
     using SubRows = std::uint32_t;
     static constexpr std::size_t kTileWords = std::size_t(kTileRows) * kTileColumns * kSlices, kChunkTiles = 64;
     struct Mask {
@@ -174,6 +176,8 @@ private:
     std::vector<std::vector<std::uint32_t>> tileOf_;
     std::vector<std::unique_ptr<SubRows[], FreeChunk>> chunks_;
     std::uint32_t tiles_ = 0;
+    // Tiles from this one on (by index) hold no bits: their chunks' pages are as the system zeroed them.
+    std::size_t cleanFrom_ = 0;
     // Lists no slice has, with their room.
     std::vector<std::uint32_t> spareLists_;
     // Where a list's ranges are merged.

@@ -97,6 +97,26 @@ std::vector<kit::Point> steppingBack(int n, double scale = 1) {
     return points;
 }
 
+// Values spread over the whole height: uniform noise of n points across the surface (x from 10 to 230).
+std::vector<kit::Point> acrossTheHeight(int n) {
+    std::mt19937 random(19);
+    std::uniform_real_distribution<double> y(5, 175);
+    std::vector<kit::Point> points;
+    for (int i = 0; i < n; ++i) points.push_back({10 + 220.0 * i / (n - 1), y(random)});
+    return points;
+}
+
+// A signal swinging from rail to rail every few points (a sine of 7.3 points a period), at `scale`; or,
+// `clipped`, two points on the top rail, two on the bottom one, and so on.
+std::vector<kit::Point> swinging(int n, bool clipped, double scale = 1) {
+    std::vector<kit::Point> points;
+    for (int i = 0; i < n; ++i) {
+        const double wave = clipped ? (i / 2 % 2 ? -1.0 : 1.0) : std::sin(2 * std::numbers::pi * i / 7.3);
+        points.push_back({(10 + 220.0 * i / (n - 1)) / scale, (90 + 85 * wave) / scale});
+    }
+    return points;
+}
+
 // Cubic curves through a gentle walk, as the chart lays a curve: each control point a fifth of the way
 // along the line through the points beside it.
 Elements curvesThrough(const std::vector<kit::Point>& points) {
@@ -168,6 +188,10 @@ TEST(LineInk, InksEveryKindOfLineAsItsStrokeDoes) {
         {"x stepping back at every point", polyline(steppingBack(20000)), {1, 1}},
         {"x stepping back at every point, 3 wide at scale 2", polyline(steppingBack(6000, 2)), {3, 2}},
         {"dashed curves", curvesThrough(walk(1000, 1.5)), {3, 2, butt, J::miter, {5, 3}}},
+        {"uniform noise across the height, dashed", polyline(acrossTheHeight(300)), {1, 1, butt, J::miter, {6, 4}}},
+        {"uniform noise across the height, ten points a pixel, dashed, 3 wide", polyline(acrossTheHeight(2200)), {3, 1, butt, J::miter, {4, 2}}},
+        {"swinging rail to rail, dashed, 2 wide", polyline(swinging(300, false)), {2, 1, butt, J::miter, {4, 2}}},
+        {"clipped on both rails, dashed, 3 wide at scale 2", polyline(swinging(300, true, 2)), {3, 2, butt, J::miter, {6, 4}}},
         {"broken walk with points alone, round", brokenWalk(), {4, 1, round}},
     };
     for (const Row& row : rows) {

@@ -62,9 +62,11 @@ struct Spent {
     std::size_t listRoom = 0, maskRoom = 0, masks = 0;
 };
 
+// With `reused`, drawn by that coverage after whatever it drew before.
 std::vector<int> covered(const std::vector<ConvexPiece>& pieces, Spent* spent = nullptr,
-                         const std::vector<kit::Point>& swept = {}, double sweptHalfWidth = 0) {
-    SliceCoverage coverage;
+                         const std::vector<kit::Point>& swept = {}, double sweptHalfWidth = 0, SliceCoverage* reused = nullptr) {
+    SliceCoverage fresh;
+    SliceCoverage& coverage = reused ? *reused : fresh;
     coverage.begin({0, 0, kWidth, kHeight});
     for (const ConvexPiece& p : pieces) coverage.add(p);
     coverage.addSwept(swept, sweptHalfWidth);
@@ -246,11 +248,14 @@ TEST(SliceCoverage, ASliceCrossedAtManyHeightsTakesEachRangeInAtTheCostOfTheRows
         rows.push_back({"a line whose x is shuffled", pieces, false});
     }
     constexpr int columns = int(right - left);
+    // One coverage draws them all in turn, as a line's ink does, each as if afresh.
+    SliceCoverage reused;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Spent spent;
         std::vector<int> ends;
         const auto got = covered(row.pieces, &spent), exact = bruteForce(row.pieces, 0, &ends);
+        EXPECT_EQ(covered(row.pieces, nullptr, {}, 0, &reused), got);
         // Where every slice is crowded, each holds exactly the sub-rows whose middles its ranges hold (but
         // for a middle a float's width from an end). Where slices may be in either form, a pixel is off
         // the exact coverage by at most half a sub-row's share of it for each end of a range in its row.
@@ -304,4 +309,39 @@ TEST(SliceCoverage, ALineSteppingBackAtEveryPointCostsInProportionToItsPoints) {
         for (std::size_t i = 0; i < exact.size(); ++i)
             ASSERT_LE(std::abs(exact[i] - got[i]), 2 + ends[i] * 255.0 / (2 * SliceCoverage::kSubRows * SliceCoverage::kSlices)) << "pixel " << i;
     }
+}
+
+TEST(SliceCoverage, ADashedLineSwingingAcrossTheChartCostsItsDashesNotTheRowsTheyReach) {
+    // A line swinging from the top to the bottom of a chart at every point, a point every 3/4 of a
+    // column, dashed 6 on and 4 off: each slice is passed by dozens of dashes apart, each several rows
+    // high. Drawn three times larger, the slices are three times as many and each is passed as often, so
+    // it costs three times the work. Kept as sub-rows, each dash would cost its rows and each column the
+    // rows its dashes reach (its tiles zeroed and summed): nine times as much.
+    const auto cost = [](double scale) {
+        constexpr int columns = 12, rows = 600;
+        std::vector<ConvexPiece> dashes;
+        kit::Point at{0.5 * scale, 5 * scale};
+        double along = 0;
+        for (int i = 1; i < 16; ++i) {
+            const kit::Point next{(0.5 + 0.75 * i) * scale, (i % 2 ? rows - 5 - i : 5 + i) * scale};
+            const double length = std::hypot(next.x - at.x, next.y - at.y);
+            for (double from = 0; from < length;) {
+                // Where the pattern is at `from`, and where its dash or gap ends.
+                const double phase = std::fmod(along + from, 10 * scale);
+                const bool on = phase < 6 * scale;
+                const double to = std::min(length, from + (on ? 6 : 10) * scale - phase);
+                const auto point = [&](double d) { return kit::Point{at.x + (next.x - at.x) * d / length, at.y + (next.y - at.y) * d / length}; };
+                if (on) dashes.push_back(band(point(from), point(to), 0.5 * scale));
+                from = to;
+            }
+            along += length;
+            at = next;
+        }
+        SliceCoverage coverage;
+        coverage.begin({0, 0, columns * scale, rows * scale});
+        for (const ConvexPiece& dash : dashes) coverage.add(dash);
+        coverage.finish();
+        return coverage.rangesAdded() + coverage.listWork() + coverage.maskRoom() * SliceCoverage::kSlices;
+    };
+    EXPECT_LE(cost(3), 4 * cost(1));
 }
