@@ -37,16 +37,12 @@ bool insideUsersOwnFolder(const std::filesystem::path& path) {
     return false;
 }
 
-// The first folder on the way to `path` (not `path` itself) that the user may not search.
+// The first folder on the way to `path` (not `path` itself) that the user may not search, when it is theirs to mend:
+// where the walk down to it stopped.
 std::optional<ClosedFile> closedFolderOnTheWay(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path prefix;
-    const auto whole = std::filesystem::absolute(path, ec).lexically_normal();
-    for (auto part = whole.begin(); !ec && part != whole.end() && std::next(part) != whole.end(); ++part) {
-        prefix /= *part;
-        if (::faccessat(AT_FDCWD, prefix.c_str(), X_OK, AT_EACCESS) != 0) return closedFolder(prefix.string());
-    }
-    return std::nullopt;
+    auto closed = closedFoldersOnTheWay(path);
+    if (closed.empty() || !closed.back().unseen) return std::nullopt;
+    return std::move(closed.back());
 }
 
 // A word the shell takes as it stands: quoted unless it holds only characters the shell leaves alone.
