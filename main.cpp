@@ -140,8 +140,8 @@ int runHeadless(const Options& options, const kit::DeviceProfile& profile,
         kit::media::CaptureSession::waitForFirstFrames(2.0);
         host.advance(0.05);
     }
-    if (!host.screenshot(*options.screenshot)) {
-        std::cerr << "tinctura: could not write " << *options.screenshot << "\n";
+    if (std::string error; !host.screenshot(*options.screenshot, 0, &error)) {
+        std::cerr << "tinctura: could not write " << *options.screenshot << ": " << error << "\n";
         return 1;
     }
     return 0;

@@ -279,7 +279,7 @@ bool ChartViewBase::save(const std::string& path, ImageFormat format, double com
     if (!image) return false;
     auto bytes = format == ImageFormat::png ? image->pngData() : image->jpegData(compressionQuality);
     if (!bytes || bytes->empty()) return false;
-    return kit::writeFileAtomically(path, *bytes);
+    return kit::writeFileAsGiven(path, *bytes);
 }
 
 // Animation ----------------------------------------------------------------------------------------

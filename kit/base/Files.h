@@ -17,6 +17,13 @@ enum class Sync { flush, none };
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr,
                          Sync sync = Sync::flush);
 
+// Writes `bytes` to a path the user gave, as it stands. A regular file, a new one, or one a link names is
+// replaced as writeFileAtomically does (the link stays). Anything else standing there (a character
+// device, a FIFO, a socket, /dev/stdout whatever standard output is) is opened and written into, and
+// never replaced by a file: a temporary file renamed over /dev/null would take the device's place.
+// A folder or a disk (a block device) is refused.
+bool writeFileAsGiven(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+
 // Makes `dir` when missing (with its parents) and leaves it to the user alone (0700), one made before
 // included: it keeps what the user saves and how to reach their server. False when it cannot be made.
 bool makePrivateFolder(const std::filesystem::path& dir);
@@ -29,6 +36,11 @@ inline bool writeFileAtomically(const std::filesystem::path& file, std::span<con
                                 std::string* error = nullptr, Sync sync = Sync::flush) {
     return writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                error, sync);
+}
+
+inline bool writeFileAsGiven(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                             std::string* error = nullptr) {
+    return writeFileAsGiven(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 } // namespace kit

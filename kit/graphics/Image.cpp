@@ -323,13 +323,13 @@ std::optional<std::vector<std::uint8_t>> Image::jpegData(double quality) const {
 bool Image::savePNG(const std::string& path, std::string* error) const {
     const auto data = pngData();
     if (!data) return setError(error, "PNG encoding failed"), false;
-    return writeFileAtomically(path, *data, error);
+    return writeFileAsGiven(path, *data, error);
 }
 
 bool Image::saveJPEG(const std::string& path, double quality, std::string* error) const {
     const auto data = jpegData(quality);
     if (!data) return setError(error, "JPEG encoding failed"), false;
-    return writeFileAtomically(path, *data, error);
+    return writeFileAsGiven(path, *data, error);
 }
 
 std::optional<Image> Image::resized(Size points, double scale) const {

@@ -288,9 +288,13 @@ Image Headless::render(double scale) {
     return window_->layer()->renderImage(scale);
 }
 
-bool Headless::screenshot(const std::string& path, double scale) {
+bool Headless::screenshot(const std::string& path, double scale, std::string* error) {
     auto image = render(scale);
-    return !image.isEmpty() && writeScreenshotPng(image, path);
+    if (image.isEmpty()) {
+        if (error) *error = "the screen has no size";
+        return false;
+    }
+    return writeScreenshotPng(image, path, error);
 }
 
 void Headless::applyWindowFrame() {

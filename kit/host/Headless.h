@@ -80,7 +80,7 @@ public:
 
     // The window as the screen shows it, at the device's scale (or the one given).
     Image render(double scale = 0);
-    bool screenshot(const std::string& path, double scale = 0);
+    bool screenshot(const std::string& path, double scale = 0, std::string* error = nullptr);
 
     // Rotation and split screen: the window takes the new size and the screens lay out again.
     void setOrientation(DeviceOrientation orientation);

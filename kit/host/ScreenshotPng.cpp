@@ -164,7 +164,7 @@ bool writeScreenshotPng(const Image& image, const std::string& path, std::string
         if (error) *error = "PNG encoding failed";
         return false;
     }
-    return writeFileAtomically(path, *data, error);
+    return writeFileAsGiven(path, *data, error);
 }
 
 } // namespace kit::host
