@@ -116,4 +116,20 @@ grep -q "no value for 1000 rows (r0, r3, r6, r9, r12 and 995 more)" "$work/left.
 printf 'a,1\nb,2\nc,inf\n' >"$work/inf.csv"
 ! example "$work/inf.png" --csv "$work/inf.csv" 2>"$work/inf.log" || fail "an infinite value was accepted"
 grep -q "inf.csv:3:" "$work/inf.log" || { cat "$work/inf.log"; fail "the refusal does not name the row"; }
+# Standard output as the picture's path: down a pipe and into a file, as root and as a user.
+example /dev/stdout 50 20 15 | cat >"$work/piped.png"
+[ "$("$probe" "$work/piped.png" | head -1)" = "1600 800" ] || fail "no picture came down the pipe from /dev/stdout"
+example /dev/stdout 50 20 15 >"$work/redirected.png" || fail "a picture to /dev/stdout redirected to a file failed"
+cmp -s "$work/piped.png" "$work/redirected.png" || fail "the picture redirected to a file is not the one piped"
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  chmod 755 "$work"
+  setpriv --reuid=65534 --regid=65534 --clear-groups -- "$work/example/chart-to-png" /dev/stdout 50 20 15 \
+    2>"$work/user.log" | cat >"$work/user.png"
+  cmp -s "$work/piped.png" "$work/user.png" || { cat "$work/user.log"; fail "as a user, /dev/stdout got no picture"; }
+fi
+# What is shown from a file reaches the terminal with its control characters escaped.
+printf 'label,value\na,1\nb,\033[2J\033]2\007x\n' >"$work/esc.csv"
+! example "$work/esc.png" --csv "$work/esc.csv" 2>"$work/esc.log" || fail "a cell of control characters was accepted"
+grep -qF 'esc.csv:3: not a number: \x1b[2J\x1b]2\x07x' "$work/esc.log" || { cat -v "$work/esc.log"; fail "not escaped"; }
+! grep -q $'\033' "$work/esc.log" || fail "an escape character reached standard error"
 echo "install check passed"

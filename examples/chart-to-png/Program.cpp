@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "Charts.h"
+#include "Escaped.h"
 #include "Table.h"
 
 #include "kit/graphics/Context.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace chart_to_png {
 
@@ -16,6 +18,10 @@ namespace {
 constexpr double scale = 2;
 // The labels named where many values are left out: enough to find them, not a line a row.
 constexpr std::size_t namedLabels = 5;
+
+// One line on standard error. Labels, cells and paths come from files and the command line, so their
+// control characters are shown escaped rather than sent to the terminal.
+void tell(std::ostream& err, const std::string& message) { err << "chart-to-png: " << escaped(message) << "\n"; }
 
 // "b", or "b, d, f", or "b, d, f, h, j and 49995 more".
 std::string firstLabels(const std::vector<const Point*>& points) {
@@ -32,16 +38,17 @@ void tellLeftOut(const std::vector<Point>& points, std::ostream& err) {
         if (std::isnan(p.value)) missing.push_back(&p);
         else if (p.value < 0) negative.push_back(&p);
     if (missing.size() == 1)
-        err << "chart-to-png: no value for " << missing[0]->label << ": a gap in the line, left out of the pie\n";
+        tell(err, "no value for " + missing[0]->label + ": a gap in the line, left out of the pie");
     else if (!missing.empty())
-        err << "chart-to-png: no value for " << missing.size() << " rows (" << firstLabels(missing)
-            << "): gaps in the line, left out of the pie\n";
-    if (negative.size() == 1)
-        err << "chart-to-png: the pie leaves out the negative value " << negative[0]->value << " ("
-            << negative[0]->label << ")\n";
-    else if (!negative.empty())
-        err << "chart-to-png: the pie leaves out " << negative.size() << " negative values (" << firstLabels(negative)
-            << ")\n";
+        tell(err, "no value for " + std::to_string(missing.size()) + " rows (" + firstLabels(missing) +
+                      "): gaps in the line, left out of the pie");
+    if (negative.size() == 1) {
+        std::ostringstream value;
+        value << negative[0]->value;
+        tell(err, "the pie leaves out the negative value " + value.str() + " (" + negative[0]->label + ")");
+    } else if (!negative.empty())
+        tell(err, "the pie leaves out " + std::to_string(negative.size()) + " negative values (" +
+                      firstLabels(negative) + ")");
 }
 
 } // namespace
@@ -49,7 +56,8 @@ void tellLeftOut(const std::vector<Point>& points, std::ostream& err) {
 int run(const std::vector<std::string>& args, std::ostream& err) {
     if (args.size() < 2) {
         err << "usage: chart-to-png OUT.png NUMBER...\n"
-               "       chart-to-png OUT.png --csv FILE\n";
+               "       chart-to-png OUT.png --csv FILE\n"
+               "OUT.png may be /dev/stdout, to send the picture down a pipe\n";
         return 2;
     }
     const std::string& out = args[0];
@@ -57,12 +65,12 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
     std::vector<Point>& points = table.points;
     if (args[1] == "--csv") {
         if (args.size() != 3) {
-            err << "chart-to-png: --csv takes one file\n";
+            tell(err, "--csv takes one file");
             return 2;
         }
         ReadResult read = readCsv(args[2]);
         if (!read.table) {
-            err << "chart-to-png: " << read.error << "\n";
+            tell(err, read.error);
             return 1;
         }
         table = std::move(*read.table);
@@ -70,21 +78,21 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
         for (std::size_t i = 1; i < args.size(); ++i) {
             auto value = number(args[i]);
             if (!value) {
-                err << "chart-to-png: not a number: " << args[i] << "\n";
+                tell(err, "not a number: " + args[i]);
                 return 2;
             }
             points.push_back({std::to_string(i), *value});
         }
     }
     if (std::ranges::all_of(points, [](const Point& p) { return std::isnan(p.value); })) {
-        err << "chart-to-png: no numbers\n";
+        tell(err, "no numbers");
         return 1;
     }
     tellLeftOut(points, err);
 
     auto image = kit::Image::make(2 * chartWidth, chartHeight, scale, true);
     if (!image) {
-        err << "chart-to-png: no room in memory for the picture\n";
+        tell(err, "no room in memory for the picture");
         return 1;
     }
     {
@@ -97,7 +105,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
     }
     std::string error;
     if (!image->savePNG(out, &error)) {
-        err << "chart-to-png: cannot write " << out << ": " << error << "\n";
+        tell(err, "cannot write " + out + ": " + error);
         return 1;
     }
     return 0;

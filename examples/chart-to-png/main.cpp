@@ -5,6 +5,8 @@
 //                                          value is not a number names the values, an empty value
 //                                          or "nan" is a missing one, and a label or number that
 //                                          holds a comma is quoted ("Ultramarine, French",42)
+//   chart-to-png /dev/stdout 12 7 | ...    the picture down a pipe (or into any file, device or FIFO
+//                                          named: what stands there is written into, never replaced)
 #include "Program.h"
 
 #include <iostream>

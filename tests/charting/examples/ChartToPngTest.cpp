@@ -458,3 +458,32 @@ TEST(ChartToPngProgram, EachKindOfValueLeftOutIsToldOnceWithHowManyAndTheFirstLa
         std::filesystem::remove(csv);
     }
 }
+
+TEST(ChartToPngProgram, WhatIsShownFromAFileHasItsControlCharactersEscapedAndEveryScriptKept) {
+    struct Case {
+        const char* name;
+        std::string csv;
+        std::string told; // a part of standard error
+    };
+    const Case cases[] = {
+        {"a cell that clears the screen and retitles the window", "label,value\na,1\nb,\x1b[2J\x1b]2\x07x\n",
+         ":3: not a number: \\x1b[2J\\x1b]2\\x07x\n"},
+        {"labels of empty values", "x,1\n\x1b[31mred,\n\"two\r\nlines\",\ntab\there,\n",
+         "no value for 3 rows (\\x1b[31mred, two\\nlines, tab\\there)"},
+        {"a C1 control and a byte that is not UTF-8", "x,1\na\xc2\x9b" "2J,\nb\x9b" "2J,\n",
+         "no value for 2 rows (a\\u009b2J, b\\x9b2J)"},
+        {"other scripts and DEL", "x,1\nŻółć kadmowa,\n群青,\n\xf0\x9f\x8e\xa8\x7f,\n",
+         "no value for 3 rows (Żółć kadmowa, 群青, \xf0\x9f\x8e\xa8\\x7f)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string csv = csvFile(c.csv);
+        std::ostringstream err;
+        run({csv + ".png", "--csv", csv}, err);
+        EXPECT_NE(err.str().find(c.told), std::string::npos) << err.str();
+        for (const char byte : err.str())
+            EXPECT_TRUE((static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7f) || byte == '\n') << int(byte);
+        std::filesystem::remove(csv + ".png");
+        std::filesystem::remove(csv);
+    }
+}
