@@ -12,6 +12,7 @@
 #include "kit/store/Defaults.h"
 #include "kit/store/ObjectStore.h"
 #include "kit/store/Paths.h"
+#include "kit/store/PhotoLibrary.h"
 #include "kit/text/Localization.h"
 
 #include <filesystem>
@@ -55,6 +56,12 @@ kit::ClosedFiles closedFoldersOnTheWay() {
     return closed;
 }
 
+// Whether nothing stands at `path`, as far as can be seen.
+bool isMissing(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found;
+}
+
 } // namespace
 
 kit::ClosedFiles closedFilesOfDataFolders() {
@@ -66,6 +73,7 @@ kit::ClosedFiles closedFilesOfDataFolders() {
         all.add(kit::ClosedFiles{kit::closedStoreFiles(store)});
     if (const auto lock = kit::closedFileToWrite((kit::Paths::dataDir() / kit::DataFolderLock::fileName).string()))
         all.add(*lock);
+    all.add(kit::ClosedFiles{kit::PhotoLibrary::closedFolders()});
     return all;
 }
 
@@ -162,6 +170,10 @@ bool AppDelegate::didFinishLaunching() {
     // A settings folder the user may not write to loses every change at the end, even when the settings were read.
     if (const auto folder = kit::closedFolder(kit::Paths::configDir().string())) closed.settings.add(*folder);
     if (const auto& file = defaults.closedFile()) closed.settings.add(*file);
+    // Nor is anything saved where the settings folder could not be made, below a folder on its way the user may not
+    // write to (a ~/.config of root's).
+    if (const auto config = kit::Paths::configDir(); isMissing(config))
+        closed.settings.add(kit::ClosedFiles{kit::closedFoldersOnTheWay(config.string())});
     closed.settingsRead = !defaults.closedFile();
     // Cloud storage on a setting it cannot use goes on in the stand-in, and every save says it was saved: the user
     // learns of it here, not only on standard error.
@@ -182,6 +194,7 @@ bool AppDelegate::didFinishLaunching() {
     closed.onTheWay = closedFoldersOnTheWay();
     // Named whether in use or not: closed, it is not set aside as a damaged file.
     closed.standIn = {kit::closedStoreFiles(kit::CloudContainer::standInPath())};
+    closed.pictures = {kit::PhotoLibrary::closedFolders()};
     // A store whose files the user may not open opens now and says so with the rest, before any save fails on it.
     if (!kit::closedStoreFiles(storePath()).empty()) persistentContainer();
     const auto opened = defaults.integer(Keys::appOpenTimes);

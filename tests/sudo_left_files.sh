@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What a run with sudo (HOME kept, as `sudo -E` keeps it for the display, and the user's umask 077, as sudo keeps it)
-# leaves in a user's home folders, met by that user's next starts: the start names every file and folder it cannot
-# open on standard error with one command, which names each path itself, follows no link and hands over nothing
-# outside them; pasted once as told, the next start is quiet and keeps the settings, and nothing of root's is left in
-# the home. The user is nobody, played with setpriv: the test runs as root.
+# leaves in a user's home folders (or an earlier version's, or an administrator's mishap), met by that user's next
+# starts: the start names every file and folder it cannot open on standard error with one command, which names each
+# path itself, follows no link and hands over nothing outside them; pasted once as told, the next start is quiet and
+# keeps the settings, and nothing of root's is left in the home. The user is nobody, played with setpriv: the test
+# runs as root.
 #   sudo_left_files.sh APP
 set -euo pipefail
 app=$(realpath "$1")
@@ -116,6 +117,32 @@ run_the_command earlier-refused
 start user "$home" earlier-mended >/dev/null
 quiet_and_counted earlier-mended "$home" 2
 nothing_of_roots earlier-mended "$home"
+
+# The pictures folder as an earlier version's run with sudo left it in a fresh home: ~/Pictures root's and closed, with
+# the app's folder and a picture in it. The one command of the user's start names it beside the app's folders, given
+# back with what it holds; once it has run, nothing of root's is left.
+home=$(home_of_the_user pictures)
+(umask 077; mkdir -p "$home/Pictures/Tinctura" && echo "a picture" >"$home/Pictures/Tinctura/combination-1.png")
+start root "$home" pictures-sudo >/dev/null
+[ "$(start user "$home" pictures-refused)" = 1 ] || fail "the start after a run with sudo beside closed pictures was not refused"
+expect_told pictures-refused "Make them yours again (for example with $(find_command "$home/.config/tinctura" "$home/.local/share/tinctura" "$home/Pictures")) and restart Tinctura."
+run_the_command pictures-refused
+start user "$home" pictures-mended >/dev/null
+quiet_and_counted pictures-mended "$home" 2
+nothing_of_roots pictures-mended "$home"
+
+# A ~/.config of root's with nothing of the app's in it (an administrator's mishap): no setting can be saved there,
+# which the start tells with the command; once it has run, the settings are kept.
+home=$(home_of_the_user config)
+mkdir -m 755 "$home/.config"
+[ "$(start user "$home" config-closed)" = 0 ] || fail "the start below a ~/.config of root's did not start"
+expect_told config-closed "Your settings cannot be saved: the folder $home/.config cannot be opened, as it belongs to another user. Make it yours again (for example with sudo chown -h nobody $home/.config) and restart Tinctura. Until then changes to the settings last only until Tinctura ends."
+run_the_command config-closed
+start user "$home" config-mended >/dev/null
+quiet_and_counted config-mended "$home" 1
+start user "$home" config-again >/dev/null
+quiet_and_counted config-again "$home" 2
+nothing_of_roots config-again "$home"
 
 # defaults.json and cloud.conf as links to files of root's elsewhere, one symbolic and one hard (as a backup made with
 # cp -al leaves), each way round, beside the store's files of root's: the command names the store's files and never a

@@ -70,7 +70,7 @@ std::string settingsFileClosedText(const kit::ClosedFile& closed) {
 
 kit::ClosedFiles ClosedFilesNotice::all() const {
     kit::ClosedFiles files;
-    for (const auto* part : {&onTheWay, &settings, &cloudSetting, &store, &standIn}) files.add(*part);
+    for (const auto* part : {&onTheWay, &settings, &cloudSetting, &store, &standIn, &pictures}) files.add(*part);
     return files;
 }
 
@@ -84,6 +84,7 @@ std::string ClosedFilesNotice::text() const {
     const bool noServer = cloudOn && !cloudSetting.empty(), noStandIn = standInInUse && !standIn.empty();
     if (noServer) stopped.push_back(kit::localizedString("cloud storage reaches no server"));
     if (noStandIn) stopped.push_back(kit::localizedString("cloud storage cannot be used"));
+    if (!pictures.empty()) stopped.push_back(kit::localizedString("pictures cannot be saved"));
     if (stopped.empty()) return {};
     std::string opening;
     for (std::size_t i = 0; i < stopped.size(); ++i)

@@ -51,6 +51,8 @@ struct ClosedFilesNotice {
     // this run; else they stop nothing this run, but would at a later one.
     kit::ClosedFiles standIn;
     bool standInInUse = false;
+    // The pictures folder and the folders on its way: no picture can be saved.
+    kit::ClosedFiles pictures;
 
     // Every file named, in that order.
     kit::ClosedFiles all() const;

@@ -1,6 +1,7 @@
 #include "kit/store/Paths.h"
 
 #include "kit/base/Console.h"
+#include "kit/store/ActingAsHomeOwner.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,10 +9,6 @@
 #include <mutex>
 #include <string>
 #include <system_error>
-
-#include <sys/fsuid.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kit {
 namespace fs = std::filesystem;
@@ -52,46 +49,13 @@ fs::path userDir(const std::string& variable, const char* fallbackUnderHome) {
     return home() / fallbackUnderHome;
 }
 
-// While it lives, the calling thread makes files and folders, and is let in, as the given user and group would be:
-// the file-system identity alone, which no other thread shares and nothing else reads.
-class ActingAs {
-public:
-    ActingAs(uid_t user, gid_t group) {
-        ::setfsgid(group);
-        ::setfsuid(user);
-        // The old identity comes back either way; asking with an invalid one tells the identity in force.
-        acting_ = ::setfsuid(static_cast<uid_t>(-1)) == static_cast<int>(user) &&
-                  ::setfsgid(static_cast<gid_t>(-1)) == static_cast<int>(group);
-    }
-    ~ActingAs() {
-        ::setfsuid(::geteuid());
-        ::setfsgid(::getegid());
-    }
-    ActingAs(const ActingAs&) = delete;
-    ActingAs& operator=(const ActingAs&) = delete;
-    explicit operator bool() const { return acting_; }
-
-private:
-    bool acting_ = false;
-};
-
 } // namespace
 
 void makeFoldersOnTheWay(const fs::path& dir) {
-    if (::geteuid() != 0) return;
-    const char* variable = std::getenv("HOME");
-    if (!variable || !fs::path(variable).is_absolute()) return;
-    const auto home = fs::path(variable).lexically_normal();
     const auto above = dir.lexically_normal().parent_path();
-    const auto inside = above.lexically_relative(home);
-    if (inside.empty() || inside == "." || *inside.begin() == "..") return;
-    struct stat owner {};
-    if (::stat(home.c_str(), &owner) != 0 || !S_ISDIR(owner.st_mode) || owner.st_uid == 0) return;
-    // Made with the owner's rights, not made and then handed over: nothing but what the owner could make is made, and
-    // nothing already there, or put there meanwhile, changes hands.
-    const ActingAs acting(owner.st_uid, owner.st_gid);
+    const ActingAsHomeOwner owner(above);
     std::error_code ec;
-    if (acting) fs::create_directories(above, ec);
+    if (owner) fs::create_directories(above, ec);
 }
 
 fs::path Paths::dataDirOverride() {

@@ -3,6 +3,7 @@
 #include "kit/base/Files.h"
 #include "kit/graphics/Image.h"
 #include "kit/runtime/DispatchQueue.h"
+#include "kit/store/ActingAsHomeOwner.h"
 #include "kit/store/Paths.h"
 #include "kit/store/PhotoOrientation.h"
 
@@ -54,6 +55,8 @@ bool isHidden(const fs::path& entry) {
 
 std::optional<std::string> writePicture(const Image& image, std::string_view baseName, fs::path& file) {
     const auto folder = Paths::picturesDir();
+    // A run with sudo saves the picture, and makes its folders, as the user whose home they are in.
+    const ActingAsHomeOwner owner(folder);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return "The pictures folder " + folder.string() + " cannot be made: " + ec.message();
@@ -78,6 +81,18 @@ fs::path PhotoLibrary::folder() {
     // "Tinctura" folder inside the user's pictures folder.
     const auto own = Paths::picturesDir();
     return Paths::dataDirOverride().empty() ? own.parent_path() : own;
+}
+
+std::vector<ClosedFile> PhotoLibrary::closedFolders() {
+    const auto own = Paths::picturesDir().string();
+    auto closed = closedFoldersOnTheWay(own);
+    if (auto folder = closedFolder(own)) {
+        // The pictures a run with sudo saved in a folder it made root's are root's too: the folder is given back with
+        // what it holds, as one that cannot be searched is, not picture by picture.
+        folder->unseen |= folder->othersFile;
+        closed.push_back(std::move(*folder));
+    }
+    return closed;
 }
 
 std::vector<fs::path> PhotoLibrary::pictures(std::size_t limit) {

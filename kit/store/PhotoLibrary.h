@@ -1,6 +1,8 @@
 #pragma once
 // The photo library: the user's pictures folder. The image picker lists it; saved pictures go to
 // the app's own folder inside it (Paths::picturesDir()).
+#include "kit/store/StoreFileAccess.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -32,6 +34,10 @@ public:
     // file written.
     using SaveCompletion = std::function<void(const std::optional<std::string>& error, const std::filesystem::path& file)>;
     static void saveImage(const Image& image, SaveCompletion completion, std::string_view baseName = "picture");
+    // The app's pictures folder and the folders on its way that the user may not open or write to, when they are
+    // the user's to mend (see closedFolder): what a run with sudo of an earlier version left root's in the home, which
+    // keeps every picture from being saved.
+    static std::vector<ClosedFile> closedFolders();
     // The last file written by this process (tests, logs).
     static std::optional<std::filesystem::path> lastSavedFile();
     // Test hook: while set, every save fails with this description and writes nothing.

@@ -15,7 +15,8 @@ struct ClosedFile {
     int error = 0;                 // what opening it gave (EACCES, EPERM)
     bool lacksUserRights = false;  // its mode lacks the owner's read or write bit: made the user's, still closed
     bool folder = false;           // a folder the user may not search or write to
-    bool unseen = false;           // a folder the user may not search: what it holds cannot be looked at
+    bool unseen = false;           // a folder the user may not search: what it holds cannot be looked at, and is
+                                   // given back with it (so is what a pictures folder of root's holds)
     // What stands at the name when it is no regular file with this one name. Told, never named in the command:
     // handing it over or changing its mode would reach the file at its other names, outside the settings and data
     // folders.

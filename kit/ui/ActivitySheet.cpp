@@ -3,6 +3,7 @@
 #include "kit/base/Console.h"
 #include "kit/base/Files.h"
 #include "kit/base/Make.h"
+#include "kit/store/ActingAsHomeOwner.h"
 #include "kit/store/Paths.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Pasteboard.h"
@@ -23,7 +24,10 @@ std::vector<std::string>& shared() {
 std::filesystem::path exportFolder() {
     const auto docs = Paths::documentsDir();
     std::error_code ec;
-    if (!Paths::dataDirOverride().empty()) std::filesystem::create_directories(docs, ec);
+    if (!Paths::dataDirOverride().empty()) {
+        const ActingAsHomeOwner owner(docs);
+        std::filesystem::create_directories(docs, ec);
+    }
     if (std::filesystem::is_directory(docs, ec)) return docs;
     const char* home = std::getenv("HOME");
     return home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
@@ -70,7 +74,11 @@ void ActivitySheet::initialize() {
         if (auto path = chooser()("tinctura-export.txt")) {
             std::string text = self->joined();
             std::string error;
-            ok = writeFileAtomically(*path, text, &error);
+            {
+                // A run with sudo saves into the user's home as the user whose home it is.
+                const ActingAsHomeOwner owner(path->parent_path());
+                ok = writeFileAtomically(*path, text, &error);
+            }
             const std::string notice = ok ? "Saved to " + path->string() : "Could not save " + path->string() + ": " + error;
             if (ok) kit::print(notice);
             else kit::warn(notice);

@@ -132,6 +132,7 @@ TEST_F(LaunchNoticesTest, NoticesOfWhatTheUserMustDoAreReadableWholeOnEveryDevic
     launch.store = files;
     launch.storeReadable = true;
     launch.standIn = {{closed(standIn, true, false), closed(standIn + "-wal", true, false)}};
+    launch.pictures = kit::closedFilesOf({"/home/anna-maria/Pictures/Tinctura", true, EACCES, false, true, true});
     const kit::CloudConfiguration::UnusedSetting cloud{folder + "cloud.conf", true,
                                                        "it holds control characters (NUL bytes, say), which no "
                                                        "connection string does", std::nullopt};
@@ -142,11 +143,12 @@ TEST_F(LaunchNoticesTest, NoticesOfWhatTheUserMustDoAreReadableWholeOnEveryDevic
         {"launch", launch.text() + "\n" + app::cloudSettingUnusedText(cloud)},
         {"save", "The color has not been saved: " + files.text()},
     };
-    // The one command gives back the searched folder as itself and the closed one with what it holds, and the link
+    // The one command gives back the searched folder as itself and the closed ones with what they hold, and the link
     // is told with what to do.
     EXPECT_THAT(launch.text(),
                 ::testing::AllOf(::testing::HasSubstr("sudo chown -h "), ::testing::HasSubstr(" /home/anna-maria/.local "),
-                                 ::testing::HasSubstr(" and then sudo find /home/anna-maria/.config/Tinctura -xdev -uid 0 "
+                                 ::testing::HasSubstr(" and then sudo find /home/anna-maria/.config/Tinctura "
+                                                      "/home/anna-maria/Pictures/Tinctura -xdev -uid 0 "
                                                       "\\( -type d -o -type f -links 1 \\) -exec chown -h "),
                                  ::testing::HasSubstr("The file " + folder + "cloud.conf cannot be opened either, as it is "
                                                       "one of 2 names of a file of another user's. Remove this name and "
