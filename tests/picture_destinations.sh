@@ -54,6 +54,10 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   setpriv --reuid=65534 --regid=65534 --clear-groups -- env HOME="$work" "$app" --headless --screenshot /dev/stdout \
     --data-dir "$work/user-data" 2>"$work/user.err" | cat >"$work/user.png"
   is_png "$work/user.png" || { fail "as a user, /dev/stdout got no picture"; cat "$work/user.err"; }
+  # As root with a HOME of the user's (sudo -E): a screenshot saved in the home is the user's.
+  mkdir "$work/home" && chown nobody: "$work/home"
+  HOME=$work/home shot "$work/home/shot.png" 2>"$work/sudo.err" || { fail "the run with sudo did not save"; cat "$work/sudo.err"; }
+  [ "$(stat -c %U "$work/home/shot.png")" = nobody ] || fail "a run with sudo left a screenshot of root's in the home"
   # As root, a device node of the test's own such as /dev/null: written to, never replaced.
   if mknod -m 666 "$work/null" c 1 3 2>/dev/null; then
     shot "$work/null" || fail "the screenshot to a device failed"

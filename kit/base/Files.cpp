@@ -1,6 +1,6 @@
 #include "kit/base/Files.h"
 
-#include "kit/store/FileDescriptor.h"
+#include "kit/base/FileDescriptor.h"
 
 #include <cerrno>
 #include <cstdlib>

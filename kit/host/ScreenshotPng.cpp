@@ -1,12 +1,15 @@
 #include "kit/host/ScreenshotPng.h"
 
 #include "kit/base/Files.h"
+#include "kit/store/ActingAsHomeOwner.h"
 
 #include <cairo.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace kit::host {
@@ -164,6 +167,9 @@ bool writeScreenshotPng(const Image& image, const std::string& path, std::string
         if (error) *error = "PNG encoding failed";
         return false;
     }
+    // A run with sudo leaves a screenshot in the user's home the user's, as it does a picture.
+    std::error_code ec;
+    const ActingAsHomeOwner owner(std::filesystem::absolute(path, ec).parent_path());
     return writeFileAsGiven(path, *data, error);
 }
 

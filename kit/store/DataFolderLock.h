@@ -2,7 +2,7 @@
 // Keeps a second process off the data folder this one uses, so that no store is opened twice: an
 // advisory lock on the folder itself and on a file in it, which the system lets go when the process ends,
 // however it ends.
-#include "kit/store/FileDescriptor.h"
+#include "kit/base/FileDescriptor.h"
 #include "kit/store/StoreFileAccess.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "kit/store/MoveAside.h"
 
 #include "kit/base/Console.h"
-#include "kit/store/FileDescriptor.h"
+#include "kit/base/FileDescriptor.h"
 #include "kit/store/SqliteDatabase.h"
 
 #include <fcntl.h>

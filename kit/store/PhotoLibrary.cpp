@@ -62,7 +62,8 @@ std::optional<std::string> writePicture(const Image& image, std::string_view bas
     if (ec) return "The pictures folder " + folder.string() + " cannot be made: " + ec.message();
     for (int n = 1;; ++n) {
         file = folder / (std::string(baseName) + "-" + std::to_string(n) + ".png");
-        if (!fs::exists(file, ec)) break;
+        // Any name that stands is passed over, a link to nothing too: a picture goes to a name of its own.
+        if (!fs::exists(fs::symlink_status(file, ec))) break;
     }
     std::string reason;
     if (!image.savePNG(file.string(), &reason)) {

@@ -1,6 +1,6 @@
 #include "kit/store/SettingsFile.h"
 
-#include "kit/store/FileDescriptor.h"
+#include "kit/base/FileDescriptor.h"
 #include "kit/store/MoveAside.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "kit/store/StoreFileAccess.h"
 
-#include "kit/store/FileDescriptor.h"
+#include "kit/base/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <pwd.h>

@@ -77,7 +77,7 @@ void ActivitySheet::initialize() {
             {
                 // A run with sudo saves into the user's home as the user whose home it is.
                 const ActingAsHomeOwner owner(path->parent_path());
-                ok = writeFileAtomically(*path, text, &error);
+                ok = writeFileAsGiven(*path, text, &error);
             }
             const std::string notice = ok ? "Saved to " + path->string() : "Could not save " + path->string() + ": " + error;
             if (ok) kit::print(notice);
