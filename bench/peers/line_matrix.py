@@ -18,6 +18,8 @@ Usage: line_matrix.py   with, in the environment:
   OUT      the folder for the PNGs and the raw runs, runs.jsonl (default /tmp/tinctura-lines/out)
   ROUNDS (default 2), REPEATS (draws a process, default 2), TIMEOUT (seconds a process, default 120),
   MPL=0 leaves matplotlib out.
+  CLOCK=cpu takes each draw's CPU time (the drawing thread's) instead of the clock's: on a loaded machine a
+           process waits for a core, and its draws take longer by the clock whatever it draws.
   TABLE_ONLY=1 prints the tables of OUT/runs.jsonl again without running anything."""
 import json, os, re, shlex, statistics, subprocess, sys, time
 from line_case import parse_case
@@ -28,6 +30,7 @@ env = os.environ.get
 data = env("DATA", "/tmp/tinctura-lines/data")
 out = env("OUT", "/tmp/tinctura-lines/out")
 rounds, repeats, timeout = int(env("ROUNDS", "2")), int(env("REPEATS", "2")), float(env("TIMEOUT", "120"))
+clock = "_cpu" if env("CLOCK") == "cpu" else ""
 
 
 cases = [parse_case(c) for c in env("CASES", "").split()]
@@ -70,7 +73,7 @@ def run_all():
                 code = os.waitstatus_to_exitcode(status)
                 run = {"round": r, "case": case["name"], "tool": tool, "wall": time.perf_counter() - start,
                        "rss_mb": usage.ru_maxrss / 1024, "code": code, "limit": timeout / repeats}
-                run.update({k: float(v) for k, v in re.findall(r"(draw_first_ms|draw_best_ms)=([0-9.]+)", err)})
+                run.update({f"{k}_ms": float(v) for k, v in re.findall(rf"(draw_first|draw_best){clock}_ms=([0-9.]+)", err)})
                 if code == 124 or code == -9 or code == 137:
                     run["timeout"] = True
                     stalled.add((tool, case["name"]))

@@ -108,6 +108,9 @@ void SliceCoverage::begin(const kit::Rect& clip) {
     listOf_.assign(slices, 0);
     masks_.clear();
     maskOf_.assign(static_cast<std::size_t>(columns_), 0);
+    metBy_.assign(static_cast<std::size_t>(columns_), 0);
+    returns_.assign(static_cast<std::size_t>(columns_), 0);
+    pieces_ = 0;
     tileOf_.clear();
     // The chunks the last draw used are kept for the next, which is mostly the same line again: their
     // pages are not faulted in and zeroed by the system anew. The rest are given back.
@@ -144,12 +147,21 @@ std::optional<std::pair<std::size_t, std::size_t>> SliceCoverage::slicesBetween(
                      static_cast<std::size_t>(std::min<std::int64_t>(last, columns_ * kSlices - 1))};
 }
 
+void SliceCoverage::meetColumns(std::size_t first, std::size_t last) {
+    ++pieces_;
+    for (std::size_t column = first / kSlices; column <= last / kSlices; ++column) {
+        if (metBy_[column] != 0 && metBy_[column] + 1 < pieces_) ++returns_[column];
+        metBy_[column] = pieces_;
+    }
+}
+
 void SliceCoverage::add(const ConvexPiece& piece) {
     if (empty_ || piece.isEmpty()) return;
     if (piece.bottom < double(highest_) || piece.top > double(lowest_)) return;
     const auto slices = slicesBetween(piece.left, piece.right);
     if (!slices) return;
     const auto [first, last] = *slices;
+    meetColumns(first, last);
     if (piece.round) addToSlices<2, true>(piece, first, last);
     else if (piece.topCount <= 2 && piece.bottomCount <= 2) addToSlices<2, false>(piece, first, last);
     else addToSlices<ConvexPiece::kMostEdges, false>(piece, first, last);
@@ -161,6 +173,7 @@ void SliceCoverage::addSwept(std::span<const kit::Point> points, double halfWidt
     const auto slices = slicesBetween(points.front().x - halfWidth, points.back().x + halfWidth);
     if (!slices) return;
     const auto [first, last] = *slices;
+    meetColumns(first, last);
     // The slices that reach every point hold the polyline's least to greatest height; the others the
     // heights of the points from `from` to before `next`, and of where the reach's ends cut. A run narrower
     // than the line (the common one) leaves no slice whose reach misses both its first and its last point:
@@ -413,8 +426,15 @@ void SliceCoverage::mergeIntoRanges(std::size_t block, Ints inside, Floats tops,
             mergeIntoSlots(block, l, tops[l], bottoms[l]);
         }
     }
-    for (unsigned listedLanes = lanesOf(inside & listed); listedLanes != 0; listedLanes &= listedLanes - 1) {
-        const int l = __builtin_ctz(listedLanes);
+    // The lists' ends are asked for at once: each slice's list lies apart, and one after the other each
+    // would wait for its own.
+    const unsigned listedLanes = lanesOf(inside & listed);
+    for (unsigned rest = listedLanes & lanesOf(listOf > 0); rest != 0; rest &= rest - 1) {
+        const std::vector<Range>& ranges = lists_[static_cast<std::uint32_t>(listOf[__builtin_ctz(rest)]) - 1].ranges;
+        __builtin_prefetch(ranges.data() + ranges.size(), 1);
+    }
+    for (unsigned rest = listedLanes; rest != 0; rest &= rest - 1) {
+        const int l = __builtin_ctz(rest);
         mergeIntoList(block * kBlock + static_cast<std::size_t>(l), tops[l], bottoms[l]);
     }
 }
@@ -457,6 +477,8 @@ void SliceCoverage::mergeIntoSlots(std::size_t block, int lane, float top, float
     list.sorted = static_cast<std::uint32_t>(count);
     list.passes = 0;
     list.rows = 0;
+    list.top = kNone;
+    list.bottom = -kNone;
     for (int k = 0; k < used; ++k) {
         slots.top[k][lane] = kNone;
         slots.bottom[k][lane] = -kNone;
@@ -466,28 +488,41 @@ void SliceCoverage::mergeIntoSlots(std::size_t block, int lane, float top, float
 void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
     if (listOf_[slice] & kMasked) return mergeIntoMask(slice, top, bottom);
     List& list = lists_[listOf_[slice] - 1];
-    std::vector<Range>& all = list.ranges;
-    const auto n = static_cast<std::uint32_t>(all.size()), sorted = list.sorted;
-    // Sub-rows cost a range the rows it spans, and the column's sum and memory the rows they reach; a list
-    // costs a range about the same whatever its height. So a slice goes to sub-rows once its list holds
-    // kMaskFrom ranges apart, or once it has been passed kMaskFrom times, by ranges of a few rows on
-    // average. Tall ranges stay in the list, however many lie apart (a dashed line swinging across the
-    // chart lays dozens in each slice, each several rows high), and tall passes over the same heights
-    // merge there into few. (Sub-rows are counted in floats, whole up to 2^24.)
     ++list.passes;
     list.rows += bottom - top;
-    const auto shortOnAverage = [](float rows, std::uint32_t count) { return rows <= float(count) * kShortRows; };
-    const auto rowsHeld = [&] {
-        float rows = 0;
-        for (const Range& r : all) rows += r.bottom - r.top;
-        return rows;
-    };
-    const bool crowded = (sorted == n && n >= kMaskFrom && shortOnAverage(rowsHeld(), n)) ||
-                         (list.passes >= kMaskFrom && shortOnAverage(list.rows, list.passes));
-    if (crowded && (lastRow_ - firstRow_) * kSubRows < 0x1p24) {
+    list.top = std::min(list.top, top);
+    list.bottom = std::max(list.bottom, bottom);
+    // Once it has been passed kMaskFrom times or holds kMaskFrom ranges, its passes tell what later ones
+    // will cost. (Sub-rows are counted in floats, whole up to 2^24.)
+    const bool told = list.passes >= kMaskFrom || list.ranges.size() >= kMaskFrom;
+    if (told && costsLessAsSubRows(slice, list) && (lastRow_ - firstRow_) * kSubRows < 0x1p24) {
         toMask(slice);
         return mergeIntoMask(slice, top, bottom);
     }
+    takeIntoList(slice, list, top, bottom);
+}
+
+bool SliceCoverage::costsLessAsSubRows(std::size_t slice, const List& list) const {
+    // A pass costs sub-rows a word in each row it spans, whatever the slice holds: the rows of a line
+    // drawn wider or on a denser screen cost more. It costs a list a search by halves among the ranges
+    // it holds, whatever their height; a long one (past kEager) takes it aside, then sorts it and merges
+    // it in, about twice as much.
+    const auto n = static_cast<std::uint32_t>(list.ranges.size());
+    const float asList = float(list.passes) * float(std::bit_width(n)) * (n >= kEager ? 2.0f : 1.0f);
+    const float asSubRows = list.rows + float(list.passes);
+    if (returns_[slice / kSlices] >= kMaskFrom) return asSubRows < asList;
+    // Sub-rows also cost their set-up: the list's ranges turned into bits (at most what its passes cost
+    // as sub-rows), and the column's rows they reach cleared and counted. A line that keeps coming back
+    // to the column repays it with later passes. One that lays all its passes in one stretch (a steep
+    // dashed line) may be about to move on: there sub-rows must have cost less than the list by the
+    // set-up twice over, once to make up for it and once for the passes that may not come.
+    const float setUp = asSubRows + (list.bottom - list.top);
+    return asSubRows + 2 * setUp < asList;
+}
+
+void SliceCoverage::takeIntoList(std::size_t slice, List& list, float top, float bottom) {
+    std::vector<Range>& all = list.ranges;
+    const auto n = static_cast<std::uint32_t>(all.size()), sorted = list.sorted;
     if (sorted < n || n >= kEager) {
         // A long list keeps the range aside, unsearched, until its room is full; then those kept aside are
         // sorted and merged in one pass, and the room grows to leave a quarter of what is kept free. So
@@ -503,7 +538,7 @@ void SliceCoverage::mergeIntoList(std::size_t slice, float top, float bottom) {
             }
             const std::size_t kept = all.size();
             if (all.capacity() - kept < kept / 4 + kSlots) all.reserve(kept + kept / 4 + kSlots);
-            if (kept < kEager) return mergeIntoList(slice, top, bottom);
+            if (kept < kEager) return takeIntoList(slice, list, top, bottom);
         }
         all.push_back({top, bottom});
         ++listWork_;

@@ -10,8 +10,8 @@
 // range the line is laying there, which the next piece that meets it only widens; a range apart from it
 // sends it behind. Behind, each slice keeps up to kSlots ranges at hand in its block's slots (a line that
 // passes it at several heights, or is traced over itself), and only a slice passed at more heights apart
-// keeps a list; one passed many times by ranges a few rows high keeps the sub-rows it holds as bits
-// instead, exact to the sub-row.
+// keeps a list; one whose list costs its passes more than bits of sub-rows would keeps the sub-rows it
+// holds as bits instead, exact to the sub-row.
 // Each block also keeps a few ranges every one of its slices holds behind (its solid ranges): a piece that
 // lies within one there, or within the front ranges, is passed over at the price of a comparison. Only pixels within the clip are computed, and a piece costs nothing outside it.
 #include "charting/raster/ConvexPiece.h"
@@ -60,10 +60,11 @@ public:
     // columns have one. Room comes in tiles of kTileColumns columns by kTileRows rows.
     std::size_t maskRoom() const;
     std::size_t masks() const { return masks_.size(); }
-    // A slice's list that was passed kMaskFrom times by ranges a few rows high gives way to a mask of
-    // sub-rows, kSubRows a pixel row: a range then moves each end to the nearest sub-row boundary, so a
-    // pixel is off by at most half a sub-row's share (1/64 of a row) over kSlices for each end of a range
-    // in it, in each slice.
+    // A slice's list that was passed kMaskFrom times (or holds kMaskFrom ranges) and has cost its passes
+    // more than sub-rows would have gives way to a mask of sub-rows, kSubRows a pixel row: a range then
+    // moves each end to the nearest sub-row boundary, so a pixel is off by at most half a sub-row's share
+    // (1/64 of a row) over kSlices for each end of a range in it, in each slice. A line that came back to
+    // a column kMaskFrom times, from elsewhere, keeps coming back: there later passes repay the set-up.
     static constexpr std::uint32_t kMaskFrom = 32;
     static constexpr int kSubRows = 32;
     static constexpr int kTileColumns = 4, kTileRows = 16;
@@ -77,22 +78,20 @@ private:
         float top[kSlots][kBlock], bottom[kSlots][kBlock];
     };
     // The ranges of a slice passed at more heights apart than its slots hold. The first `sorted` lie in
-    // order and apart. A short list takes each range in at its place; past kEager ranges (passes too tall
-    // for sub-rows to pay), new ones are added after them as they come, and sorted and merged into them in
-    // one pass once they are a share of them (or the list is read). So a slice passed at n heights costs
-    // n log n, in any order, and holds room for little more than its ranges.
+    // order and apart. A short list takes each range in at its place; past kEager ranges, new ones are
+    // added after them as they come, and sorted and merged into them in one pass once they are a share of
+    // them (or the list is read). So a slice passed at n heights costs n log n, in any order, and holds
+    // room for little more than its ranges.
     struct List {
         std::vector<Range> ranges;
         std::uint32_t sorted = 0;
-        // The ranges it was passed since it was made, and the rows they span.
+        // The ranges it was passed since it was made, the rows they span, and the heights they reach.
         std::uint32_t passes = 0;
-        float rows = 0;
+        float rows = 0, top = 0, bottom = 0;
     };
-    // Passes this many rows high at most, on average, cost fewer words as sub-rows than searches of a list.
-    static constexpr std::uint32_t kShortRows = 3;
     static constexpr std::uint32_t kEager = kMaskFrom;
-    // Slices passed by too many short ranges for a list to stay cheap: a bit a sub-row (set where the
-    // sub-row's middle is held), a word a slice, the column's kSlices words of a pixel row side by side
+    // Slices whose lists cost more than their sub-rows would: a bit a sub-row (set where the sub-row's
+    // middle is held), a word a slice, the column's kSlices words of a pixel row side by side
     // (a line crossing the column meets them all at once). Taking a range in sets a few bits whatever the
     // slice holds, and its coverage is summed row by row. The words live in tiles of a few columns by
     // some rows, a row of a tile the columns' words side by side, made when first reached and handed
@@ -127,8 +126,15 @@ private:
     // Merges top..bottom into the ranges of slice `lane` of a block, which may join several of them or
     // need a slot of its own (or, past kSlots, a list).
     void mergeIntoSlots(std::size_t block, int lane, float top, float bottom);
-    // Merges top..bottom into the list of a slice.
+    // Counts the columns from that of slice `first` to that of `last` met by the next piece, and those of
+    // them the line comes back to.
+    void meetColumns(std::size_t first, std::size_t last);
+    // Merges top..bottom into the list of a slice, or into its sub-rows once they cost less.
     void mergeIntoList(std::size_t slice, float top, float bottom);
+    // Whether the passes a slice's list has taken, as it stands, would cost less as sub-rows.
+    bool costsLessAsSubRows(std::size_t slice, const List& list) const;
+    // Takes top..bottom into a slice's list.
+    void takeIntoList(std::size_t slice, List& list, float top, float bottom);
     // Gives a slice's list's ranges to its column's mask, and the list to the spares.
     void toMask(std::size_t slice);
     // Sets the sub-rows top..bottom holds in a slice's mask.
@@ -170,6 +176,11 @@ private:
     std::vector<std::uint32_t> listOf_;
     std::vector<List> lists_;
     std::vector<Mask> masks_;
+    // For each column, the last piece that met it (counting from 1) and how many times the line came back
+    // to it after pieces that did not.
+    std::vector<std::uint64_t> metBy_;
+    std::vector<std::uint32_t> returns_;
+    std::uint64_t pieces_ = 0;
     // A column's mask (its index + 1; 0 for none).
     std::vector<std::uint32_t> maskOf_;
     // For each band of kTileRows rows reached, each tile's index + 1 (0 for none), by columns' tiles.

@@ -97,6 +97,18 @@ std::vector<kit::Point> steppingBack(int n, double scale = 1) {
     return points;
 }
 
+// A line sweeping across the surface (x from 10 to 230) and back, each sweep 5 pixels below the last, at
+// `scale`: every column is crossed once a sweep at heights apart.
+std::vector<kit::Point> sweeping(int sweeps, double scale = 1) {
+    std::vector<kit::Point> points;
+    for (int k = 0; k < sweeps; ++k)
+        for (int i = 0; i < 40; ++i) {
+            const double x = 10 + 220.0 * (k % 2 ? 39 - i : i) / 39;
+            points.push_back({x / scale, (12 + 5.0 * k + std::sin(x / 9)) / scale});
+        }
+    return points;
+}
+
 // Values spread over the whole height: uniform noise of n points across the surface (x from 10 to 230).
 std::vector<kit::Point> acrossTheHeight(int n) {
     std::mt19937 random(19);
@@ -187,6 +199,9 @@ TEST(LineInk, InksEveryKindOfLineAsItsStrokeDoes) {
         {"circle traced 300 times, jittered, at scale 3", polyline(jitteredCircle(20000, 300, 3)), {0.5, 3}},
         {"x stepping back at every point", polyline(steppingBack(20000)), {1, 1}},
         {"x stepping back at every point, 3 wide at scale 2", polyline(steppingBack(6000, 2)), {3, 2}},
+        {"sweeping back and forth, 3 wide", polyline(sweeping(33)), {3, 1}},
+        {"sweeping back and forth, 1 wide at scale 3", polyline(sweeping(33, 3)), {1, 3}},
+        {"sweeping back and forth, 2 wide at scale 2", polyline(sweeping(33, 2)), {2, 2}},
         {"dashed curves", curvesThrough(walk(1000, 1.5)), {3, 2, butt, J::miter, {5, 3}}},
         {"uniform noise across the height, dashed", polyline(acrossTheHeight(300)), {1, 1, butt, J::miter, {6, 4}}},
         {"uniform noise across the height, ten points a pixel, dashed, 3 wide", polyline(acrossTheHeight(2200)), {3, 1, butt, J::miter, {4, 2}}},

@@ -97,6 +97,27 @@ ConvexPiece sweptSegment(kit::Point a, kit::Point b, double halfWidth) {
     return piece;
 }
 
+// The dashes of the polyline through `points`, `on` long and `off` apart, `halfWidth` to either side.
+std::vector<ConvexPiece> dashed(const std::vector<kit::Point>& points, double on, double off, double halfWidth) {
+    std::vector<ConvexPiece> dashes;
+    double along = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const kit::Point at = points[i - 1], next = points[i];
+        const double length = std::hypot(next.x - at.x, next.y - at.y);
+        for (double from = 0; from < length;) {
+            // Where the pattern is at `from`, and where its dash or gap ends.
+            const double phase = std::fmod(along + from, on + off);
+            const bool inDash = phase < on;
+            const double to = std::min(length, from + (inDash ? on : on + off) - phase);
+            const auto point = [&](double d) { return kit::Point{at.x + (next.x - at.x) * d / length, at.y + (next.y - at.y) * d / length}; };
+            if (inDash) dashes.push_back(band(point(from), point(to), halfWidth));
+            from = to;
+        }
+        along += length;
+    }
+    return dashes;
+}
+
 } // namespace
 
 TEST(SliceCoverage, APolylineSweptLevelCoversWhatItsSegmentsSweptLevelDo) {
@@ -319,24 +340,9 @@ TEST(SliceCoverage, ADashedLineSwingingAcrossTheChartCostsItsDashesNotTheRowsThe
     // rows its dashes reach (its tiles zeroed and summed): nine times as much.
     const auto cost = [](double scale) {
         constexpr int columns = 12, rows = 600;
-        std::vector<ConvexPiece> dashes;
-        kit::Point at{0.5 * scale, 5 * scale};
-        double along = 0;
-        for (int i = 1; i < 16; ++i) {
-            const kit::Point next{(0.5 + 0.75 * i) * scale, (i % 2 ? rows - 5 - i : 5 + i) * scale};
-            const double length = std::hypot(next.x - at.x, next.y - at.y);
-            for (double from = 0; from < length;) {
-                // Where the pattern is at `from`, and where its dash or gap ends.
-                const double phase = std::fmod(along + from, 10 * scale);
-                const bool on = phase < 6 * scale;
-                const double to = std::min(length, from + (on ? 6 : 10) * scale - phase);
-                const auto point = [&](double d) { return kit::Point{at.x + (next.x - at.x) * d / length, at.y + (next.y - at.y) * d / length}; };
-                if (on) dashes.push_back(band(point(from), point(to), 0.5 * scale));
-                from = to;
-            }
-            along += length;
-            at = next;
-        }
+        std::vector<kit::Point> points{{0.5 * scale, 5 * scale}};
+        for (int i = 1; i < 16; ++i) points.push_back({(0.5 + 0.75 * i) * scale, (i % 2 ? rows - 5 - i : 5 + i) * scale});
+        const auto dashes = dashed(points, 6 * scale, 4 * scale, 0.5 * scale);
         SliceCoverage coverage;
         coverage.begin({0, 0, columns * scale, rows * scale});
         for (const ConvexPiece& dash : dashes) coverage.add(dash);
@@ -344,4 +350,67 @@ TEST(SliceCoverage, ADashedLineSwingingAcrossTheChartCostsItsDashesNotTheRowsThe
         return coverage.rangesAdded() + coverage.listWork() + coverage.maskRoom() * SliceCoverage::kSlices;
     };
     EXPECT_LE(cost(3), 4 * cost(1));
+}
+
+TEST(SliceCoverage, ALineSweepingBackAndForthKeepsItsSlicesAsSubRowsDrawnWiderOrOnADenserScreen) {
+    // A line sweeping across the chart and back 64 times, each sweep 5 rows below the last: every column
+    // is crossed 64 times at heights apart. A pass costs sub-rows the words of the rows it spans, and a
+    // list a search among the ranges it holds, in memory of the slice's own. Drawn a pixel wide, 3 pixels
+    // wide, a point wide on a screen of 3 pixels a point or 2 points on one of 2, its passes span 1 to 6
+    // rows, still fewer words than the lists' searches: the columns it crosses keep sub-rows (but a few
+    // where it turns, whose passes merge), its lists hold no more room a slice than drawn thin, and each
+    // pass costs the rows it spans.
+    struct Drawn {
+        std::uint64_t work;
+        std::size_t listRoom, masks;
+    };
+    constexpr int columns = 32, rows = 400, sweeps = 64, points = 8;
+    const auto drawn = [](double width, double scale) {
+        std::vector<kit::Point> line;
+        for (int k = 0; k < sweeps; ++k)
+            for (int i = 0; i < points; ++i) {
+                const double x = 0.5 + (columns - 1.0) * (k % 2 ? points - 1 - i : i) / (points - 1);
+                line.push_back({x * scale, (20 + 5.0 * k + 0.5 * std::sin(x)) * scale});
+            }
+        SliceCoverage coverage;
+        coverage.begin({0, 0, columns * scale, rows * scale});
+        for (std::size_t i = 1; i < line.size(); ++i) coverage.add(band(line[i - 1], line[i], width * scale / 2));
+        coverage.finish();
+        return Drawn{coverage.rangesAdded() + coverage.listWork(), coverage.listRoom(), coverage.masks()};
+    };
+    const Drawn thin = drawn(1, 1);
+    EXPECT_GE(thin.masks, std::size_t(0.9 * columns));
+    for (const auto& [width, scale] : {std::pair{3.0, 1.0}, {1.0, 3.0}, {2.0, 2.0}}) {
+        SCOPED_TRACE(std::to_string(width) + " wide at scale " + std::to_string(scale));
+        const Drawn d = drawn(width, scale);
+        EXPECT_GE(d.masks, std::size_t(0.9 * columns * scale));
+        EXPECT_LE(d.listRoom, std::size_t(1.25 * scale * double(thin.listRoom)));
+        // The slices are `scale` times as many, and a pass spans width * scale rows instead of one.
+        EXPECT_LE(d.work, std::uint64_t(scale * (width * scale + 1) / 2 * double(thin.work)));
+    }
+}
+
+TEST(SliceCoverage, ADashedLineThatPassesEachColumnInOneStretchKeepsItsLists) {
+    // Values spread over the whole height, a point every 0.8 column, dashed 4 on and 2 off, 2 wide: each
+    // slice is passed by dozens of dashes apart, each 4 or 5 rows high. Sub-rows would cost each fewer
+    // words than a search of the lists, were the line to keep coming back; but it passes each column in
+    // one stretch and moves on, and turning the lists into bits, the columns' rows cleared and counted,
+    // would not be repaid: its slices keep their lists. The same dashes traced over and over again come
+    // back to every column: there they go to sub-rows.
+    constexpr int columns = 40, rows = 300;
+    std::mt19937 random(37);
+    std::uniform_real_distribution<double> height(10, rows - 10);
+    std::vector<kit::Point> points;
+    for (double x = 0.5; x < columns; x += 0.8) points.push_back({x, height(random)});
+    const auto dashes = dashed(points, 4, 2, 1);
+    const auto masks = [&](int times) {
+        SliceCoverage coverage;
+        coverage.begin({0, 0, columns, rows});
+        for (int k = 0; k < times; ++k)
+            for (const ConvexPiece& dash : dashes) coverage.add(dash);
+        coverage.finish();
+        return coverage.masks();
+    };
+    EXPECT_EQ(masks(1), 0u);
+    EXPECT_GE(masks(40), std::size_t(columns / 2));
 }
