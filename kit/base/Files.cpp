@@ -158,6 +158,11 @@ bool makePrivateFolder(const fs::path& dir) {
     return true;
 }
 
+bool nameIsTaken(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
 bool isDiskFull(std::string_view error) { return error.starts_with(diskFullText); }
 
 bool writeFileAtomically(const fs::path& file, std::string_view bytes, std::string* error, Sync sync) {

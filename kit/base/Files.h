@@ -28,6 +28,10 @@ bool writeFileAsGiven(const std::filesystem::path& file, std::string_view bytes,
 // included: it keeps what the user saves and how to reach their server. False when it cannot be made.
 bool makePrivateFolder(const std::filesystem::path& dir);
 
+// Whether anything stands at the name, a link included (dangling or not), as far as can be told: a name that
+// cannot be looked at counts as free, and what is then made there fails with its own reason.
+bool nameIsTaken(const std::filesystem::path& path);
+
 // Whether the `error` of a failed write says that the disk (or the user's quota) is full: the one
 // failure a user can mend by freeing space, and is told so.
 bool isDiskFull(std::string_view error);

@@ -1,6 +1,7 @@
 #include "kit/store/MoveAside.h"
 
 #include "kit/base/Console.h"
+#include "kit/base/Files.h"
 #include "kit/base/FileDescriptor.h"
 #include "kit/store/SqliteDatabase.h"
 
@@ -19,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whatever stands at the name, a link included (dangling or not): it is moved, never what it points to.
-bool isTaken(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
 // A name beside `path` that nothing stands at: "<path>.unreadable-<UTC time>[-n]".
 std::string freeNameAside(const std::string& path) {
     std::time_t now = std::time(nullptr);
@@ -33,7 +28,7 @@ std::string freeNameAside(const std::string& path) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::string target = path + ".unreadable-" + stamp;
-    for (int n = 2; isTaken(target); ++n) target = path + ".unreadable-" + stamp + "-" + std::to_string(n);
+    for (int n = 2; nameIsTaken(target); ++n) target = path + ".unreadable-" + stamp + "-" + std::to_string(n);
     return target;
 }
 
@@ -118,7 +113,7 @@ std::string describe(SetAsideCause cause) {
 void carrySideFiles(const std::string& path, const std::string& target) {
     std::error_code ec;
     for (const char* suffix : sqlite::sideFileSuffixes)
-        if (isTaken(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
+        if (nameIsTaken(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
 }
 
 std::optional<SetAsideFile> moveAsideUnreadable(const std::string& path) {

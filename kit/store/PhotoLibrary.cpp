@@ -63,7 +63,7 @@ std::optional<std::string> writePicture(const Image& image, std::string_view bas
     for (int n = 1;; ++n) {
         file = folder / (std::string(baseName) + "-" + std::to_string(n) + ".png");
         // Any name that stands is passed over, a link to nothing too: a picture goes to a name of its own.
-        if (!fs::exists(fs::symlink_status(file, ec))) break;
+        if (!nameIsTaken(file)) break;
     }
     std::string reason;
     if (!image.savePNG(file.string(), &reason)) {
